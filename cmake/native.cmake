@@ -1,0 +1,69 @@
+# Native build: the core, the simulated desktop, the unit tests (under ASan and UBSan),
+# the fuzz targets (clang) and, through a nested mingw build, the product and its
+# end-to-end tests under Wine.
+include(CTest)
+enable_testing()
+
+option(ORVO_SANITIZE "Build the native core and tests with ASan and UBSan" ON)
+option(ORVO_PRODUCT "Build ORVO.exe with mingw and run the Wine end-to-end tests" ON)
+option(ORVO_FUZZ "Build the libFuzzer targets with clang" ON)
+
+set(ORVO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+if(ORVO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+add_library(orvo_core STATIC ${ORVO_CORE_SOURCES})
+target_include_directories(orvo_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(orvo_core PRIVATE ${ORVO_WARNINGS})
+
+file(GLOB ORVO_SIM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sim/*.cpp)
+add_library(orvo_sim STATIC ${ORVO_SIM_SOURCES})
+target_link_libraries(orvo_sim PUBLIC orvo_core)
+target_compile_options(orvo_sim PRIVATE ${ORVO_WARNINGS})
+
+find_package(GTest REQUIRED)
+file(GLOB ORVO_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
+add_executable(orvo_unit_tests ${ORVO_UNIT_TESTS})
+target_link_libraries(orvo_unit_tests PRIVATE orvo_sim GTest::gtest GTest::gtest_main)
+target_compile_options(orvo_unit_tests PRIVATE ${ORVO_WARNINGS})
+include(GoogleTest)
+gtest_discover_tests(orvo_unit_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS unit)
+
+include(ExternalProject)
+
+if(ORVO_FUZZ)
+  find_program(ORVO_CLANGXX NAMES clang++ clang++-14)
+  if(ORVO_CLANGXX)
+    ExternalProject_Add(orvo_fuzz
+      SOURCE_DIR ${CMAKE_SOURCE_DIR}/fuzz
+      BINARY_DIR ${CMAKE_BINARY_DIR}/fuzz
+      CMAKE_ARGS -DCMAKE_CXX_COMPILER=${ORVO_CLANGXX} -DORVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}
+                 -DCMAKE_BUILD_TYPE=RelWithDebInfo
+      BUILD_ALWAYS 1
+      INSTALL_COMMAND "")
+    file(GLOB ORVO_FUZZ_TARGETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/fuzz_*.cpp)
+    foreach(src ${ORVO_FUZZ_TARGETS})
+      get_filename_component(name ${src} NAME_WE)
+      # A short smoke run of each target; long runs are done by hand.
+      add_test(NAME ${name} COMMAND ${CMAKE_BINARY_DIR}/fuzz/${name} -runs=50000 -max_len=512
+               ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+      set_tests_properties(${name} PROPERTIES LABELS fuzz)
+    endforeach()
+  else()
+    message(WARNING "clang++ not found: fuzz targets are not built")
+  endif()
+endif()
+
+if(ORVO_PRODUCT)
+  ExternalProject_Add(orvo_product
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${CMAKE_BINARY_DIR}/win32
+    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/toolchain-mingw32.cmake
+               -DCMAKE_BUILD_TYPE=Release
+    BUILD_ALWAYS 1
+    INSTALL_COMMAND "")
+  set(ORVO_WIN32_DIR ${CMAKE_BINARY_DIR}/win32)
+  include(${CMAKE_SOURCE_DIR}/tests/e2e/e2e_tests.cmake OPTIONAL)
+endif()

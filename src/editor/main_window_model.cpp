@@ -1,0 +1,87 @@
+#include "editor/main_window_model.h"
+
+#include "player/cell_number.h"
+
+namespace orvo {
+
+std::string MainWindowTitle(WindowOps& windows, const std::string& className, Hwnd self) {
+  const std::string base = std::string("ORVO v") + kOrvoVersion;
+  std::string candidate = base;
+  // Bounded: no desktop holds this many instances.
+  for (int counter = 1; counter < 100000; ++counter) {
+    const Hwnd found = windows.FindWindow(className, candidate);
+    if (found == kNoWindow || found == self) return candidate;
+    candidate = "[" + std::to_string(counter) + "] " + base;
+  }
+  return candidate;
+}
+
+Placement StartupPlacement(const SettingsStore& store, const Settings& settings,
+                           int32_t screenWidth, int32_t screenHeight) {
+  Placement p;
+  p.top = settings.orvoTop;
+  p.height = CellWhole(store.ReadSetting("CONFIG", "ORVOHEIGHT",
+                                         std::to_string(int64_t(screenHeight) - 450)));
+  p.width = CellWhole(store.ReadSetting("CONFIG", "ORVOWIDTH", std::to_string(kDesignWidth)));
+  if (p.width > screenWidth || p.width < 1000) p.width = kDesignWidth;
+  if (p.height > screenHeight) p.height = screenHeight - 450;
+  if (p.top > screenHeight) p.top = 0;
+  // Flush with the right edge, for the width the window will really have.
+  const std::string defaultLeft = std::to_string(int64_t(screenWidth) - p.width);
+  p.left = CellWhole(store.ReadSetting("CONFIG", "ORVOLEFT", defaultLeft));
+  if (p.left > screenWidth) p.left = screenWidth - p.width;
+  return p;
+}
+
+void WriteClosePlacement(SettingsStore& store, const Placement& p, WindowShowState state) {
+  if (state != WindowShowState::Normal) return;
+  store.WriteSetting("CONFIG", "ORVOTOP", std::to_string(p.top));
+  store.WriteSetting("CONFIG", "ORVOLEFT", std::to_string(p.left));
+  store.WriteSetting("CONFIG", "ORVOHEIGHT", std::to_string(p.height));
+  store.WriteSetting("CONFIG", "ORVOWIDTH", std::to_string(p.width));
+  store.WriteSetting("MENU", "SHOW", "0");
+}
+
+void WriteExitPlacement(SettingsStore& store, const Placement& p) {
+  store.WriteSetting("CONFIG", "ORVOTOP", std::to_string(p.top));
+  store.WriteSetting("CONFIG", "ORVOLEFT", std::to_string(p.left));
+}
+
+TrayIcon MainTrayIcon(Hwnd window) {
+  TrayIcon icon;
+  icon.window = window;
+  icon.id = 1;
+  icon.flags = 7;
+  icon.callbackMessage = 512;
+  icon.tip = std::string("ORVO v") + kOrvoVersion;
+  return icon;
+}
+
+void EnsureBuildFolders(FileOps& files, const SettingsStore& store) {
+  const std::string build = store.InFolder("Build");
+  if (!files.DirectoryExists(build)) files.CreateDirectory(build);
+  const std::string data = build + "\\data";
+  if (!files.DirectoryExists(data)) files.CreateDirectory(data);
+}
+
+MainLayout ComputeMainLayout(int32_t windowWidth, int32_t windowHeight, int32_t innerHeight,
+                             bool minimized) {
+  MainLayout l;
+  if (minimized) return l;
+  l.menusVisible = windowHeight >= kCompactHeight;
+  l.statusVisible = l.menusVisible;
+  constexpr int32_t kStatusHeight = 345;
+  constexpr int32_t kGridTop = 4740;
+  if (windowHeight > 7000) {
+    l.gridHeight = innerHeight - kGridTop - (l.statusVisible ? kStatusHeight : 0);
+    l.gridHeightChanged = true;
+    l.frame1Top = 4305;
+    return l;
+  }
+  l.frame1Top = 4305;
+  const int32_t lowLimit = l.statusVisible ? 6195 : 5280;
+  if (windowHeight < lowLimit) l.frame1Top = innerHeight - (l.statusVisible ? 800 : 480);
+  return l;
+}
+
+}  // namespace orvo

@@ -1,0 +1,66 @@
+// The main window's rules that need no window: its title, its placement from the
+// profile file, the writes at shut-down, its tray icon record and its folders.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/desktop.h"
+#include "player/settings.h"
+
+namespace orvo {
+
+constexpr const char* kOrvoVersion = "4.4.9";
+constexpr const char* kMainWindowClass = "ORVOMainWindow";
+
+// Design size of the main window, twips.
+constexpr int32_t kDesignWidth = 4500;
+constexpr int32_t kDesignHeight = 8115;
+constexpr int32_t kMaxWidth = 4650;
+
+// "ORVO v4.4.9" for the first instance, then "[1] ORVO v4.4.9", "[2] ORVO v4.4.9"...
+std::string MainWindowTitle(WindowOps& windows, const std::string& className, Hwnd self);
+
+// Window placement in twips.
+struct Placement {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  bool operator==(const Placement& o) const {
+    return left == o.left && top == o.top && width == o.width && height == o.height;
+  }
+};
+
+// The placement at start-up: ORVOLEFT, ORVOHEIGHT, ORVOWIDTH from the file,
+// ORVOTOP from the settings, each with its default and clamp. Screen size in twips.
+Placement StartupPlacement(const SettingsStore& store, const Settings& settings,
+                           int32_t screenWidth, int32_t screenHeight);
+
+enum class WindowShowState { Normal, Minimized, Maximized };
+
+// Closing the window: position, size and MENU/SHOW, only from the normal state.
+void WriteClosePlacement(SettingsStore& store, const Placement& p, WindowShowState state);
+// The Exit menu: top and left only, whatever the state.
+void WriteExitPlacement(SettingsStore& store, const Placement& p);
+
+// The notification-area record of the main window.
+TrayIcon MainTrayIcon(Hwnd window);
+
+// "\Build" and "\Build\data" below the program folder.
+void EnsureBuildFolders(FileOps& files, const SettingsStore& store);
+
+// The compact layout: below this height the menus and the status bar are hidden.
+constexpr int32_t kCompactHeight = 1570;
+
+// Where the run toolbar sits for an inner height (twips).
+struct MainLayout {
+  bool menusVisible = true;
+  bool statusVisible = true;
+  int32_t frame1Top = 4305;
+  int32_t gridHeight = 2880;  // only changed when the window is high enough
+  bool gridHeightChanged = false;
+};
+MainLayout ComputeMainLayout(int32_t windowWidth, int32_t windowHeight, int32_t innerHeight,
+                             bool minimized);
+
+}  // namespace orvo

@@ -1,0 +1,239 @@
+// The desktop interfaces: every contact of the core with the desktop goes through
+// one of these areas. The product implements them with the Windows API
+// (platform/win32), the unit tests with the simulated desktop (platform/sim).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace orvo {
+
+// Synthetic input and keyboard state.
+class InputOps {
+ public:
+  virtual ~InputOps() = default;
+  virtual bool SetCursorPos(int32_t x, int32_t y) = 0;
+  virtual Point GetCursorPos() = 0;
+  // mouse_event: button flags; coordinates and data as given.
+  virtual void MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data) = 0;
+  // keybd_event: virtual key, scan code, flags (KEYEVENTF_KEYUP...).
+  virtual void KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) = 0;
+  virtual int16_t VkKeyScan(char c) = 0;
+  virtual int16_t GetKeyState(int32_t vk) = 0;
+  virtual int16_t GetAsyncKeyState(int32_t vk) = 0;
+  virtual void GetKeyboardState(uint8_t state[256]) = 0;
+  virtual void SetKeyboardState(const uint8_t state[256]) = 0;
+  virtual std::string KeyboardLayoutName() = 0;
+  // MapVirtualKeyA with the current layout.
+  virtual uint32_t MapVirtualKey(uint32_t code, uint32_t mapType) = 0;
+};
+
+// Window queries and control.
+class WindowOps {
+ public:
+  virtual ~WindowOps() = default;
+  // FindWindowA: an empty optional matches any class or any title.
+  virtual Hwnd FindWindow(const std::optional<std::string>& className,
+                          const std::optional<std::string>& title) = 0;
+  virtual Hwnd GetWindow(Hwnd w, uint32_t cmd) = 0;  // GW_* commands
+  virtual Hwnd GetParent(Hwnd w) = 0;
+  virtual int32_t GetWindowLong(Hwnd w, int32_t index) = 0;
+  virtual std::string ClassName(Hwnd w) = 0;
+  virtual std::string WindowText(Hwnd w) = 0;
+  virtual bool SetWindowText(Hwnd w, const std::string& text) = 0;
+  virtual Hwnd WindowFromPoint(Point p) = 0;
+  virtual bool GetWindowRect(Hwnd w, Rect* r) = 0;
+  virtual bool ScreenToClient(Hwnd w, Point* p) = 0;
+  virtual bool IsWindow(Hwnd w) = 0;
+  virtual bool IsWindowVisible(Hwnd w) = 0;
+  virtual bool IsIconic(Hwnd w) = 0;
+  virtual bool IsZoomed(Hwnd w) = 0;
+  virtual bool ShowWindow(Hwnd w, int32_t cmd) = 0;
+  virtual bool MoveWindow(Hwnd w, int32_t x, int32_t y, int32_t cx, int32_t cy, bool repaint) = 0;
+  virtual bool SetWindowPos(Hwnd w, Hwnd after, int32_t x, int32_t y, int32_t cx, int32_t cy,
+                            uint32_t flags) = 0;
+  virtual Hwnd GetForegroundWindow() = 0;
+  virtual bool SetForegroundWindow(Hwnd w) = 0;
+  virtual bool BringWindowToTop(Hwnd w) = 0;
+  virtual Hwnd SetActiveWindow(Hwnd w) = 0;
+  virtual bool AttachThreadInput(uint32_t fromThread, uint32_t toThread, bool attach) = 0;
+  // GetWindowThreadProcessId: returns the thread id, stores the process id.
+  virtual uint32_t WindowThreadProcessId(Hwnd w, uint32_t* processId) = 0;
+  virtual uint32_t CurrentThreadId() = 0;
+  virtual bool SetLayeredWindowAttributes(Hwnd w, Colour key, uint8_t alpha, uint32_t flags) = 0;
+  virtual Point ScreenSize() = 0;  // pixels
+};
+
+// Posted and sent messages.
+class MessageOps {
+ public:
+  virtual ~MessageOps() = default;
+  virtual bool PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) = 0;
+  virtual bool PostMessageW(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) = 0;
+  // SendMessageTimeoutA with WM_NULL: true when the window answered in time.
+  virtual bool SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) = 0;
+};
+
+// Pixels.
+class PixelOps {
+ public:
+  virtual ~PixelOps() = default;
+  virtual Colour ScreenPixel(int32_t x, int32_t y) = 0;               // GetDC(0)
+  virtual Colour WindowPixel(Hwnd w, int32_t x, int32_t y) = 0;       // GetWindowDC(w)
+};
+
+// What a low-level hook saw; handed on at once, handled later in order.
+struct KeyboardHookEvent {
+  uint32_t message = 0;  // WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP
+  uint32_t vk = 0;
+  uint32_t scan = 0;
+  uint32_t flags = 0;
+  uint32_t time = 0;
+};
+struct MouseHookEvent {
+  uint32_t message = 0;  // WM_LBUTTONDOWN...
+  Point point;
+  int32_t mouseData = 0;
+  uint32_t time = 0;
+};
+
+class HookOps {
+ public:
+  virtual ~HookOps() = default;
+  using KeyboardProc = std::function<void(const KeyboardHookEvent&)>;
+  using MouseProc = std::function<void(const MouseHookEvent&)>;
+  // Low-level, system-wide hooks. Returns a hook id, 0 on failure.
+  virtual uint32_t InstallKeyboardHook(KeyboardProc proc) = 0;
+  virtual uint32_t InstallMouseHook(MouseProc proc) = 0;
+  virtual bool RemoveHook(uint32_t id) = 0;
+};
+
+// Processes.
+class ProcessOps {
+ public:
+  virtual ~ProcessOps() = default;
+  // Creation time (FILETIME ticks) of a process, 0 when it cannot be read.
+  virtual uint64_t CreationTime(uint32_t processId) = 0;
+  virtual std::string ModuleFileName(uint32_t processId) = 0;
+};
+
+// Profile (ini) files.
+class ProfileOps {
+ public:
+  virtual ~ProfileOps() = default;
+  // GetPrivateProfileStringA into a buffer of bufferSize characters.
+  virtual std::string GetString(const std::string& file, const std::string& section,
+                                const std::string& key, const std::string& defaultValue,
+                                uint32_t bufferSize) = 0;
+  virtual bool WriteString(const std::string& file, const std::string& section,
+                           const std::string& key, const std::string& value) = 0;
+};
+
+// Files and folders (the scripting runtime's file system object and plain file I/O).
+class FileOps {
+ public:
+  virtual ~FileOps() = default;
+  virtual bool FileExists(const std::string& path) = 0;
+  virtual bool DirectoryExists(const std::string& path) = 0;
+  virtual bool CreateDirectory(const std::string& path) = 0;
+  virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+  // Writes the whole file through a temporary file, so the old one survives a failure.
+  virtual bool WriteFileAtomic(const std::string& path, const std::string& data) = 0;
+  virtual bool CopyFile(const std::string& from, const std::string& to) = 0;
+  // Folder of the running program, without a trailing backslash unless a root.
+  virtual std::string ProgramFolder() = 0;
+};
+
+// The notification-area icon record of the main window.
+struct TrayIcon {
+  Hwnd window = kNoWindow;
+  uint32_t id = 1;
+  uint32_t flags = 7;             // NIF_MESSAGE | NIF_ICON | NIF_TIP
+  uint32_t callbackMessage = 512;  // WM_MOUSEMOVE
+  std::string tip;
+};
+
+class ShellOps {
+ public:
+  virtual ~ShellOps() = default;
+  virtual bool ShellExecute(Hwnd owner, const std::string& verb, const std::string& file,
+                            const std::string& parameters, const std::string& directory,
+                            int32_t show) = 0;
+  virtual bool NotifyIconAdd(const TrayIcon& icon) = 0;
+  virtual bool NotifyIconDelete(const TrayIcon& icon) = 0;
+  virtual std::string DesktopFolder() = 0;
+  virtual bool CreateShortcut(const std::string& linkPath, const std::string& target,
+                              const std::string& iconLocation, int32_t windowStyle) = 0;
+};
+
+// ICMP echo and name resolution.
+struct PingReply {
+  bool sent = false;       // the request could be made at all
+  bool replied = false;    // an echo reply with status success
+  uint32_t status = 0;
+  uint32_t roundTripMs = 0;
+};
+class NetworkOps {
+ public:
+  virtual ~NetworkOps() = default;
+  // Dotted address of a host name, "" when it does not resolve.
+  virtual std::string ResolveHost(const std::string& name) = 0;
+  virtual PingReply Ping(const std::string& dottedAddress, uint32_t timeoutMs) = 0;
+};
+
+// Time and message pumping.
+class ClockOps {
+ public:
+  virtual ~ClockOps() = default;
+  virtual uint32_t TickCount() = 0;   // GetTickCount: elapsed as unsigned 32-bit differences
+  virtual uint64_t Microseconds() = 0;  // high-resolution, monotonic
+  virtual void Sleep(uint32_t ms) = 0;
+  virtual void Yield() = 0;           // a spin turn: Sleep(0) in the product
+  // Processes every pending message of the user-interface thread and returns.
+  virtual void PumpMessages() = 0;
+  // The system timer at 1 ms while a script runs.
+  virtual void BeginFineTimer() = 0;
+  virtual void EndFineTimer() = 0;
+};
+
+// Message boxes (flags as for MessageBoxW). Texts are UTF-16.
+class DialogOps {
+ public:
+  virtual ~DialogOps() = default;
+  // MessageBoxW owned by owner, centred over centreOver when that is a window.
+  virtual int32_t MessageBox(Hwnd owner, const std::u16string& text, const std::u16string& caption,
+                             uint32_t flags, Hwnd centreOver) = 0;
+  // MessageBoxIndirectW with an OK button and no icon.
+  virtual int32_t MessageBoxIndirect(Hwnd owner, const std::u16string& text,
+                                     const std::u16string& caption) = 0;
+};
+
+// Random numbers, uniform in [0, 1).
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual double Uniform() = 0;
+};
+
+// The whole desktop, by area.
+struct Desktop {
+  InputOps& input;
+  WindowOps& windows;
+  MessageOps& messages;
+  PixelOps& pixels;
+  HookOps& hooks;
+  ProcessOps& processes;
+  ProfileOps& profiles;
+  FileOps& files;
+  ShellOps& shell;
+  NetworkOps& network;
+  ClockOps& clock;
+  DialogOps& dialogs;
+  RandomSource& random;
+};
+
+}  // namespace orvo

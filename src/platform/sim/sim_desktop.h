@@ -1,0 +1,320 @@
+// The simulated desktop: the oracle of the unit tests. A window tree, ordered logs
+// of synthesized input and posted messages, the cursor, keyboard state and a US
+// layout, pixels, profile files and files in memory, and a virtual clock whose
+// scheduled callbacks run at the next message pump.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+
+namespace orvo::sim {
+
+struct WindowSpec {
+  std::string className;
+  std::string caption;
+  Rect rect;                 // outer rectangle, screen coordinates
+  Point clientOffset{0, 0};  // client origin relative to the outer top-left corner
+  Hwnd parent = kNoWindow;
+  Hwnd owner = kNoWindow;
+  uint32_t processId = 1;
+  uint32_t threadId = 1;
+  bool visible = true;
+  int32_t controlId = 0;
+  int32_t style = 0;
+  Colour fill = Rgb(255, 255, 255);  // what every pixel of the window shows
+};
+
+struct SimWindow {
+  Hwnd hwnd = kNoWindow;
+  WindowSpec spec;
+  bool minimized = false;
+  bool maximized = false;
+  bool hung = false;
+  std::vector<Hwnd> children;  // front to back
+  std::map<std::pair<int32_t, int32_t>, Colour> pixels;  // window coordinates
+};
+
+// One synthesized input event.
+struct InputEvent {
+  enum class Kind { Key, Mouse, Cursor };
+  Kind kind = Kind::Key;
+  uint32_t vk = 0;
+  uint32_t scan = 0;
+  uint32_t flags = 0;
+  Point point;  // cursor position at the event
+  int32_t data = 0;
+  uint64_t timeUs = 0;
+};
+
+struct PostedMessage {
+  Hwnd window = kNoWindow;
+  uint32_t message = 0;
+  uint32_t wParam = 0;
+  int32_t lParam = 0;
+  bool unicode = false;
+  uint64_t timeUs = 0;
+};
+
+struct MessageBoxCall {
+  Hwnd owner = kNoWindow;
+  std::u16string text;
+  std::u16string caption;
+  uint32_t flags = 0;
+  Hwnd centreOver = kNoWindow;
+  bool indirect = false;
+  uint64_t timeUs = 0;
+};
+
+struct TrayCall {
+  bool add = true;
+  TrayIcon icon;
+};
+
+struct ShellCall {
+  std::string what;  // "execute" or "shortcut"
+  std::string verb, file, parameters, directory;
+  int32_t show = 0;
+};
+
+class SimDesktop : public InputOps,
+                   public WindowOps,
+                   public MessageOps,
+                   public PixelOps,
+                   public HookOps,
+                   public ProcessOps,
+                   public ProfileOps,
+                   public FileOps,
+                   public ShellOps,
+                   public NetworkOps,
+                   public ClockOps,
+                   public DialogOps,
+                   public RandomSource {
+ public:
+  SimDesktop();
+  Desktop& desktop() { return desktop_; }
+
+  // ---- building the scene ----
+  Hwnd AddWindow(const WindowSpec& spec);
+  void DestroyWindow(Hwnd w);
+  SimWindow* Window(Hwnd w);
+  void SetHung(Hwnd w, bool hung) { if (auto* x = Window(w)) x->hung = hung; }
+  void SetPixel(Hwnd w, int32_t x, int32_t y, Colour c);       // window coordinates
+  void SetScreenPixel(int32_t x, int32_t y, Colour c);
+  void SetProcess(uint32_t pid, uint64_t creationTime, const std::string& module);
+  void SetScreenSize(int32_t w, int32_t h) { screen_ = {w, h}; }
+  void SetForeground(Hwnd w) { foreground_ = w; }
+
+  // Profile files as text, parsed as Windows reads them.
+  void SetIniText(const std::string& path, const std::string& text);
+  // The file as WritePrivateProfileString would leave it (CR LF lines).
+  std::string IniText(const std::string& path) const;
+  bool HasFile(const std::string& path) const;
+  void SetFile(const std::string& path, const std::string& data) { files_[Key(path)] = {path, data}; }
+  void SetReadOnly(const std::string& path, bool readOnly);
+  void SetProgramFolder(const std::string& folder) { programFolder_ = folder; }
+
+  void SetHostAddress(const std::string& name, const std::string& address) { hosts_[name] = address; }
+  // The next pings reply with these round trips; empty: every ping replies in 0 ms.
+  void QueuePing(const PingReply& reply) { pings_.push_back(reply); }
+
+  void QueueRandom(double r) { randoms_.push_back(r); }
+  void QueueMessageBoxResult(int32_t r) { boxResults_.push_back(r); }
+  // Runs while the box is "shown", e.g. to press a button of the main window.
+  void OnMessageBox(std::function<void(const MessageBoxCall&)> f) { onBox_ = std::move(f); }
+
+  // ---- virtual clock ----
+  uint64_t NowUs() const { return nowUs_; }
+  void AdvanceUs(uint64_t us) { nowUs_ += us; }
+  // Runs f at the first pump at or after the virtual time (microseconds).
+  void At(uint64_t timeUs, std::function<void()> f);
+  void AtMs(uint64_t ms, std::function<void()> f) { At(ms * 1000, std::move(f)); }
+  // How long one Sleep(ms) really lasts, in microseconds beyond ms (default 0).
+  void SetSleepOvershootUs(uint64_t us) { sleepOvershootUs_ = us; }
+  int PumpCount() const { return pumps_; }
+  int FineTimerDepth() const { return fineTimer_; }
+
+  // ---- logs ----
+  const std::vector<InputEvent>& InputLog() const { return input_; }
+  const std::vector<PostedMessage>& PostedLog() const { return posted_; }
+  const std::vector<MessageBoxCall>& MessageBoxes() const { return boxes_; }
+  const std::vector<TrayCall>& TrayLog() const { return tray_; }
+  const std::vector<ShellCall>& ShellLog() const { return shellLog_; }
+  const std::vector<std::string>& PingLog() const { return pingLog_; }
+  const std::set<Hwnd>& TrayIcons() const { return trayIcons_; }
+  // Readable one-line-per-event log of input and posted messages, in order.
+  const std::vector<std::string>& Log() const { return log_; }
+  void ClearLogs();
+
+  // ---- InputOps ----
+  bool SetCursorPos(int32_t x, int32_t y) override;
+  Point GetCursorPos() override { return cursor_; }
+  void MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data) override;
+  void KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) override;
+  int16_t VkKeyScan(char c) override;
+  int16_t GetKeyState(int32_t vk) override;
+  int16_t GetAsyncKeyState(int32_t vk) override;
+  void GetKeyboardState(uint8_t state[256]) override;
+  void SetKeyboardState(const uint8_t state[256]) override;
+  std::string KeyboardLayoutName() override { return "00000409"; }
+  uint32_t MapVirtualKey(uint32_t code, uint32_t mapType) override;
+
+  // ---- WindowOps ----
+  Hwnd FindWindow(const std::optional<std::string>& className,
+                  const std::optional<std::string>& title) override;
+  Hwnd GetWindow(Hwnd w, uint32_t cmd) override;
+  Hwnd GetParent(Hwnd w) override;
+  int32_t GetWindowLong(Hwnd w, int32_t index) override;
+  std::string ClassName(Hwnd w) override;
+  std::string WindowText(Hwnd w) override;
+  bool SetWindowText(Hwnd w, const std::string& text) override;
+  Hwnd WindowFromPoint(Point p) override;
+  bool GetWindowRect(Hwnd w, Rect* r) override;
+  bool ScreenToClient(Hwnd w, Point* p) override;
+  bool IsWindow(Hwnd w) override { return Window(w) != nullptr; }
+  bool IsWindowVisible(Hwnd w) override;
+  bool IsIconic(Hwnd w) override;
+  bool IsZoomed(Hwnd w) override;
+  bool ShowWindow(Hwnd w, int32_t cmd) override;
+  bool MoveWindow(Hwnd w, int32_t x, int32_t y, int32_t cx, int32_t cy, bool repaint) override;
+  bool SetWindowPos(Hwnd w, Hwnd after, int32_t x, int32_t y, int32_t cx, int32_t cy,
+                    uint32_t flags) override;
+  Hwnd GetForegroundWindow() override { return foreground_; }
+  bool SetForegroundWindow(Hwnd w) override;
+  bool BringWindowToTop(Hwnd w) override;
+  Hwnd SetActiveWindow(Hwnd w) override;
+  bool AttachThreadInput(uint32_t fromThread, uint32_t toThread, bool attach) override;
+  uint32_t WindowThreadProcessId(Hwnd w, uint32_t* processId) override;
+  uint32_t CurrentThreadId() override { return 1000; }
+  bool SetLayeredWindowAttributes(Hwnd w, Colour key, uint8_t alpha, uint32_t flags) override;
+  Point ScreenSize() override { return screen_; }
+
+  // ---- MessageOps ----
+  bool PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) override;
+  bool PostMessageW(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) override;
+  bool SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) override;
+
+  // ---- PixelOps ----
+  Colour ScreenPixel(int32_t x, int32_t y) override;
+  Colour WindowPixel(Hwnd w, int32_t x, int32_t y) override;
+
+  // ---- HookOps ----
+  uint32_t InstallKeyboardHook(KeyboardProc proc) override;
+  uint32_t InstallMouseHook(MouseProc proc) override;
+  bool RemoveHook(uint32_t id) override;
+
+  // ---- ProcessOps ----
+  uint64_t CreationTime(uint32_t processId) override;
+  std::string ModuleFileName(uint32_t processId) override;
+
+  // ---- ProfileOps ----
+  std::string GetString(const std::string& file, const std::string& section,
+                        const std::string& key, const std::string& defaultValue,
+                        uint32_t bufferSize) override;
+  bool WriteString(const std::string& file, const std::string& section, const std::string& key,
+                   const std::string& value) override;
+
+  // ---- FileOps ----
+  bool FileExists(const std::string& path) override { return HasFile(path); }
+  bool DirectoryExists(const std::string& path) override;
+  bool CreateDirectory(const std::string& path) override;
+  std::optional<std::string> ReadFile(const std::string& path) override;
+  bool WriteFileAtomic(const std::string& path, const std::string& data) override;
+  bool CopyFile(const std::string& from, const std::string& to) override;
+  std::string ProgramFolder() override { return programFolder_; }
+
+  // ---- ShellOps ----
+  bool ShellExecute(Hwnd owner, const std::string& verb, const std::string& file,
+                    const std::string& parameters, const std::string& directory,
+                    int32_t show) override;
+  bool NotifyIconAdd(const TrayIcon& icon) override;
+  bool NotifyIconDelete(const TrayIcon& icon) override;
+  std::string DesktopFolder() override { return "C:\\Users\\user\\Desktop"; }
+  bool CreateShortcut(const std::string& linkPath, const std::string& target,
+                      const std::string& iconLocation, int32_t windowStyle) override;
+
+  // ---- NetworkOps ----
+  std::string ResolveHost(const std::string& name) override;
+  PingReply Ping(const std::string& dottedAddress, uint32_t timeoutMs) override;
+
+  // ---- ClockOps ----
+  uint32_t TickCount() override { return static_cast<uint32_t>(nowUs_ / 1000); }
+  uint64_t Microseconds() override { return nowUs_; }
+  void Sleep(uint32_t ms) override;
+  void Yield() override { nowUs_ += kYieldUs; }
+  void PumpMessages() override;
+  void BeginFineTimer() override { ++fineTimer_; }
+  void EndFineTimer() override { --fineTimer_; }
+
+  // ---- DialogOps ----
+  int32_t MessageBox(Hwnd owner, const std::u16string& text, const std::u16string& caption,
+                     uint32_t flags, Hwnd centreOver) override;
+  int32_t MessageBoxIndirect(Hwnd owner, const std::u16string& text,
+                             const std::u16string& caption) override;
+
+  // ---- RandomSource ----
+  double Uniform() override;
+
+  // A spin turn costs this much virtual time.
+  static constexpr uint64_t kYieldUs = 50;
+
+ private:
+  struct FileEntry {
+    std::string path;
+    std::string data;
+  };
+
+  static std::string Key(const std::string& path);
+  std::vector<Hwnd>& Siblings(Hwnd w);
+  Hwnd Deepest(Hwnd w, Point p);
+  void Record(std::string line);
+
+  Desktop desktop_;
+  Hwnd nextHwnd_ = 0x10010;
+  std::map<Hwnd, SimWindow> windows_;
+  std::vector<Hwnd> topLevel_;  // front to back
+  std::map<uint32_t, std::pair<uint64_t, std::string>> processes_;
+  std::map<std::pair<int32_t, int32_t>, Colour> screenPixels_;
+  Point screen_{1280, 1024};
+  Hwnd foreground_ = kNoWindow;
+  Point cursor_{0, 0};
+  uint8_t keys_[256] = {};
+  std::vector<InputEvent> input_;
+  std::vector<PostedMessage> posted_;
+  std::vector<std::string> log_;
+  std::map<uint32_t, KeyboardProc> keyboardHooks_;
+  std::map<uint32_t, MouseProc> mouseHooks_;
+  uint32_t nextHook_ = 1;
+
+  std::map<std::string, FileEntry> files_;  // by lower-case path; profile files too
+  std::set<std::string> directories_;
+  std::set<std::string> readOnly_;
+  std::string programFolder_ = "C:\\ORVO";
+
+  std::vector<TrayCall> tray_;
+  std::set<Hwnd> trayIcons_;
+  std::vector<ShellCall> shellLog_;
+  std::map<std::string, std::string> hosts_;
+  std::deque<PingReply> pings_;
+  std::vector<std::string> pingLog_;
+
+  uint64_t nowUs_ = 0;
+  uint64_t sleepOvershootUs_ = 0;
+  std::multimap<uint64_t, std::function<void()>> scheduled_;
+  int pumps_ = 0;
+  int pumpDepth_ = 0;
+  int fineTimer_ = 0;
+
+  std::vector<MessageBoxCall> boxes_;
+  std::deque<int32_t> boxResults_;
+  std::function<void(const MessageBoxCall&)> onBox_;
+  std::deque<double> randoms_;
+};
+
+}  // namespace orvo::sim

@@ -1,0 +1,209 @@
+#include "player/run_controller.h"
+
+#include "keyboard/ansi.h"
+#include "keyboard/vietnamese.h"
+#include "keyboard/vni_windows.h"
+#include "options/ui_text.h"
+#include "platform/win_constants.h"
+#include "player/cell_number.h"
+
+namespace orvo {
+
+const char* RunStateText(RunState s) {
+  switch (s) {
+    case RunState::Run: return "RUN";
+    case RunState::Pause: return "PAUSE";
+    case RunState::Stop: return "STOP";
+  }
+  return "STOP";
+}
+
+RunController::RunController(Desktop& desktop, const Settings& settings, ScriptGrid& grid,
+                             PlayerView& view)
+    : desktop_(desktop), settings_(settings), grid_(grid), view_(view) {}
+
+void RunController::Reset() {
+  state_ = RunState::Stop;
+  stopSignal_ = StopSignal::Run;
+  startRow_ = 1;
+  passCount_ = 0;
+  repeatCount_ = 0;
+  repeatUnlimited_ = false;
+}
+
+void RunController::ShowInformation(const char* english, const char* vietnamese) {
+  const bool vn = LanguageFromSetting(settings_.language) == Language::Vietnamese;
+  const Hwnd main = view_.MainWindow();
+  CentredMessageBox(desktop_.dialogs, main, vn ? vietnamese : english,
+                    vn ? "Tho6ng ba1o" : "Information", win::MB_ICONINFORMATION, main);
+}
+
+void RunController::EnableCommands(RunState state) {
+  switch (state) {
+    case RunState::Run:
+      view_.SetCommandEnabled(Command::Insert, false);
+      view_.SetCommandEnabled(Command::Edit, false);
+      view_.SetCommandEnabled(Command::Delete, false);
+      view_.SetCommandEnabled(Command::Run, false);
+      view_.SetCommandEnabled(Command::Pause, true);
+      view_.SetCommandEnabled(Command::Stop, true);
+      return;
+    case RunState::Pause:
+      view_.SetCommandEnabled(Command::Pause, false);
+      view_.SetCommandEnabled(Command::Insert, true);
+      view_.SetCommandEnabled(Command::Delete, true);
+      view_.SetCommandEnabled(Command::Run, true);
+      view_.SetCommandEnabled(Command::Stop, true);
+      view_.SetCommandEnabled(Command::Edit, true);
+      return;
+    case RunState::Stop:
+      view_.SetCommandEnabled(Command::Pause, false);
+      view_.SetCommandEnabled(Command::Stop, false);
+      view_.SetCommandEnabled(Command::Insert, true);
+      view_.SetCommandEnabled(Command::Delete, true);
+      view_.SetCommandEnabled(Command::Run, true);
+      view_.SetCommandEnabled(Command::Edit, true);
+      return;
+  }
+}
+
+void RunController::Run() {
+  if (grid_.Rows() < 2) {
+    ShowInformation("You have not chosen scripting", "Ba5n chu7a ta5o ki5ch ba3n");
+    return;
+  }
+  stopSignal_ = StopSignal::Run;
+  const bool hide = settings_.runScriptHide == 1;
+  if (hide) view_.MinimizeToTray();
+  if (state_ == RunState::Stop) startRow_ = 1;
+  state_ = RunState::Run;
+  EnableCommands(RunState::Run);
+  if (passCount_ >= repeatCount_) passCount_ = 0;
+  if (settings_.prifix) prefixIndex_ = 0;
+  desktop_.clock.BeginFineTimer();
+  RepeatLoop();
+  desktop_.clock.EndFineTimer();
+  if (hide) view_.RestoreFromTray();
+}
+
+void RunController::RepeatLoop() {
+  const auto& prefixes = settings_.prefixList;
+  do {
+    if (settings_.prifix && !prefixes.empty()) {
+      prefixIndex_ = prefixIndex_ < static_cast<int32_t>(prefixes.size()) ? prefixIndex_ + 1 : 1;
+    }
+    if (state_ != RunState::Run) return;
+    desktop_.clock.PumpMessages();
+    if (startRow_ >= grid_.Rows()) startRow_ = 1;
+    RunPass();
+    // A pass cut short by Pause counts; one cut short by Stop does not, so the
+    // Stop's reset of the count stands and the next Run does every pass again.
+    if (!repeatUnlimited_ && state_ != RunState::Stop) {
+      passCount_ = static_cast<int16_t>(passCount_ + 1);
+    }
+  } while (repeatUnlimited_ || passCount_ < repeatCount_);
+
+  if (settings_.orvoMsg == 1) ShowInformation("Finished!", "D9a4 cha5y xong ki5ch ba3n");
+  if (state_ == RunState::Run) Stop();
+}
+
+void RunController::RunPass() {
+  // Row numbers of a pass are 16-bit: rows 1 to 32767.
+  const int32_t first = startRow_;
+  const int32_t last = grid_.Rows() - 1 > 32767 ? 32767 : grid_.Rows() - 1;
+  for (int32_t j = first; j <= last; ++j) {
+    desktop_.clock.PumpMessages();
+    if (state_ != RunState::Run) return;
+    if (pingGate) pingGate();
+    const bool done = executeRow ? executeRow(j) : true;
+    const Language lang = LanguageFromSetting(settings_.language);
+    std::u16string status = UiString(lang, 33);
+    status += AnsiToUnicode(std::to_string(j) + "/" + std::to_string(grid_.Rows() - 1));
+    view_.SetStatusText(2, status);
+    if (done) startRow_ = j + 1;
+  }
+}
+
+void RunController::Pause() {
+  state_ = RunState::Pause;
+  EnableCommands(RunState::Pause);
+}
+
+void RunController::Stop() {
+  state_ = RunState::Stop;
+  stopSignal_ = StopSignal::Stop;
+  startRow_ = 1;
+  passCount_ = 0;
+  EnableCommands(RunState::Stop);
+}
+
+void RunController::RunScripts() {
+  if (state_ != RunState::Run) Run();
+}
+
+void RunController::StopScripts() {
+  if (state_ != RunState::Stop) Stop();
+}
+
+void RunController::PauseScripts() {
+  if (state_ == RunState::Run) Pause();
+}
+
+void RunController::SetRepeat(int16_t count, bool unlimited) {
+  repeatCount_ = count;
+  repeatUnlimited_ = unlimited;
+}
+
+void RunController::SleepingOrvo(int64_t ms) {
+  if (ms <= 0) return;
+  ClockOps& clock = desktop_.clock;
+  // Elapsed time on the high-resolution clock: GetTickCount moves in 16 ms steps
+  // under Wine and 15.6 ms steps on a stock Windows.
+  const uint64_t t0 = clock.Microseconds();
+  const uint64_t wanted = static_cast<uint64_t>(ms) * 1000u;
+  // Sleep(1) can overshoot by a millisecond or more: the last stretch spins,
+  // still pumping every turn, so the wait ends on time.
+  constexpr uint64_t kSpinMicros = 2000;
+  do {
+    const uint64_t elapsed = clock.Microseconds() - t0;
+    if (elapsed >= wanted) return;
+    if (wanted - elapsed > kSpinMicros) {
+      clock.Sleep(1);
+    } else {
+      clock.Yield();
+    }
+    clock.PumpMessages();
+  } while (state_ == RunState::Run);
+}
+
+RepeatDialogTexts RepeatTexts(const std::string& language) {
+  RepeatDialogTexts t;
+  if (LanguageFromSetting(language) == Language::Vietnamese) {
+    t.title = TypingToUnicode(std::string_view("Ki5ch ba3n la65p la5i"));
+    t.unlimited = VniToUnicode("Kho\xE2ng gi\xF4\xF9i ha\xEFn");
+    t.ok = VniToUnicode("\xD1o\xE0ng y\xF9");
+    t.label = VniToUnicode("(la\xE0n)");
+  } else {
+    t.title = TypingToUnicode(std::string_view("Script repeat"));
+    t.unlimited = u"Unlimited";
+    t.ok = u"OK";
+    t.label = u"(times)";
+  }
+  return t;
+}
+
+bool ApplyRepeatChoice(RunController& controller, const std::string& numberText, bool unlimited) {
+  if (unlimited) {
+    controller.SetRepeat(0, true);
+    return true;
+  }
+  const double n = CellNumber(numberText);
+  if (!FitsInt16(n)) {
+    controller.SetRepeat(controller.RepeatCount(), false);
+    return false;
+  }
+  controller.SetRepeat(RoundToInt16(n), false);
+  return true;
+}
+
+}  // namespace orvo

@@ -1,0 +1,107 @@
+// The run controller: Run, Pause and Stop, the repeat loop over the grid's rows,
+// and the player's interruptible sleep.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/desktop.h"
+#include "player/script_grid.h"
+#include "player/settings.h"
+
+namespace orvo {
+
+enum class RunState { Run, Pause, Stop };
+enum class StopSignal { Run, Stop };
+
+// "RUN", "PAUSE", "STOP".
+const char* RunStateText(RunState s);
+
+// The buttons whose enabling the run commands change.
+enum class Command { Run, Pause, Stop, Insert, Edit, Delete };
+
+// What the run controller asks of the main window.
+class PlayerView {
+ public:
+  virtual ~PlayerView() = default;
+  virtual Hwnd MainWindow() = 0;
+  virtual void SetCommandEnabled(Command command, bool enabled) = 0;
+  // Status bar panels are numbered from 1.
+  virtual void SetStatusText(int panel, const std::u16string& text) = 0;
+  // Hide the window and put its icon in the notification area.
+  virtual void MinimizeToTray() = 0;
+  // Show the window again and remove the icon.
+  virtual void RestoreFromTray() = 0;
+};
+
+class RunController {
+ public:
+  RunController(Desktop& desktop, const Settings& settings, ScriptGrid& grid, PlayerView& view);
+
+  // The row executor: done (true) or not done (the wait was cut short).
+  std::function<bool(int32_t row)> executeRow;
+  // The ping gate before each row.
+  std::function<void()> pingGate;
+
+  // Commands.
+  void Run();
+  void Pause();
+  void Stop();
+  void RunScripts();
+  void StopScripts();
+  void PauseScripts();
+
+  // The player's interruptible sleep: returns within about a millisecond of a
+  // Pause or Stop.
+  void SleepingOrvo(int64_t ms);
+
+  // The repeat dialog's result.
+  void SetRepeat(int16_t count, bool unlimited);
+
+  RunState State() const { return state_; }
+  StopSignal Signal() const { return stopSignal_; }
+  void SetStopSignal(StopSignal s) { stopSignal_ = s; }
+  int32_t StartRow() const { return startRow_; }
+  int16_t PassCount() const { return passCount_; }
+  int16_t RepeatCount() const { return repeatCount_; }
+  bool RepeatUnlimited() const { return repeatUnlimited_; }
+  int32_t PrefixIndex() const { return prefixIndex_; }
+  void SetPrefixIndex(int32_t index) { prefixIndex_ = index; }
+
+  // Back to the start-up state.
+  void Reset();
+
+ private:
+  void RepeatLoop();
+  void RunPass();
+  void ShowInformation(const char* english, const char* vietnamese);
+  void EnableCommands(RunState state);
+
+  Desktop& desktop_;
+  const Settings& settings_;
+  ScriptGrid& grid_;
+  PlayerView& view_;
+
+  RunState state_ = RunState::Stop;
+  StopSignal stopSignal_ = StopSignal::Run;
+  int32_t startRow_ = 1;
+  int16_t passCount_ = 0;
+  int16_t repeatCount_ = 0;
+  bool repeatUnlimited_ = false;
+  int32_t prefixIndex_ = 0;
+};
+
+// The repeat dialog's logic.
+struct RepeatDialogTexts {
+  std::u16string title;
+  std::u16string unlimited;
+  std::u16string ok;
+  std::u16string label;
+};
+RepeatDialogTexts RepeatTexts(const std::string& language);
+
+// OK pressed: stores the choice and returns true, or returns false for a number
+// outside the 16-bit range (the caller shows "Invalid value" and resets the box to "0").
+bool ApplyRepeatChoice(RunController& controller, const std::string& numberText, bool unlimited);
+
+}  // namespace orvo

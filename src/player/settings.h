@@ -1,0 +1,113 @@
+// ORVO.ini: the profile-file operations and the settings loaded from it.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+
+namespace orvo {
+
+// Reads and writes profile files in the program folder.
+class SettingsStore {
+ public:
+  SettingsStore(ProfileOps& profiles, std::string programFolder);
+
+  // "<folder>\<name>", with one backslash between.
+  std::string InFolder(const std::string& name) const;
+  std::string IniPath() const { return InFolder("ORVO.ini"); }
+  std::string VariablesPath() const { return InFolder("Variables.ini"); }
+  const std::string& ProgramFolder() const { return folder_; }
+
+  std::string ReadSetting(const std::string& section, const std::string& key,
+                          const std::string& defaultValue) const;
+  bool WriteSetting(const std::string& section, const std::string& key, const std::string& value);
+  std::string ReadIni(const std::string& file, const std::string& section, const std::string& key,
+                      const std::string& defaultValue) const;
+  bool WriteIni(const std::string& file, const std::string& section, const std::string& key,
+                const std::string& value);
+  std::string ReadVariable(const std::string& section, const std::string& key,
+                           const std::string& defaultValue) const;
+  bool WriteVariable(const std::string& section, const std::string& key, const std::string& value);
+
+ private:
+  ProfileOps& profiles_;
+  std::string folder_;
+};
+
+// A profile read fills a buffer of 255 characters: values come back cut to 254.
+constexpr uint32_t kProfileBuffer = 255;
+
+struct Settings {
+  // CONFIG
+  int32_t ticker = 0;
+  std::string language = "VN";
+  int32_t orvoTop = 0;
+  int16_t orvoMsg = 0;
+  int16_t runScriptHide = 0;
+  int16_t screenToClient = 0;
+  int32_t sleepMouseDownAndUp = 0;
+  int32_t sleepKeyDownAndUp = 1;
+  int32_t speepKeyboard = 0;
+  int32_t sleepMouseAndKeyboard = 1;
+  int16_t controlHandle = 1;
+  int16_t controlCaption = 1;
+  int16_t showWindowMin = 0;
+  int32_t waitWindowExists = 0;
+  bool checkWindowLag = true;
+  int32_t waitRunScripts = 0;
+  bool fixDeviationXY = false;
+  // COLOR
+  bool autoGetColor = false;
+  bool checkColor = false;
+  int32_t checkNumber = 7;
+  bool checkUnlimited = false;
+  bool ignoreClick = false;
+  // CONFIG again
+  std::string recordKeyEvent = "None";
+  bool keyboardCtrl = true;
+  bool keyboardShift = true;
+  bool keyboardAlt = false;
+  bool keyboardWindow = true;
+  bool keyUp = false;
+  bool clickRootWindows = false;
+  bool sendkeyRootWindows = false;
+  bool moveMouseClick = false;
+  bool runWindowsSelected = false;
+  int32_t wParamLMouse = 0;
+  int32_t wParamRMouse = 0;
+  int32_t wParamMMouse = 0;
+  bool attachThreadInput = true;
+  bool setActiveWindow = false;
+  // PRIFIX
+  bool prifix = false;
+  bool useRndValue = false;
+  std::string prifixValue;
+  int32_t prifixFrom = 0;
+  int32_t prifixTo = 0;
+  std::string prifixFile;
+  // PING
+  bool ping = false;
+  std::string pingServer;
+  int32_t pingValue = 50;
+  int32_t pingNumber = 1;
+
+  // Built from the PRIFIX keys when the PRIFIX flag is on; kept otherwise.
+  std::vector<std::string> prefixList;
+};
+
+// The most entries a FROM..TO range gives.
+constexpr int64_t kMaxPrefixRange = 1000000;
+
+// The prefix values: VALUE followed by FROM..TO when FROM < TO, then every line of
+// FILE that is not empty or only spaces.
+std::vector<std::string> BuildPrefixList(const Settings& s, FileOps& files);
+
+// Loads every key into settings (the prefix list is rebuilt only when PRIFIX is on).
+// resolveHost gives the dotted address of a host name, "" when it does not resolve.
+void LoadSettings(const SettingsStore& store, FileOps& files,
+                  const std::function<std::string(const std::string&)>& resolveHost,
+                  Settings& settings);
+
+}  // namespace orvo

@@ -1,0 +1,140 @@
+#include "editor/main_window_model.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/sim/sim_desktop.h"
+
+namespace orvo {
+namespace {
+
+TEST(MainWindowTitle, FurtherInstancesAreNumbered) {
+  sim::SimDesktop sim;
+  auto start = [&] {
+    sim::WindowSpec spec;
+    spec.className = kMainWindowClass;
+    const Hwnd w = sim.AddWindow(spec);
+    sim.SetWindowText(w, MainWindowTitle(sim, kMainWindowClass, w));
+    return sim.WindowText(w);
+  };
+  EXPECT_EQ(start(), "ORVO v4.4.9");
+  EXPECT_EQ(start(), "[1] ORVO v4.4.9");
+  EXPECT_EQ(start(), "[2] ORVO v4.4.9");
+}
+
+TEST(MainWindowTitle, OtherClassesAndThisWindowDoNotCount) {
+  sim::SimDesktop sim;
+  sim::WindowSpec other;
+  other.className = "Notepad";
+  other.caption = "ORVO v4.4.9";
+  sim.AddWindow(other);
+  sim::WindowSpec mine;
+  mine.className = kMainWindowClass;
+  mine.caption = "ORVO v4.4.9";
+  const Hwnd w = sim.AddWindow(mine);
+  EXPECT_EQ(MainWindowTitle(sim, kMainWindowClass, w), "ORVO v4.4.9");
+}
+
+class PlacementTest : public ::testing::Test {
+ protected:
+  sim::SimDesktop sim;
+  SettingsStore store{sim, "C:\\ORVO"};
+  Settings settings;
+  static constexpr int32_t kScreenW = 1280 * 15;
+  static constexpr int32_t kScreenH = 1024 * 15;
+
+  Placement Start(const std::string& ini) {
+    sim.SetIniText(store.IniPath(), "[CONFIG]\r\n" + ini);
+    LoadSettings(store, sim, nullptr, settings);
+    return StartupPlacement(store, settings, kScreenW, kScreenH);
+  }
+};
+
+TEST_F(PlacementTest, MissingKeysGiveTheDefaults) {
+  const Placement p = Start("");
+  EXPECT_EQ(p.top, 0);
+  EXPECT_EQ(p.width, kDesignWidth);
+  EXPECT_EQ(p.height, kScreenH - 450);
+  EXPECT_EQ(p.left, kScreenW - kDesignWidth);
+}
+
+TEST_F(PlacementTest, StoredValuesAreUsed) {
+  const Placement p = Start("ORVOTOP=300\r\nORVOLEFT=600\r\nORVOHEIGHT=9000\r\nORVOWIDTH=4600\r\n");
+  EXPECT_EQ(p, (Placement{600, 300, 4600, 9000}));
+}
+
+TEST_F(PlacementTest, ClampsBringTheWindowBackOnScreen) {
+  // Left beyond the screen: flush with the right edge.
+  EXPECT_EQ(Start("ORVOLEFT=99999\r\n").left, kScreenW - kDesignWidth);
+  EXPECT_EQ(Start("ORVOLEFT=99999\r\nORVOWIDTH=4650\r\n").left, kScreenW - 4650);
+  // Width too small or too wide: the design width.
+  EXPECT_EQ(Start("ORVOWIDTH=500\r\n").width, kDesignWidth);
+  EXPECT_EQ(Start("ORVOWIDTH=99999\r\n").width, kDesignWidth);
+  EXPECT_EQ(Start("ORVOWIDTH=1000\r\n").width, 1000);
+  // Height beyond the screen; top beyond the screen.
+  EXPECT_EQ(Start("ORVOHEIGHT=99999\r\n").height, kScreenH - 450);
+  EXPECT_EQ(Start("ORVOTOP=99999\r\n").top, 0);
+  // Garbage reads as 0 and out-of-range numbers saturate before the clamps.
+  EXPECT_EQ(Start("ORVOLEFT=abc\r\n").left, 0);
+  EXPECT_EQ(Start("ORVOLEFT=99999999999999\r\n").left, kScreenW - kDesignWidth);
+}
+
+TEST_F(PlacementTest, ClosingANormalWindowWritesPlacementAndMenuShow) {
+  WriteClosePlacement(store, {100, 200, 4500, 7000}, WindowShowState::Normal);
+  EXPECT_EQ(sim.IniText(store.IniPath()),
+            "[CONFIG]\r\nORVOTOP=200\r\nORVOLEFT=100\r\nORVOHEIGHT=7000\r\nORVOWIDTH=4500\r\n"
+            "[MENU]\r\nSHOW=0\r\n");
+}
+
+TEST_F(PlacementTest, ClosingAMinimizedOrMaximizedWindowWritesNothing) {
+  WriteClosePlacement(store, {1, 2, 3, 4}, WindowShowState::Minimized);
+  WriteClosePlacement(store, {1, 2, 3, 4}, WindowShowState::Maximized);
+  EXPECT_FALSE(sim.HasFile(store.IniPath()));
+}
+
+TEST_F(PlacementTest, ExitMenuWritesTopAndLeftOnly) {
+  WriteExitPlacement(store, {100, 200, 4500, 7000});
+  EXPECT_EQ(sim.IniText(store.IniPath()), "[CONFIG]\r\nORVOTOP=200\r\nORVOLEFT=100\r\n");
+}
+
+TEST(MainWindowModel, TrayRecordAndBuildFolders) {
+  const TrayIcon icon = MainTrayIcon(0x1234);
+  EXPECT_EQ(icon.window, 0x1234u);
+  EXPECT_EQ(icon.id, 1u);
+  EXPECT_EQ(icon.flags, 7u);
+  EXPECT_EQ(icon.callbackMessage, 512u);
+  EXPECT_EQ(icon.tip, "ORVO v4.4.9");
+
+  sim::SimDesktop sim;
+  SettingsStore store(sim, "C:\\ORVO");
+  EnsureBuildFolders(sim, store);
+  EXPECT_TRUE(sim.DirectoryExists("C:\\ORVO\\Build"));
+  EXPECT_TRUE(sim.DirectoryExists("C:\\ORVO\\Build\\data"));
+  EnsureBuildFolders(sim, store);  // a second start finds them
+  EXPECT_TRUE(sim.DirectoryExists("C:\\ORVO\\build\\DATA"));
+}
+
+TEST(MainWindowModel, LowWindowsHideMenusAndKeepTheRunToolbarInView) {
+  struct Case { int32_t height, inner; bool menus; int32_t frame1Top; bool gridChanged; };
+  const Case cases[] = {
+      {8115, 7500, true, 4305, true},    // tall: the grid takes the rest
+      {6500, 5900, true, 4305, false},   // between: the toolbar stays
+      {6000, 5400, true, 4600, false},   // low: inner - 800
+      {1570, 1000, true, 200, false},    // menus come back at 1570
+      {1500, 1200, false, 720, false},   // compact: inner - 480
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    const MainLayout l = ComputeMainLayout(4500, c.height, c.inner, false);
+    EXPECT_EQ(l.menusVisible, c.menus);
+    EXPECT_EQ(l.statusVisible, c.menus);
+    EXPECT_EQ(l.frame1Top, c.frame1Top);
+    EXPECT_EQ(l.gridHeightChanged, c.gridChanged);
+  }
+  EXPECT_EQ(ComputeMainLayout(4500, 8115, 7500, false).gridHeight, 7500 - 4740 - 345);
+  const MainLayout minimized = ComputeMainLayout(4500, 300, 0, true);
+  EXPECT_TRUE(minimized.menusVisible);
+  EXPECT_FALSE(minimized.gridHeightChanged);
+}
+
+}  // namespace
+}  // namespace orvo
