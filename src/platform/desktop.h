@@ -172,6 +172,7 @@ class ShellOps {
 
 // ICMP echo and name resolution.
 struct PingReply {
+  bool socketsUnavailable = false;  // the sockets library could not be started
   bool sent = false;       // the request could be made at all
   bool replied = false;    // an echo reply with status success
   uint32_t status = 0;
@@ -192,7 +193,9 @@ class ClockOps {
   virtual uint32_t TickCount() = 0;   // GetTickCount: elapsed as unsigned 32-bit differences
   virtual uint64_t Microseconds() = 0;  // high-resolution, monotonic
   virtual void Sleep(uint32_t ms) = 0;
-  virtual void Yield() = 0;           // a spin turn: Sleep(0) in the product
+  // One turn of a spin wait: Sleep(0) in the product. Every spin calls it, so the
+  // simulated clock moves while a test spins.
+  virtual void Yield() = 0;
   // Processes every pending message of the user-interface thread and returns.
   virtual void PumpMessages() = 0;
   // The system timer at 1 ms while a script runs.

@@ -794,9 +794,27 @@ std::string SimDesktop::ResolveHost(const std::string& name) {
   return it == hosts_.end() ? "" : it->second;
 }
 
+namespace {
+
+// inet_addr's view: four dotted decimal parts, and not 0.0.0.0 or 255.255.255.255.
+bool IsSendableAddress(const std::string& a) {
+  unsigned parts[4];
+  char tail;
+  if (std::sscanf(a.c_str(), "%u.%u.%u.%u%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) != 4) {
+    return false;
+  }
+  for (unsigned p : parts) {
+    if (p > 255) return false;
+  }
+  return a != "0.0.0.0" && a != "255.255.255.255";
+}
+
+}  // namespace
+
 PingReply SimDesktop::Ping(const std::string& dottedAddress, uint32_t timeoutMs) {
   pingLog_.push_back(dottedAddress);
   PingReply r;
+  if (!IsSendableAddress(dottedAddress)) return r;
   r.sent = true;
   r.replied = true;
   if (!pings_.empty()) {

@@ -1,0 +1,158 @@
+#include "actions/screen_executor.h"
+
+#include "actions/busy_wait.h"
+#include "keyboard/key_names.h"
+#include "platform/win_constants.h"
+#include "player/action_code.h"
+#include "player/script_grid.h"
+
+namespace orvo {
+
+void ScreenExecutor::Step() { BusyWait(desktop_.clock, settings_.sleepMouseDownAndUp); }
+
+void ScreenExecutor::Button(uint32_t flag) { desktop_.input.MouseEvent(flag, 0, 0, 0); }
+
+void ScreenExecutor::To(int32_t x, int32_t y) { desktop_.input.SetCursorPos(x, y); }
+
+void ScreenExecutor::MouseAction(const std::string& code, int32_t x, int32_t y) {
+  using namespace win;
+  auto click = [&](uint32_t down, uint32_t up) {
+    Button(down);
+    Step();
+    Button(up);
+    Step();
+  };
+  switch (ActionFromCode(code, /*ignoreCase=*/true)) {
+    case Action::Move:
+    case Action::MouseMove:
+      To(x, y);
+      Step();
+      return;
+    case Action::LeftClickDown:
+      To(x, y);
+      Step();
+      Button(MOUSEEVENTF_LEFTDOWN);
+      Step();
+      return;
+    case Action::LeftClickUp:
+      Button(MOUSEEVENTF_LEFTUP);
+      Step();
+      return;
+    case Action::RightClickDown:
+      To(x, y);
+      Step();
+      Button(MOUSEEVENTF_RIGHTDOWN);
+      Step();
+      return;
+    case Action::RightClickUp:
+      Button(MOUSEEVENTF_RIGHTUP);
+      Step();
+      return;
+    case Action::LeftClick: {
+      const Point saved = desktop_.input.GetCursorPos();
+      To(x, y);
+      Step();
+      click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+      To(saved.x, saved.y);
+      return;
+    }
+    case Action::LeftDoubleClick:
+      To(x, y);
+      Step();
+      click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+      click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+      return;
+    case Action::RightClick:
+      To(x, y);
+      Step();
+      click(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+      return;
+    case Action::RightDoubleClick:
+      To(x, y);
+      Step();
+      click(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+      click(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+      return;
+    case Action::DragAndDrop:
+      Button(MOUSEEVENTF_LEFTDOWN);
+      Step();
+      To(x, y);
+      Step();
+      Button(MOUSEEVENTF_LEFTUP);
+      Step();
+      return;
+    case Action::MiddleClick:
+      To(x, y);
+      Step();
+      click(MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP);
+      return;
+    case Action::MiddleDoubleClick:
+      To(x, y);
+      Step();
+      click(MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP);
+      click(MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP);
+      return;
+    case Action::MiddleDown:
+      To(x, y);
+      Step();
+      Button(MOUSEEVENTF_MIDDLEDOWN);
+      return;
+    case Action::MiddleUp:
+      Button(MOUSEEVENTF_MIDDLEUP);
+      return;
+    // No mouse action on the screen: their values are typed like any row's.
+    case Action::None:
+    case Action::WheelDown:
+    case Action::WheelUp:
+    case Action::KeyBoardChar:
+    case Action::KeyBoardDown:
+    case Action::KeyBoardUp:
+    case Action::KeyBoardDownUp:
+    case Action::KeyBoardDownUpAndChar:
+    case Action::KeyBoardSystemDown:
+    case Action::KeyBoardSystemUp:
+    case Action::KeyBoardSystemChar:
+    case Action::KeyBoardAutoIT:
+    case Action::FControlMove:
+    case Action::FAppMove:
+    case Action::FSleepScript:
+    case Action::KeyPress:
+    case Action::Other:
+      return;
+  }
+}
+
+void ScreenExecutor::ExecuteOnScreen(const std::string& code, int32_t x, int32_t y,
+                                     const std::string& value, const std::string& ctrl,
+                                     const std::string& shift, const std::string& alt) {
+  const bool c = CellIsOn(ctrl), s = CellIsOn(shift), a = CellIsOn(alt);
+  const bool held = c || s || a;
+  if (c) SendKey(desktop_, win::VK_LCONTROL, false);
+  if (s) SendKey(desktop_, win::VK_LSHIFT, false);
+  if (a) SendKey(desktop_, win::VK_LMENU, false);
+
+  const std::vector<std::string> pieces = SplitPieces(value);
+  if (held) {
+    if (!value.empty()) {
+      for (const auto& p : pieces) PressKeyByName(desktop_, p);
+      BusyWait(desktop_.clock, settings_.sleepMouseAndKeyboard);
+    }
+    const Action action = ActionFromCode(code, true);
+    const bool heldMouse = action == Action::Move || action == Action::MouseMove ||
+                           action == Action::LeftClick || action == Action::RightClick ||
+                           action == Action::MiddleClick;
+    if (heldMouse) MouseAction(code, x, y);
+    if (!value.empty()) {
+      for (const auto& p : pieces) ReleaseKeyByName(desktop_, p);
+    }
+  } else {
+    if (!code.empty() && ActionFromCode(code, true) != Action::None) MouseAction(code, x, y);
+    for (const auto& p : pieces) typer_.TapKey(p);
+  }
+
+  if (a) SendKey(desktop_, win::VK_LMENU, true);
+  if (s) SendKey(desktop_, win::VK_LSHIFT, true);
+  if (c) SendKey(desktop_, win::VK_LCONTROL, true);
+}
+
+}  // namespace orvo

@@ -1,0 +1,36 @@
+// Typing the pieces of a row's key text: as screen input, or posted to a window.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/desktop.h"
+#include "player/settings.h"
+
+namespace orvo {
+
+class Typer {
+ public:
+  Typer(Desktop& desktop, const Settings& settings) : desktop_(desktop), settings_(settings) {}
+
+  // Types one piece with keybd_event; capital letters always with Shift.
+  void TapKey(std::string_view piece);
+  // Posts one piece to a window as key and character messages.
+  void PostKeyToWindow(Hwnd window, std::string_view piece);
+
+  // Brings the window's root to the front and taps the piece on the screen; used for
+  // the Shift and Windows keys, which a posted message cannot press.
+  std::function<void(Hwnd window, const std::string& piece)> focusRootAndType;
+
+ private:
+  void TapVirtualKey(uint8_t vk, bool withShift, bool pauseBetweenShiftAndKey);
+  void PostCharacter(Hwnd window, char c);
+
+  Desktop& desktop_;
+  const Settings& settings_;
+};
+
+// lParam of the posted key-down of the function and editing keys that carry a scan code.
+constexpr int32_t kPostedScanLParam = 0x001C0001;
+
+}  // namespace orvo
