@@ -47,8 +47,8 @@ if(ORVO_FUZZ)
     foreach(src ${ORVO_FUZZ_TARGETS})
       get_filename_component(name ${src} NAME_WE)
       # A short smoke run of each target; long runs are done by hand.
-      add_test(NAME ${name} COMMAND ${CMAKE_BINARY_DIR}/fuzz/${name} -runs=50000 -max_len=512
-               ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+      add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/fuzz/run_fuzz.sh ${CMAKE_BINARY_DIR}/fuzz/${name}
+               ${CMAKE_BINARY_DIR}/fuzz/work/${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
       set_tests_properties(${name} PROPERTIES LABELS fuzz)
     endforeach()
   else()

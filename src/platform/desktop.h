@@ -66,6 +66,9 @@ class WindowOps {
   virtual uint32_t CurrentThreadId() = 0;
   virtual bool SetLayeredWindowAttributes(Hwnd w, Colour key, uint8_t alpha, uint32_t flags) = 0;
   virtual Point ScreenSize() = 0;  // pixels
+  // The window manager's highlight frame, drawn with an inverting pen: drawing it
+  // twice restores the screen.
+  virtual void DrawHighlightFrame(Hwnd w, int32_t thickness) {}
 };
 
 // Posted and sent messages.

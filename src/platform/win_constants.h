@@ -27,6 +27,9 @@ constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 constexpr uint32_t WM_MBUTTONUP = 0x0208;
 constexpr uint32_t WM_MBUTTONDBLCLK = 0x0209;
 constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+constexpr uint32_t WM_VSCROLL = 0x0115;
+constexpr uint32_t SB_LINEUP = 0;
+constexpr uint32_t SB_LINEDOWN = 1;
 
 // mouse_event flags
 constexpr uint32_t MOUSEEVENTF_MOVE = 0x0001;
@@ -78,6 +81,7 @@ constexpr int32_t GWL_STYLE = -16;
 constexpr int32_t GWL_EXSTYLE = -20;
 constexpr int32_t GWL_HINSTANCE = -6;
 constexpr int32_t GWL_ID = -12;
+constexpr int32_t GWL_HWNDPARENT = -8;  // the parent of a child, the owner of a top-level window
 
 // ShowWindow commands
 constexpr int32_t SW_HIDE = 0;

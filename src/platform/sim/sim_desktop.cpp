@@ -274,6 +274,9 @@ int32_t SimDesktop::GetWindowLong(Hwnd w, int32_t index) {
   if (index == win::GWL_ID) return x->spec.controlId;
   if (index == win::GWL_STYLE) return x->spec.style;
   if (index == win::GWL_HINSTANCE) return 0x400000;
+  if (index == win::GWL_HWNDPARENT) {
+    return static_cast<int32_t>(x->spec.parent != kNoWindow ? x->spec.parent : x->spec.owner);
+  }
   return 0;
 }
 
@@ -431,6 +434,10 @@ uint32_t SimDesktop::WindowThreadProcessId(Hwnd w, uint32_t* processId) {
   }
   if (processId) *processId = x->spec.processId;
   return x->spec.threadId;
+}
+
+void SimDesktop::DrawHighlightFrame(Hwnd w, int32_t thickness) {
+  Record("HighlightFrame " + Hex(w) + " " + std::to_string(thickness));
 }
 
 bool SimDesktop::SetLayeredWindowAttributes(Hwnd w, Colour, uint8_t, uint32_t) {

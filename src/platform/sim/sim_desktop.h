@@ -194,6 +194,7 @@ class SimDesktop : public InputOps,
   uint32_t CurrentThreadId() override { return 1000; }
   bool SetLayeredWindowAttributes(Hwnd w, Colour key, uint8_t alpha, uint32_t flags) override;
   Point ScreenSize() override { return screen_; }
+  void DrawHighlightFrame(Hwnd w, int32_t thickness) override;
 
   // ---- MessageOps ----
   bool PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) override;

@@ -1,0 +1,430 @@
+#include "actions/window_executor.h"
+
+#include "actions/busy_wait.h"
+#include "keyboard/key_names.h"
+#include "platform/win_constants.h"
+#include "player/action_code.h"
+#include "player/cell_number.h"
+#include "player/script_grid.h"
+
+namespace orvo {
+namespace {
+
+struct NamedCode {
+  const char* name;
+  int32_t code;
+};
+
+const NamedCode* FindNamedCode(std::string_view text) {
+  static const NamedCode table[] = {
+      {"{NUMPAD0}", 96},  {"{NUMPAD1}", 97},   {"{NUMPAD2}", 98},   {"{NUMPAD3}", 99},
+      {"{NUMPAD4}", 100}, {"{NUMPAD5}", 101},  {"{NUMPAD6}", 102},  {"{NUMPAD7}", 103},
+      {"{NUMPAD8}", 104}, {"{NUMPAD9}", 105},  {"{F1}", 112},       {"{F2}", 113},
+      {"{F3}", 114},      {"{F4}", 115},       {"{F5}", 116},       {"{F6}", 117},
+      {"{F7}", 118},      {"{F8}", 119},       {"{F9}", 120},       {"{F10}", 121},
+      {"{F11}", 122},     {"{F12}", 123},      {"{ESC}", 27},       {"{PRINTSCREEN}", 42},
+      {"{SCROLLLOCK}", 145}, {"{BACKSPACE}", 8}, {"{BS}", 8},       {"{INSERT}", 45},
+      {"{HOME}", 36},     {"{PAGEUP}", 33},    {"{NUMLOCK}", 144},  {"{NUMPAD/}", 111},
+      {"{NUMPAD*}", 106}, {"{NUMPAD-}", 109},  {"{TAB}", 9},        {"{NUMPAD+}", 107},
+      {"{DELETE}", 46},   {"{END}", 35},       {"{PAGEDOWN}", 34},  {"{CAPSLOCK}", 20},
+      {"{ENTER}", 13},    {"{LSHIFT}", 160},   {"{RSHIFT}", 161},   {"{UP}", 38},
+      {"{NUMPADENTER}", 108}, {"{LCTRL}", 17}, {"{LWINDOW}", 91},   {"{LALT}", 18},
+      {"{RALT}", 18},     {"{RWINDOW}", 92},   {"{MENU}", 93},      {"{RCTRL}", 17},
+      {"{LEFT}", 37},     {"{RIGHT}", 39},     {"{DOWN}", 40},      {"{NUMPAD.}", 110},
+      {"`", 192},         {"-", 189},          {"=", 187},          {"\\", 220},
+      {"[", 219},         {"]", 221},          {";", 186},          {"'", 222},
+      {",", 188},         {".", 190},          {"/", 191},
+  };
+  for (const auto& n : table) {
+    if (text == n.name) return &n;
+  }
+  return nullptr;
+}
+
+bool IsSystemKeyCode(const std::string& code) {
+  return code == "KeyBoardSystemDown" || code == "KeyBoardSystemUp" || code == "KeyBoardSystemChar";
+}
+
+}  // namespace
+
+int32_t KeyTokenCode(std::string_view text) {
+  const NamedCode* n = FindNamedCode(text);
+  return n ? n->code : -1;
+}
+
+int32_t KeyCodeOf(std::string_view text) {
+  if (const NamedCode* n = FindNamedCode(text)) return n->code;
+  if (text.empty()) return 0;
+  return static_cast<unsigned char>(AnsiUpper(text[0]));
+}
+
+WindowExecutor::ClientPoint WindowExecutor::ResolvePoint(Hwnd window, int32_t px, int32_t py,
+                                                         bool bringToFront, bool setForegroundOnly) {
+  ClientPoint p;
+  if (settings_.screenToClient != 1) {
+    p.point = {px, py};
+    if (bringToFront && settings_.showWindowMin == 1) targeting_.BringToFront(window);
+    return p;
+  }
+  p.restoreCursor = true;
+  p.savedCursor = desktop_.input.GetCursorPos();
+  Rect r;
+  desktop_.windows.GetWindowRect(window, &r);
+  Point screen{int32_t(int64_t(px) + r.left), int32_t(int64_t(py) + r.top)};
+  if (setForegroundOnly) {
+    desktop_.windows.SetForegroundWindow(window);
+  } else if (bringToFront) {
+    targeting_.BringToFront(window);
+  }
+  desktop_.input.SetCursorPos(screen.x, screen.y);
+  desktop_.windows.ScreenToClient(window, &screen);
+  p.point = screen;
+  return p;
+}
+
+void WindowExecutor::RestoreCursor(const ClientPoint& p) {
+  if (p.restoreCursor) desktop_.input.SetCursorPos(p.savedCursor.x, p.savedCursor.y);
+}
+
+void WindowExecutor::MoveWindowTo(Hwnd window, Point p) {
+  Rect r;
+  if (!desktop_.windows.GetWindowRect(window, &r)) return;
+  desktop_.windows.MoveWindow(window, p.x, p.y, r.Width(), r.Height(), true);
+}
+
+void WindowExecutor::SleepScript(const std::string& value) {
+  const int16_t n = CellSmall(value);
+  for (int16_t i = 0; i < n; ++i) {
+    BusyWait(desktop_.clock, 1000);
+    if (controller_.State() != RunState::Run) return;
+    desktop_.clock.PumpMessages();
+  }
+}
+
+void WindowExecutor::Wheel(Hwnd window, uint32_t wParam, uint32_t scroll, int32_t lParam,
+                           int32_t notches) {
+  for (int32_t i = 0; i < notches; ++i) {
+    Post(window, win::WM_MOUSEWHEEL, wParam, lParam);
+    Post(window, win::WM_VSCROLL, scroll, 0);
+  }
+}
+
+void WindowExecutor::PostKey(Hwnd target, const std::string& code, uint32_t k) {
+  using namespace win;
+  const int32_t lk = IsSystemKeyCode(code) ? kSysKeyLParam : kKeyLParam;
+  const uint32_t s = settings_.sleepKeyDownAndUp > 0 ? uint32_t(settings_.sleepKeyDownAndUp) : 0;
+  if (code == "KeyBoardChar") {
+    Post(target, WM_CHAR, k, 0);
+  } else if (code == "KeyBoardDown") {
+    Post(target, WM_KEYDOWN, k, lk);
+  } else if (code == "KeyBoardUp") {
+    Post(target, WM_KEYUP, k, lk);
+  } else if (code == "KeyBoardDownUp") {
+    Post(target, WM_KEYDOWN, k, lk);
+    if (s > 0) desktop_.clock.Sleep(s);
+    Post(target, WM_KEYUP, k, lk);
+  } else if (code == "KeyBoardDownUpAndChar") {
+    Post(target, WM_KEYDOWN, k, lk);
+    Post(target, WM_CHAR, k, 0);
+    if (s > 0) desktop_.clock.Sleep(s);
+    Post(target, WM_KEYUP, k, lk);
+  } else if (code == "KeyBoardSystemDown") {
+    Post(target, WM_SYSKEYDOWN, k, lk);
+  } else if (code == "KeyBoardSystemUp") {
+    Post(target, WM_SYSKEYUP, k, lk);
+  } else if (code == "KeyBoardSystemChar") {
+    Post(target, WM_SYSCHAR, k, lk);
+  }
+}
+
+void WindowExecutor::KeyMessages(Hwnd target, const std::string& code, const std::string& value) {
+  const bool charCodes = code == "KeyBoardChar" || code == "KeyBoardDownUpAndChar";
+  for (const std::string& piece : SplitPieces(value)) {
+    const int32_t k = KeyTokenCode(piece);
+    if (k != -1) {
+      PostKey(target, code, uint32_t(k));
+      continue;
+    }
+    for (char c : piece) {
+      const uint8_t code8 = static_cast<uint8_t>(charCodes ? c : AnsiUpper(c));
+      PostKey(target, code, code8);
+      if (piece.size() > 1) BusyWait(desktop_.clock, settings_.speepKeyboard);
+    }
+  }
+}
+
+void WindowExecutor::PlainPath(Hwnd window, const std::string& code, const std::string& value,
+                               int32_t px, int32_t py) {
+  using namespace win;
+  const ClientPoint cp = ResolvePoint(window, px, py, /*bringToFront=*/true, false);
+  const int32_t l = MakeLParam(cp.point.x, cp.point.y);
+  const uint32_t L = uint32_t(settings_.wParamLMouse), R = uint32_t(settings_.wParamRMouse),
+                 M = uint32_t(settings_.wParamMMouse);
+  auto mm = [&] {
+    if (settings_.moveMouseClick) Post(window, WM_MOUSEMOVE, L, l);
+  };
+  auto step = [&] { BusyWait(desktop_.clock, settings_.sleepMouseDownAndUp); };
+  const Hwnd target = settings_.sendkeyRootWindows ? targeting_.RootWindow(window) : window;
+
+  switch (ActionFromCode(code, /*ignoreCase=*/true)) {
+    case Action::LeftClick:
+      mm(); Post(window, WM_LBUTTONDOWN, L, l); step(); Post(window, WM_LBUTTONUP, 0, l);
+      break;
+    case Action::LeftDoubleClick:
+      mm(); Post(window, WM_LBUTTONDOWN, L, l); Post(window, WM_LBUTTONUP, 0, l);
+      Post(window, WM_LBUTTONDBLCLK, L, l); Post(window, WM_LBUTTONUP, 0, l);
+      break;
+    case Action::LeftClickDown: Post(window, WM_LBUTTONDOWN, L, l); break;
+    case Action::LeftClickUp: Post(window, WM_LBUTTONUP, 0, l); break;
+    case Action::RightClick:
+      mm(); Post(window, WM_RBUTTONDOWN, R, l); step(); Post(window, WM_RBUTTONUP, 0, l);
+      break;
+    case Action::RightDoubleClick:
+      mm(); Post(window, WM_RBUTTONDOWN, R, l); Post(window, WM_RBUTTONUP, 0, l);
+      Post(window, WM_RBUTTONDBLCLK, R, l); Post(window, WM_RBUTTONUP, 0, l);
+      break;
+    case Action::RightClickDown: Post(window, WM_RBUTTONDOWN, R, l); break;
+    case Action::RightClickUp: Post(window, WM_RBUTTONUP, 0, l); break;
+    case Action::MiddleClick:
+      mm(); Post(window, WM_MBUTTONDOWN, M, l); step(); Post(window, WM_MBUTTONUP, 0, l);
+      break;
+    case Action::MiddleDoubleClick:
+      mm(); Post(window, WM_MBUTTONDOWN, M, l); Post(window, WM_MBUTTONUP, 0, l);
+      Post(window, WM_MBUTTONDBLCLK, M, l); Post(window, WM_MBUTTONUP, 0, l);
+      break;
+    case Action::MiddleDown: Post(window, WM_MBUTTONDOWN, M, l); break;
+    case Action::MiddleUp: Post(window, WM_MBUTTONUP, 0, l); break;
+    case Action::WheelDown:
+      Wheel(window, kWheelDown, SB_LINEDOWN, l, int32_t(CellSmall(value)) + 1);
+      break;
+    case Action::WheelUp:
+      Wheel(window, kWheelUp, SB_LINEUP, l, int32_t(CellSmall(value)) + 1);
+      break;
+    case Action::KeyBoardAutoIT:
+    case Action::KeyPress:
+      companion_.SendKeys(value, target);
+      break;
+    case Action::Move:
+    case Action::MouseMove: Post(window, WM_MOUSEMOVE, L, l); break;
+    case Action::FControlMove: MoveWindowTo(window, cp.point); break;
+    case Action::FAppMove: MoveWindowTo(targeting_.RootWindow(window), cp.point); break;
+    case Action::None:
+      for (const auto& piece : SplitPieces(value)) typer_.PostKeyToWindow(target, piece);
+      break;
+    case Action::FSleepScript: SleepScript(value); break;
+    case Action::KeyBoardChar:
+    case Action::KeyBoardDown:
+    case Action::KeyBoardUp:
+    case Action::KeyBoardDownUp:
+    case Action::KeyBoardDownUpAndChar:
+    case Action::KeyBoardSystemDown:
+    case Action::KeyBoardSystemUp:
+    case Action::KeyBoardSystemChar:
+    case Action::DragAndDrop:
+    case Action::Other:
+      if (!value.empty()) KeyMessages(target, code, value);
+      break;
+  }
+  RestoreCursor(cp);
+}
+
+void WindowExecutor::PostModifierKeyDown(Hwnd window, const std::string& value,
+                                         const std::string& altCell) {
+  if (value.empty()) return;
+  const int32_t k = KeyCodeOf(value);
+  const bool alt = CellNumber(altCell) != 0;
+  const int32_t lParam = k == 18 ? kMenuKeyLParam : (alt ? kSysKeyLParam : kKeyLParam);
+  Post(window, alt ? win::WM_SYSKEYDOWN : win::WM_KEYDOWN, uint32_t(k), lParam);
+}
+
+void WindowExecutor::ModifierPath(Hwnd window, const std::string& code, const std::string& value,
+                                  int32_t px, int32_t py, bool ctrl, bool shift, bool alt,
+                                  const std::string& altCell) {
+  using namespace win;
+  if (settings_.showWindowMin == 1) targeting_.BringToFront(window);
+  struct Modifier { bool held; bool byKeyboard; uint8_t vk; };
+  const Modifier mods[3] = {{ctrl, settings_.keyboardCtrl, VK_LCONTROL},
+                            {shift, settings_.keyboardShift, VK_LSHIFT},
+                            {alt, settings_.keyboardAlt, VK_LMENU}};
+  for (const Modifier& m : mods) {
+    if (!m.held) continue;
+    if (m.byKeyboard) {
+      SendKey(desktop_, m.vk, false);
+    } else {
+      Post(window, WM_SYSKEYDOWN, m.vk, kHeldModifierDown);
+    }
+  }
+
+  const ClientPoint cp = ResolvePoint(window, px, py, /*bringToFront=*/false, false);
+  const int32_t l = MakeLParam(cp.point.x, cp.point.y);
+  auto click = [&](uint32_t down, uint32_t up) {
+    Post(window, down, 0, l);
+    BusyWait(desktop_.clock, settings_.sleepMouseDownAndUp);
+    Post(window, up, 0, l);
+  };
+  switch (ActionFromCode(code, /*ignoreCase=*/true)) {
+    case Action::None:
+    case Action::KeyBoardChar:
+    case Action::KeyBoardDown:
+    case Action::KeyBoardUp:
+    case Action::KeyBoardDownUp:
+    case Action::KeyBoardDownUpAndChar:
+      PostModifierKeyDown(window, value, altCell);
+      break;
+    case Action::LeftClick: click(WM_LBUTTONDOWN, WM_LBUTTONUP); break;
+    case Action::RightClick: click(WM_RBUTTONDOWN, WM_RBUTTONUP); break;
+    case Action::MiddleClick: click(WM_MBUTTONDOWN, WM_MBUTTONUP); break;
+    case Action::LeftDoubleClick: Post(window, WM_LBUTTONDBLCLK, 0, l); break;
+    case Action::RightDoubleClick: Post(window, WM_RBUTTONDBLCLK, 0, l); break;
+    case Action::MiddleDoubleClick: Post(window, WM_MBUTTONDBLCLK, 0, l); break;
+    case Action::LeftClickDown: Post(window, WM_LBUTTONDOWN, 0, l); break;
+    case Action::LeftClickUp: Post(window, WM_LBUTTONUP, 0, l); break;
+    case Action::RightClickDown: Post(window, WM_RBUTTONDOWN, 0, l); break;
+    case Action::RightClickUp: Post(window, WM_RBUTTONUP, 0, l); break;
+    case Action::MiddleDown: Post(window, WM_MBUTTONDOWN, 0, l); break;
+    case Action::MiddleUp: Post(window, WM_MBUTTONUP, 0, l); break;
+    case Action::WheelDown: Wheel(window, kWheelDown, SB_LINEDOWN, l, 1); break;
+    case Action::WheelUp: Wheel(window, kWheelUp, SB_LINEUP, l, 1); break;
+    case Action::Move:
+    case Action::MouseMove: Post(window, WM_MOUSEMOVE, 0, l); break;
+    case Action::KeyBoardSystemDown:
+    case Action::KeyBoardSystemUp:
+    case Action::KeyBoardSystemChar:
+      if (!value.empty()) Post(window, WM_SYSKEYDOWN, uint32_t(KeyCodeOf(value)), kSysKeyLParam);
+      break;
+    case Action::KeyBoardAutoIT: companion_.SendKeys(value, window); break;
+    case Action::FControlMove: MoveWindowTo(window, cp.point); break;
+    case Action::FAppMove: MoveWindowTo(targeting_.RootWindow(window), cp.point); break;
+    case Action::FSleepScript:
+    case Action::KeyPress:
+    case Action::DragAndDrop:
+    case Action::Other:
+      break;
+  }
+
+  for (int i = 2; i >= 0; --i) {
+    const Modifier& m = mods[i];
+    if (!m.held) continue;
+    BusyWait(desktop_.clock, settings_.sleepKeyDownAndUp);
+    if (m.byKeyboard) {
+      SendKey(desktop_, m.vk, true);
+    } else {
+      Post(window, WM_SYSKEYUP, m.vk, kHeldModifierUp);
+    }
+  }
+  RestoreCursor(cp);
+}
+
+void WindowExecutor::ExecuteInWindow(Hwnd window, const std::string& code, const std::string& value,
+                                     int32_t px, int32_t py, const std::string& ctrl,
+                                     const std::string& shift, const std::string& alt) {
+  if (settings_.attachThreadInput) companion_.AttachThreadInput(window, 1);
+  if (settings_.setActiveWindow) companion_.SetActiveWindow(window);
+  if (!code.empty()) {
+    const bool c = CellIsOn(ctrl), s = CellIsOn(shift), a = CellIsOn(alt);
+    if (!c && !s && !a) {
+      PlainPath(window, code, value, px, py);
+    } else {
+      ModifierPath(window, code, value, px, py, c, s, a, alt);
+    }
+  }
+  if (settings_.attachThreadInput) companion_.AttachThreadInput(window, 0);
+}
+
+void WindowExecutor::OlderMouseAction(Hwnd window, const std::string& code, int32_t px, int32_t py) {
+  using namespace win;
+  const ClientPoint cp = ResolvePoint(window, px, py, false, /*setForegroundOnly=*/true);
+  const int32_t l = MakeLParam(cp.point.x, cp.point.y);
+  auto step = [&] { BusyWait(desktop_.clock, settings_.sleepMouseDownAndUp); };
+  auto dbl = [&](uint32_t down, uint32_t up, uint32_t dblclk) {
+    Post(window, down, 0, l); Post(window, up, 0, l); Post(window, dblclk, 0, l); Post(window, up, 0, l);
+  };
+  switch (ActionFromCode(code, true)) {
+    case Action::Move: Post(window, WM_MOUSEMOVE, 0, l); break;
+    case Action::LeftClickDown: Post(window, WM_LBUTTONDOWN, 0, l); break;
+    case Action::LeftClickUp: Post(window, WM_LBUTTONUP, 0, l); break;
+    case Action::RightClickDown: Post(window, WM_RBUTTONDOWN, 0, l); break;
+    case Action::RightClickUp: Post(window, WM_RBUTTONUP, 0, l); break;
+    case Action::MiddleDown: Post(window, WM_MBUTTONDOWN, 0, l); break;
+    case Action::MiddleUp: Post(window, WM_MBUTTONUP, 0, l); break;
+    case Action::LeftClick: Post(window, WM_LBUTTONDOWN, 0, l); step(); Post(window, WM_LBUTTONUP, 0, l); break;
+    case Action::RightClick: Post(window, WM_RBUTTONDOWN, 0, l); step(); Post(window, WM_RBUTTONUP, 0, l); break;
+    case Action::MiddleClick: Post(window, WM_MBUTTONDOWN, 0, l); step(); Post(window, WM_MBUTTONUP, 0, l); break;
+    case Action::LeftDoubleClick: dbl(WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK); break;
+    case Action::RightDoubleClick: dbl(WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK); break;
+    case Action::MiddleDoubleClick: dbl(WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK); break;
+    default: break;  // the older runner knows no other mouse action
+  }
+  RestoreCursor(cp);
+}
+
+void WindowExecutor::ExecuteInWindowFromFile(Hwnd window, const std::string& code,
+                                             const std::string& value, int32_t px, int32_t py,
+                                             const std::string& ctrl, const std::string& shift,
+                                             const std::string& alt) {
+  using namespace win;
+  if (settings_.showWindowMin == 1) targeting_.BringToFront(window);
+  const bool c = CellIsOn(ctrl), s = CellIsOn(shift), a = CellIsOn(alt);
+  const bool held = c || s || a;
+  if (c) SendKey(desktop_, VK_LCONTROL, false);
+  if (s) SendKey(desktop_, VK_LSHIFT, false);
+  if (a) {
+    if (settings_.keyboardAlt) {
+      SendKey(desktop_, VK_LMENU, false);
+    } else {
+      Post(window, WM_SYSKEYDOWN, VK_LMENU, kHeldModifierDown);
+    }
+  }
+  const Action action = ActionFromCode(code, true);
+  const bool mouseCode = !code.empty() && action != Action::None;
+  ClientPoint cp;
+  if (held) {
+    PostModifierKeyDown(window, value, alt);
+    if (mouseCode) {
+      cp = ResolvePoint(window, px, py, false, false);
+      const int32_t l = MakeLParam(cp.point.x, cp.point.y);
+      auto click = [&](uint32_t down, uint32_t up) {
+        Post(window, down, 0, l);
+        BusyWait(desktop_.clock, settings_.sleepMouseDownAndUp);
+        Post(window, up, 0, l);
+      };
+      switch (action) {
+        case Action::Move: Post(window, WM_MOUSEMOVE, 0, l); break;
+        case Action::LeftClick: click(WM_LBUTTONDOWN, WM_LBUTTONUP); break;
+        case Action::RightClick: click(WM_RBUTTONDOWN, WM_RBUTTONUP); break;
+        case Action::MiddleClick: click(WM_MBUTTONDOWN, WM_MBUTTONUP); break;
+        case Action::LeftDoubleClick: Post(window, WM_LBUTTONDBLCLK, 0, l); break;
+        case Action::RightDoubleClick: Post(window, WM_RBUTTONDBLCLK, 0, l); break;
+        default: break;
+      }
+    }
+  } else {
+    if (mouseCode && action != Action::KeyPress) OlderMouseAction(window, code, px, py);
+    if (!value.empty()) {
+      if (action == Action::KeyPress) {
+        companion_.SendKeys(value, window);
+      } else {
+        for (const auto& piece : SplitPieces(value)) typer_.PostKeyToWindow(window, piece);
+      }
+    }
+  }
+  if (a) {
+    BusyWait(desktop_.clock, settings_.sleepKeyDownAndUp);
+    if (settings_.keyboardAlt) {
+      SendKey(desktop_, VK_LMENU, true);
+    } else {
+      Post(window, WM_KEYUP, VK_LMENU, kHeldModifierUp);
+    }
+  }
+  if (s) {
+    BusyWait(desktop_.clock, settings_.sleepKeyDownAndUp);
+    SendKey(desktop_, VK_LSHIFT, true);
+  }
+  if (c) {
+    BusyWait(desktop_.clock, settings_.sleepKeyDownAndUp);
+    SendKey(desktop_, VK_LCONTROL, true);
+  }
+  RestoreCursor(cp);
+}
+
+}  // namespace orvo

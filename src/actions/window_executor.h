@@ -1,0 +1,87 @@
+// Carries out a row bound to a target window by posting messages to it.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "keyboard/typing.h"
+#include "platform/companion.h"
+#include "platform/desktop.h"
+#include "player/run_controller.h"
+#include "player/settings.h"
+#include "targeting/window_targeting.h"
+
+namespace orvo {
+
+// The key code of a key name ("{ENTER}" 13, "`" 192...), compared exactly;
+// -1 when the text is no name.
+int32_t KeyTokenCode(std::string_view text);
+// As KeyTokenCode, but the upper-cased code of the first character when no name matches.
+int32_t KeyCodeOf(std::string_view text);
+
+// Mouse lParam: client x in the low word, y in the high word.
+constexpr int32_t MakeLParam(int32_t x, int32_t y) {
+  return static_cast<int32_t>((uint32_t(uint16_t(x))) | (uint32_t(uint16_t(y)) << 16));
+}
+
+// Key lParams.
+constexpr int32_t kKeyLParam = 0x001C0001;
+constexpr int32_t kSysKeyLParam = 0x60100001;
+constexpr int32_t kMenuKeyLParam = 0x20380001;
+constexpr int32_t kHeldModifierDown = 0x21380001;
+constexpr int32_t kHeldModifierUp = static_cast<int32_t>(0xC0380001u);
+// Wheel wParams: one notch down and up.
+constexpr uint32_t kWheelDown = 0xFF880000u;
+constexpr uint32_t kWheelUp = 0x00780000u;
+
+class WindowExecutor {
+ public:
+  WindowExecutor(Desktop& desktop, const Settings& settings, WindowTargeting& targeting,
+                 Typer& typer, CompanionLibrary& companion, RunController& controller)
+      : desktop_(desktop),
+        settings_(settings),
+        targeting_(targeting),
+        typer_(typer),
+        companion_(companion),
+        controller_(controller) {}
+
+  void ExecuteInWindow(Hwnd window, const std::string& code, const std::string& value, int32_t px,
+                       int32_t py, const std::string& ctrl, const std::string& shift,
+                       const std::string& alt);
+
+  // The file-script runner's older variant.
+  void ExecuteInWindowFromFile(Hwnd window, const std::string& code, const std::string& value,
+                               int32_t px, int32_t py, const std::string& ctrl,
+                               const std::string& shift, const std::string& alt);
+
+ private:
+  struct ClientPoint {
+    Point point;
+    bool restoreCursor = false;
+    Point savedCursor;
+  };
+  ClientPoint ResolvePoint(Hwnd window, int32_t px, int32_t py, bool bringToFront,
+                           bool setForegroundOnly);
+  void RestoreCursor(const ClientPoint& p);
+  void PlainPath(Hwnd window, const std::string& code, const std::string& value, int32_t px, int32_t py);
+  void ModifierPath(Hwnd window, const std::string& code, const std::string& value, int32_t px,
+                    int32_t py, bool ctrl, bool shift, bool alt, const std::string& altCell);
+  void KeyMessages(Hwnd target, const std::string& code, const std::string& value);
+  void PostKey(Hwnd target, const std::string& code, uint32_t k);
+  void MoveWindowTo(Hwnd window, Point p);
+  void SleepScript(const std::string& value);
+  void Wheel(Hwnd window, uint32_t wParam, uint32_t scroll, int32_t lParam, int32_t notches);
+  void PostModifierKeyDown(Hwnd window, const std::string& value, const std::string& altCell);
+  void OlderMouseAction(Hwnd window, const std::string& code, int32_t px, int32_t py);
+  bool Post(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
+    return desktop_.messages.PostMessageA(w, msg, wParam, lParam);
+  }
+
+  Desktop& desktop_;
+  const Settings& settings_;
+  WindowTargeting& targeting_;
+  Typer& typer_;
+  CompanionLibrary& companion_;
+  RunController& controller_;
+};
+
+}  // namespace orvo

@@ -1,0 +1,150 @@
+#include <algorithm>
+#include <vector>
+
+#include "keyboard/vietnamese.h"
+#include "platform/win32/win32_desktop.h"
+
+namespace orvo::win32 {
+
+// ---------------------------------------------------------------- modeless dialogs
+
+namespace {
+std::vector<HWND>& ModelessDialogs() {
+  static std::vector<HWND> dialogs;
+  return dialogs;
+}
+}  // namespace
+
+void RegisterModelessDialog(HWND dialog) {
+  auto& dialogs = ModelessDialogs();
+  if (std::find(dialogs.begin(), dialogs.end(), dialog) == dialogs.end()) {
+    dialogs.push_back(dialog);
+  }
+}
+
+void UnregisterModelessDialog(HWND dialog) {
+  auto& dialogs = ModelessDialogs();
+  dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), dialog), dialogs.end());
+}
+
+bool HandleModelessDialogMessage(MSG* msg) {
+  for (HWND dialog : ModelessDialogs()) {
+    if (::IsWindow(dialog) && ::IsDialogMessageW(dialog, msg)) return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- clock
+
+Win32Clock::Win32Clock() {
+  LARGE_INTEGER f{};
+  frequency_ = ::QueryPerformanceFrequency(&f) && f.QuadPart > 0 ? f.QuadPart : 1000;
+}
+
+Win32Clock::~Win32Clock() {
+  while (fineTimerDepth_ > 0) EndFineTimer();
+}
+
+uint32_t Win32Clock::TickCount() { return ::GetTickCount(); }
+
+uint64_t Win32Clock::Microseconds() {
+  LARGE_INTEGER now{};
+  ::QueryPerformanceCounter(&now);
+  const uint64_t count = static_cast<uint64_t>(now.QuadPart);
+  const uint64_t f = static_cast<uint64_t>(frequency_);
+  // In two parts, so the product cannot overflow after a long uptime.
+  return (count / f) * 1000000u + (count % f) * 1000000u / f;
+}
+
+void Win32Clock::Sleep(uint32_t ms) { ::Sleep(ms); }
+
+void Win32Clock::Yield() { ::Sleep(0); }
+
+void Win32Clock::PumpMessages() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // A pump nested in a run must not swallow the end of the program: the
+      // request goes back for the outer message loop.
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    if (HandleModelessDialogMessage(&msg)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+void Win32Clock::BeginFineTimer() {
+  if (fineTimerDepth_++ == 0) ::timeBeginPeriod(1);
+}
+
+void Win32Clock::EndFineTimer() {
+  if (fineTimerDepth_ == 0) return;
+  if (--fineTimerDepth_ == 0) ::timeEndPeriod(1);
+}
+
+// ---------------------------------------------------------------- message boxes
+
+namespace {
+
+// The centring hook of the box being shown on this thread.
+struct CentringHook {
+  HHOOK hook = nullptr;
+  HWND centreOver = nullptr;
+};
+thread_local CentringHook t_centring;
+
+bool IsDialogBox(HWND window) {
+  wchar_t name[16] = {};
+  return ::GetClassNameW(window, name, 16) > 0 && std::wstring(name) == L"#32770";
+}
+
+LRESULT CALLBACK CentringProc(int code, WPARAM wParam, LPARAM lParam) noexcept {
+  if (code != HCBT_ACTIVATE) return 0;
+  HWND box = reinterpret_cast<HWND>(wParam);
+  if (!IsDialogBox(box)) return 0;
+  RECT main{}, own{};
+  if (::GetWindowRect(t_centring.centreOver, &main) && ::GetWindowRect(box, &own)) {
+    const Point at = CentreOver(Rect{main.left, main.top, main.right, main.bottom},
+                                Rect{own.left, own.top, own.right, own.bottom});
+    ::SetWindowPos(box, nullptr, at.x, at.y, 0, 0, SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE);
+  }
+  ::UnhookWindowsHookEx(t_centring.hook);
+  t_centring.hook = nullptr;
+  // The box is placed; the next hook is not asked.
+  return 0;
+}
+
+}  // namespace
+
+int32_t Win32Dialogs::MessageBox(Hwnd owner, const std::u16string& text,
+                                 const std::u16string& caption, uint32_t flags, Hwnd centreOver) {
+  HWND over = ToHwnd(centreOver);
+  if (!over || !::IsWindow(over)) {
+    return ::MessageBoxW(ToHwnd(owner), Wide(text), Wide(caption), flags);
+  }
+  // A box shown while another waits for its activation keeps the other's hook.
+  const CentringHook outer = t_centring;
+  t_centring.centreOver = over;
+  t_centring.hook = ::SetWindowsHookExW(WH_CBT, CentringProc, nullptr, ::GetCurrentThreadId());
+  const int result = ::MessageBoxW(ToHwnd(owner), Wide(text), Wide(caption), flags);
+  if (t_centring.hook) ::UnhookWindowsHookEx(t_centring.hook);
+  t_centring = outer;
+  return result;
+}
+
+int32_t Win32Dialogs::MessageBoxIndirect(Hwnd owner, const std::u16string& text,
+                                         const std::u16string& caption) {
+  MSGBOXPARAMSW params{};
+  params.cbSize = sizeof params;
+  // No owner named: the program's active window, if it has one.
+  params.hwndOwner = owner ? ToHwnd(owner) : ::GetActiveWindow();
+  params.hInstance = ::GetModuleHandleW(nullptr);
+  params.lpszText = Wide(text);
+  params.lpszCaption = Wide(caption);
+  params.dwStyle = MB_OK;
+  return ::MessageBoxIndirectW(&params);
+}
+
+}  // namespace orvo::win32

@@ -1,0 +1,386 @@
+#include "platform/win32/win32_desktop.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace orvo::win32 {
+
+// ---------------------------------------------------------------- input
+
+bool Win32Input::SetCursorPos(int32_t x, int32_t y) { return ::SetCursorPos(x, y) != FALSE; }
+
+Point Win32Input::GetCursorPos() {
+  POINT p{};
+  if (!::GetCursorPos(&p)) return Point{};
+  return Point{p.x, p.y};
+}
+
+void Win32Input::MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data) {
+  ::mouse_event(flags, static_cast<DWORD>(dx), static_cast<DWORD>(dy), static_cast<DWORD>(data),
+                0);
+}
+
+void Win32Input::KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) {
+  ::keybd_event(vk, scan, flags, 0);
+}
+
+int16_t Win32Input::VkKeyScan(char c) { return static_cast<int16_t>(::VkKeyScanA(c)); }
+
+int16_t Win32Input::GetKeyState(int32_t vk) { return static_cast<int16_t>(::GetKeyState(vk)); }
+
+int16_t Win32Input::GetAsyncKeyState(int32_t vk) {
+  return static_cast<int16_t>(::GetAsyncKeyState(vk));
+}
+
+void Win32Input::GetKeyboardState(uint8_t state[256]) {
+  if (!::GetKeyboardState(state)) std::fill(state, state + 256, uint8_t{0});
+}
+
+void Win32Input::SetKeyboardState(const uint8_t state[256]) {
+  BYTE copy[256];
+  std::copy(state, state + 256, copy);
+  ::SetKeyboardState(copy);
+}
+
+std::string Win32Input::KeyboardLayoutName() {
+  char name[KL_NAMELENGTH] = {};
+  if (!::GetKeyboardLayoutNameA(name)) return {};
+  return name;
+}
+
+uint32_t Win32Input::MapVirtualKey(uint32_t code, uint32_t mapType) {
+  return ::MapVirtualKeyA(code, mapType);
+}
+
+// ---------------------------------------------------------------- windows
+
+Hwnd Win32Windows::FindWindow(const std::optional<std::string>& className,
+                              const std::optional<std::string>& title) {
+  return FromHwnd(::FindWindowA(className ? className->c_str() : nullptr,
+                                title ? title->c_str() : nullptr));
+}
+
+Hwnd Win32Windows::GetWindow(Hwnd w, uint32_t cmd) { return FromHwnd(::GetWindow(ToHwnd(w), cmd)); }
+
+Hwnd Win32Windows::GetParent(Hwnd w) { return FromHwnd(::GetParent(ToHwnd(w))); }
+
+int32_t Win32Windows::GetWindowLong(Hwnd w, int32_t index) {
+  return static_cast<int32_t>(::GetWindowLongA(ToHwnd(w), index));
+}
+
+std::string Win32Windows::ClassName(Hwnd w) {
+  char name[257] = {};
+  const int n = ::GetClassNameA(ToHwnd(w), name, 256);
+  return n > 0 ? std::string(name, static_cast<size_t>(n)) : std::string();
+}
+
+std::string Win32Windows::WindowText(Hwnd w) {
+  const int length = ::GetWindowTextLengthA(ToHwnd(w));
+  if (length <= 0) return {};
+  std::vector<char> buffer(static_cast<size_t>(length) + 2, '\0');
+  const int n = ::GetWindowTextA(ToHwnd(w), buffer.data(), static_cast<int>(buffer.size()));
+  return std::string(buffer.data(), n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+bool Win32Windows::SetWindowText(Hwnd w, const std::string& text) {
+  return ::SetWindowTextA(ToHwnd(w), text.c_str()) != FALSE;
+}
+
+Hwnd Win32Windows::WindowFromPoint(Point p) {
+  return FromHwnd(::WindowFromPoint(POINT{p.x, p.y}));
+}
+
+bool Win32Windows::GetWindowRect(Hwnd w, Rect* r) {
+  RECT rc{};
+  if (!::GetWindowRect(ToHwnd(w), &rc)) return false;
+  *r = Rect{rc.left, rc.top, rc.right, rc.bottom};
+  return true;
+}
+
+bool Win32Windows::ScreenToClient(Hwnd w, Point* p) {
+  POINT pt{p->x, p->y};
+  if (!::ScreenToClient(ToHwnd(w), &pt)) return false;
+  *p = Point{pt.x, pt.y};
+  return true;
+}
+
+bool Win32Windows::IsWindow(Hwnd w) { return ::IsWindow(ToHwnd(w)) != FALSE; }
+bool Win32Windows::IsWindowVisible(Hwnd w) { return ::IsWindowVisible(ToHwnd(w)) != FALSE; }
+bool Win32Windows::IsIconic(Hwnd w) { return ::IsIconic(ToHwnd(w)) != FALSE; }
+bool Win32Windows::IsZoomed(Hwnd w) { return ::IsZoomed(ToHwnd(w)) != FALSE; }
+bool Win32Windows::ShowWindow(Hwnd w, int32_t cmd) { return ::ShowWindow(ToHwnd(w), cmd) != FALSE; }
+
+bool Win32Windows::MoveWindow(Hwnd w, int32_t x, int32_t y, int32_t cx, int32_t cy, bool repaint) {
+  return ::MoveWindow(ToHwnd(w), x, y, cx, cy, repaint) != FALSE;
+}
+
+bool Win32Windows::SetWindowPos(Hwnd w, Hwnd after, int32_t x, int32_t y, int32_t cx, int32_t cy,
+                                uint32_t flags) {
+  // HWND_TOPMOST and HWND_NOTOPMOST are -1 and -2: the 32-bit value carries them.
+  return ::SetWindowPos(ToHwnd(w), ToHwnd(after), x, y, cx, cy, flags) != FALSE;
+}
+
+Hwnd Win32Windows::GetForegroundWindow() { return FromHwnd(::GetForegroundWindow()); }
+bool Win32Windows::SetForegroundWindow(Hwnd w) {
+  return ::SetForegroundWindow(ToHwnd(w)) != FALSE;
+}
+bool Win32Windows::BringWindowToTop(Hwnd w) { return ::BringWindowToTop(ToHwnd(w)) != FALSE; }
+Hwnd Win32Windows::SetActiveWindow(Hwnd w) { return FromHwnd(::SetActiveWindow(ToHwnd(w))); }
+
+bool Win32Windows::AttachThreadInput(uint32_t fromThread, uint32_t toThread, bool attach) {
+  return ::AttachThreadInput(fromThread, toThread, attach) != FALSE;
+}
+
+uint32_t Win32Windows::WindowThreadProcessId(Hwnd w, uint32_t* processId) {
+  DWORD pid = 0;
+  const DWORD thread = ::GetWindowThreadProcessId(ToHwnd(w), &pid);
+  if (processId) *processId = pid;
+  return thread;
+}
+
+uint32_t Win32Windows::CurrentThreadId() { return ::GetCurrentThreadId(); }
+
+bool Win32Windows::SetLayeredWindowAttributes(Hwnd w, Colour key, uint8_t alpha, uint32_t flags) {
+  return ::SetLayeredWindowAttributes(ToHwnd(w), key, alpha, flags) != FALSE;
+}
+
+Point Win32Windows::ScreenSize() {
+  return Point{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+}
+
+void Win32Windows::DrawHighlightFrame(Hwnd w, int32_t thickness) {
+  HWND window = ToHwnd(w);
+  if (!::IsWindow(window)) return;
+  HDC dc = ::GetWindowDC(window);
+  if (!dc) return;
+  const int cx = ::GetSystemMetrics(SM_CXBORDER) * thickness;
+  const int cy = ::GetSystemMetrics(SM_CYBORDER) * thickness;
+  // Inverting: the same frame drawn twice leaves the screen as it was.
+  HPEN pen = ::CreatePen(PS_INSIDEFRAME, cx, RGB(0, 0, 0));
+  HGDIOBJ oldPen = ::SelectObject(dc, pen);
+  HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
+  const int oldMix = ::SetROP2(dc, R2_NOT);
+  HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+  if (region && ::GetWindowRgn(window, region) != ERROR) {
+    HBRUSH hatch = ::CreateHatchBrush(HS_DIAGCROSS, ::GetSysColor(COLOR_WINDOWFRAME));
+    ::FrameRgn(dc, region, hatch, cx, cy);
+    ::DeleteObject(hatch);
+  } else if (::IsZoomed(window)) {
+    ::Rectangle(dc, ::GetSystemMetrics(SM_CXFRAME), ::GetSystemMetrics(SM_CYFRAME),
+                ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+  } else {
+    RECT rc{};
+    ::GetWindowRect(window, &rc);
+    ::Rectangle(dc, 0, 0, rc.right - rc.left, rc.bottom - rc.top);
+  }
+  ::SetROP2(dc, oldMix);
+  ::SelectObject(dc, oldBrush);
+  ::SelectObject(dc, oldPen);
+  ::DeleteObject(pen);
+  if (region) ::DeleteObject(region);
+  ::ReleaseDC(window, dc);
+}
+
+// ---------------------------------------------------------------- messages
+
+bool Win32Messages::PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
+  return ::PostMessageA(ToHwnd(w), msg, wParam, lParam) != FALSE;
+}
+
+bool Win32Messages::PostMessageW(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
+  return ::PostMessageW(ToHwnd(w), msg, wParam, lParam) != FALSE;
+}
+
+bool Win32Messages::SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) {
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutA(ToHwnd(w), WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
+// ---------------------------------------------------------------- pixels
+
+Colour Win32Pixels::ScreenPixel(int32_t x, int32_t y) {
+  HDC dc = ::GetDC(nullptr);
+  if (!dc) return kInvalidColour;
+  const COLORREF c = ::GetPixel(dc, x, y);
+  ::ReleaseDC(nullptr, dc);
+  return c;
+}
+
+Colour Win32Pixels::WindowPixel(Hwnd w, int32_t x, int32_t y) {
+  HWND window = ToHwnd(w);
+  HDC dc = ::GetWindowDC(window);
+  if (!dc) return kInvalidColour;
+  const COLORREF c = ::GetPixel(dc, x, y);
+  ::ReleaseDC(window, dc);
+  return c;
+}
+
+// ---------------------------------------------------------------- processes
+
+uint64_t Win32Processes::CreationTime(uint32_t processId) {
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId);
+  if (!process) return 0;
+  FILETIME created{}, exited{}, kernel{}, user{};
+  uint64_t ticks = 0;
+  if (::GetProcessTimes(process, &created, &exited, &kernel, &user)) {
+    ticks = (uint64_t(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+  }
+  ::CloseHandle(process);
+  return ticks;
+}
+
+std::string Win32Processes::ModuleFileName(uint32_t processId) {
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+  if (!process) return {};
+  char path[MAX_PATH + 1] = {};
+  const DWORD n = ::GetModuleFileNameExA(process, nullptr, path, MAX_PATH);
+  ::CloseHandle(process);
+  return std::string(path, n);
+}
+
+// ---------------------------------------------------------------- profile files
+
+std::string Win32Profiles::GetString(const std::string& file, const std::string& section,
+                                     const std::string& key, const std::string& defaultValue,
+                                     uint32_t bufferSize) {
+  if (bufferSize == 0) return {};
+  std::vector<char> buffer(bufferSize + 1, '\0');
+  const DWORD n = ::GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(),
+                                             buffer.data(), bufferSize, file.c_str());
+  return std::string(buffer.data(), n < bufferSize ? n : bufferSize);
+}
+
+bool Win32Profiles::WriteString(const std::string& file, const std::string& section,
+                                const std::string& key, const std::string& value) {
+  return ::WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str()) !=
+         FALSE;
+}
+
+// ---------------------------------------------------------------- files
+
+namespace {
+
+bool HasAttributes(const std::string& path, bool directory) {
+  const DWORD a = ::GetFileAttributesA(path.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) return false;
+  return ((a & FILE_ATTRIBUTE_DIRECTORY) != 0) == directory;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  if (slash == std::string::npos) return ".";
+  if (slash == 0 || (slash == 2 && path[1] == ':')) return path.substr(0, slash + 1);
+  return path.substr(0, slash);
+}
+
+bool WriteAll(HANDLE file, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const size_t left = data.size() - done;
+    const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+    DWORD written = 0;
+    if (!::WriteFile(file, data.data() + done, chunk, &written, nullptr) || written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Win32Files::FileExists(const std::string& path) { return HasAttributes(path, false); }
+bool Win32Files::DirectoryExists(const std::string& path) { return HasAttributes(path, true); }
+
+bool Win32Files::CreateDirectory(const std::string& path) {
+  return ::CreateDirectoryA(path.c_str(), nullptr) != FALSE;
+}
+
+std::optional<std::string> Win32Files::ReadFile(const std::string& path) {
+  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  LARGE_INTEGER size{};
+  // Scripts and lists are small; a file beyond 1 GiB is not one of ours.
+  constexpr LONGLONG kLargest = 1LL << 30;
+  if (!::GetFileSizeEx(file, &size) || size.QuadPart > kLargest) {
+    ::CloseHandle(file);
+    return std::nullopt;
+  }
+  std::string data(static_cast<size_t>(size.QuadPart), '\0');
+  size_t done = 0;
+  bool ok = true;
+  while (done < data.size()) {
+    DWORD got = 0;
+    if (!::ReadFile(file, &data[done], static_cast<DWORD>(data.size() - done), &got, nullptr)) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  ::CloseHandle(file);
+  if (!ok) return std::nullopt;
+  data.resize(done);
+  return data;
+}
+
+bool Win32Files::WriteFileAtomic(const std::string& path, const std::string& data) {
+  char temp[MAX_PATH + 1] = {};
+  if (!::GetTempFileNameA(FolderOf(path).c_str(), "orv", 0, temp)) return false;
+  HANDLE file = ::CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    ::DeleteFileA(temp);
+    return false;
+  }
+  const bool written = WriteAll(file, data) && ::FlushFileBuffers(file);
+  ::CloseHandle(file);
+  if (written &&
+      ::MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  ::DeleteFileA(temp);
+  return false;
+}
+
+bool Win32Files::CopyFile(const std::string& from, const std::string& to) {
+  return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
+}
+
+std::string Win32Files::ProgramFolder() {
+  std::vector<char> path(MAX_PATH + 1, '\0');
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return ".";
+    if (n < path.size() - 1) {
+      return FolderOf(std::string(path.data(), n));
+    }
+    if (path.size() > 32768) return ".";
+    path.assign(path.size() * 2, '\0');
+  }
+}
+
+// ---------------------------------------------------------------- random
+
+Win32Random::Win32Random() {
+  LARGE_INTEGER now{};
+  ::QueryPerformanceCounter(&now);
+  std::seed_seq seed{static_cast<uint32_t>(now.QuadPart), static_cast<uint32_t>(now.QuadPart >> 32),
+                     static_cast<uint32_t>(::GetCurrentProcessId()),
+                     static_cast<uint32_t>(::GetTickCount())};
+  engine_.seed(seed);
+}
+
+double Win32Random::Uniform() {
+  // 32 random bits over 2^32: never 1.0.
+  return static_cast<double>(engine_()) / 4294967296.0;
+}
+
+// ---------------------------------------------------------------- the whole desktop
+
+Win32Desktop::Win32Desktop()
+    : desktop_{input, windows, messages, pixels, hooks, processes, profiles,
+               files, shell,   network,  clock,  dialogs, random} {}
+
+}  // namespace orvo::win32

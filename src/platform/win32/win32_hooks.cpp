@@ -1,0 +1,174 @@
+#include <deque>
+#include <map>
+#include <variant>
+
+#include "platform/win32/win32_desktop.h"
+
+namespace orvo::win32 {
+namespace {
+
+constexpr UINT kHookEventMessage = WM_APP + 1;
+constexpr wchar_t kSinkClass[] = L"ORVOHookSink";
+
+// Everything the hooks share. One user-interface thread installs the hooks and
+// receives their events, so no lock is needed.
+struct HookState {
+  HWND sink = nullptr;
+  HHOOK keyboardHook = nullptr;
+  HHOOK mouseHook = nullptr;
+  uint32_t nextId = 1;
+  std::map<uint32_t, HookOps::KeyboardProc> keyboardProcs;
+  std::map<uint32_t, HookOps::MouseProc> mouseProcs;
+  std::deque<std::variant<KeyboardHookEvent, MouseHookEvent>> queue;
+};
+
+HookState& State() {
+  static HookState state;
+  return state;
+}
+
+void Deliver(const KeyboardHookEvent& e) {
+  // A copy: a subscriber may install or remove hooks while it runs.
+  const auto procs = State().keyboardProcs;
+  for (const auto& [id, proc] : procs) {
+    if (State().keyboardProcs.count(id) && proc) proc(e);
+  }
+}
+
+void Deliver(const MouseHookEvent& e) {
+  const auto procs = State().mouseProcs;
+  for (const auto& [id, proc] : procs) {
+    if (State().mouseProcs.count(id) && proc) proc(e);
+  }
+}
+
+LRESULT CALLBACK SinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+  if (message != kHookEventMessage) return ::DefWindowProcW(window, message, wParam, lParam);
+  try {
+    HookState& s = State();
+    if (s.queue.empty()) return 0;
+    const auto event = s.queue.front();
+    s.queue.pop_front();
+    if (const auto* k = std::get_if<KeyboardHookEvent>(&event)) {
+      Deliver(*k);
+    } else {
+      Deliver(std::get<MouseHookEvent>(event));
+    }
+  } catch (...) {
+    // A subscriber's failure must not reach the system.
+  }
+  return 0;
+}
+
+void Enqueue(std::variant<KeyboardHookEvent, MouseHookEvent> event) noexcept {
+  try {
+    HookState& s = State();
+    s.queue.push_back(std::move(event));
+    ::PostMessageW(s.sink, kHookEventMessage, 0, 0);
+  } catch (...) {
+    // Out of memory: the event is lost, the input still goes on.
+  }
+}
+
+LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept {
+  if (code == HC_ACTION) {
+    const auto* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+    KeyboardHookEvent e;
+    e.message = static_cast<uint32_t>(wParam);
+    e.vk = k->vkCode;
+    e.scan = k->scanCode;
+    e.flags = k->flags;
+    e.time = k->time;
+    Enqueue(e);
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept {
+  if (code == HC_ACTION) {
+    const auto* m = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
+    MouseHookEvent e;
+    e.message = static_cast<uint32_t>(wParam);
+    e.point = Point{m->pt.x, m->pt.y};
+    e.mouseData = static_cast<int32_t>(m->mouseData);
+    e.time = m->time;
+    Enqueue(e);
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+bool EnsureSink() {
+  HookState& s = State();
+  if (s.sink) return true;
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = SinkProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = kSinkClass;
+  ::RegisterClassExW(&wc);  // fails harmlessly when already registered
+  s.sink = ::CreateWindowExW(0, kSinkClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
+                             nullptr);
+  return s.sink != nullptr;
+}
+
+}  // namespace
+
+Win32Hooks::Win32Hooks() = default;
+
+Win32Hooks::~Win32Hooks() {
+  HookState& s = State();
+  if (s.keyboardHook) ::UnhookWindowsHookEx(s.keyboardHook);
+  if (s.mouseHook) ::UnhookWindowsHookEx(s.mouseHook);
+  s.keyboardHook = nullptr;
+  s.mouseHook = nullptr;
+  s.keyboardProcs.clear();
+  s.mouseProcs.clear();
+}
+
+uint32_t Win32Hooks::InstallKeyboardHook(KeyboardProc proc) {
+  HookState& s = State();
+  if (!EnsureSink()) return 0;
+  if (!s.keyboardHook) {
+    s.keyboardHook = ::SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHookProc,
+                                         ::GetModuleHandleW(nullptr), 0);
+    if (!s.keyboardHook) return 0;
+  }
+  const uint32_t id = s.nextId++;
+  s.keyboardProcs.emplace(id, std::move(proc));
+  return id;
+}
+
+uint32_t Win32Hooks::InstallMouseHook(MouseProc proc) {
+  HookState& s = State();
+  if (!EnsureSink()) return 0;
+  if (!s.mouseHook) {
+    s.mouseHook = ::SetWindowsHookExW(WH_MOUSE_LL, MouseHookProc,
+                                      ::GetModuleHandleW(nullptr), 0);
+    if (!s.mouseHook) return 0;
+  }
+  const uint32_t id = s.nextId++;
+  s.mouseProcs.emplace(id, std::move(proc));
+  return id;
+}
+
+bool Win32Hooks::RemoveHook(uint32_t id) {
+  HookState& s = State();
+  if (s.keyboardProcs.erase(id)) {
+    if (s.keyboardProcs.empty() && s.keyboardHook) {
+      ::UnhookWindowsHookEx(s.keyboardHook);
+      s.keyboardHook = nullptr;
+    }
+    return true;
+  }
+  if (s.mouseProcs.erase(id)) {
+    if (s.mouseProcs.empty() && s.mouseHook) {
+      ::UnhookWindowsHookEx(s.mouseHook);
+      s.mouseHook = nullptr;
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace orvo::win32

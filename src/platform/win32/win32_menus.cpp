@@ -1,0 +1,45 @@
+#include "platform/win32/win32_menus.h"
+
+namespace orvo::win32 {
+namespace {
+// The item record in its first form (44 bytes), which every Windows reads.
+constexpr UINT kMenuItemRecordSize = 44;
+constexpr UINT kTextBuffer = 255;
+}  // namespace
+
+int Win32MenuAccess::ItemCount(uint32_t menu) {
+  const int n = ::GetMenuItemCount(ToMenu(menu));
+  return n > 0 ? n : 0;
+}
+
+std::string Win32MenuAccess::ItemTextA(uint32_t menu, int pos) {
+  char buffer[kTextBuffer + 1] = {};
+  MENUITEMINFOA item{};
+  item.cbSize = kMenuItemRecordSize;
+  item.fMask = MIIM_TYPE | MIIM_DATA;
+  item.dwTypeData = buffer;
+  item.cch = kTextBuffer;
+  if (!::GetMenuItemInfoA(ToMenu(menu), static_cast<UINT>(pos), TRUE, &item)) return {};
+  if (item.fType & (MFT_SEPARATOR | MFT_BITMAP)) return {};
+  return std::string(buffer, ::strnlen(buffer, kTextBuffer));
+}
+
+void Win32MenuAccess::SetItemTextW(uint32_t menu, int pos, const std::u16string& text) {
+  // Read type and data first: they are written back unchanged with the text.
+  MENUITEMINFOW item{};
+  item.cbSize = kMenuItemRecordSize;
+  item.fMask = MIIM_TYPE | MIIM_DATA;
+  if (!::GetMenuItemInfoW(ToMenu(menu), static_cast<UINT>(pos), TRUE, &item)) return;
+  if (item.fType & (MFT_SEPARATOR | MFT_BITMAP)) return;
+  std::u16string copy = text;
+  item.fMask = MIIM_TYPE | MIIM_DATA;
+  item.dwTypeData = reinterpret_cast<wchar_t*>(&copy[0]);
+  item.cch = static_cast<UINT>(copy.size());
+  ::SetMenuItemInfoW(ToMenu(menu), static_cast<UINT>(pos), TRUE, &item);
+}
+
+uint32_t Win32MenuAccess::SubMenu(uint32_t menu, int pos) {
+  return FromMenu(::GetSubMenu(ToMenu(menu), pos));
+}
+
+}  // namespace orvo::win32

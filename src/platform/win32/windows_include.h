@@ -1,0 +1,63 @@
+// The Windows headers, for the Win32 layer only. winsock2.h must come before
+// windows.h. The A/W switch macros whose names are also method names of the
+// desktop interfaces are removed, so those methods keep their names; this layer
+// calls the A or W function it means explicitly.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <iphlpapi.h>
+#include <icmpapi.h>
+#include <mmsystem.h>
+#include <psapi.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <objbase.h>
+
+#undef CopyFile
+#undef CreateDirectory
+#undef FindWindow
+#undef GetWindowLong
+#undef MapVirtualKey
+#undef MessageBox
+#undef MessageBoxIndirect
+#undef SetWindowText
+#undef ShellExecute
+#undef VkKeyScan
+#undef Yield
+
+#include <cstdint>
+#include <string>
+
+#include "platform/types.h"
+
+namespace orvo::win32 {
+
+// The core keeps window handles as 32-bit values; the product is a 32-bit program.
+inline HWND ToHwnd(Hwnd h) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(h)); }
+inline Hwnd FromHwnd(HWND h) {
+  return static_cast<Hwnd>(reinterpret_cast<uintptr_t>(h));
+}
+
+// UTF-16 texts of the core as the W functions take them (wchar_t is 16-bit here).
+inline const wchar_t* Wide(const std::u16string& s) {
+  return reinterpret_cast<const wchar_t*>(s.c_str());
+}
+inline std::u16string FromWide(const wchar_t* s, size_t n) {
+  return std::u16string(reinterpret_cast<const char16_t*>(s), n);
+}
+
+// The signed client coordinates of a mouse message.
+inline int MouseX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
+inline int MouseY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
+
+}  // namespace orvo::win32

@@ -1,0 +1,73 @@
+// Describing a target window as a selector text and finding it again; the window
+// operations that several parts of the program share.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "keyboard/typing.h"
+#include "platform/desktop.h"
+#include "player/settings.h"
+
+namespace orvo {
+
+// The head of one selector element: ["Window"]("
+constexpr std::string_view kWindowElementHead = "[\"Window\"](\"";
+
+// One element of a selector: the window's class, caption (caption mode) and number.
+std::string SelectorElement(const std::string& className, const std::string& caption, int number);
+
+// The parts of one element's argument, as the lookup reads them.
+struct SelectorStep {
+  std::string className;
+  std::string caption;
+  int16_t number = 0;
+};
+std::vector<SelectorStep> ParseSelector(std::string_view text);
+
+// Class names are trimmed and cut at 255 characters; captions lose "#<>[]()" too.
+std::string CleanClassName(std::string_view raw);
+std::string CleanCaption(std::string_view raw);
+
+class WindowTargeting {
+ public:
+  WindowTargeting(Desktop& desktop, const Settings& settings)
+      : desktop_(desktop), settings_(settings) {}
+
+  std::string BuildWindowSelector(Hwnd window);
+  // Waits up to WAIT_WINDOW_EXISTS for each element's window; none when not found.
+  Hwnd FindWindowBySelector(std::string_view text);
+
+  // The smallest visible control under a screen point.
+  Hwnd WindowAtPoint(int32_t x, int32_t y);
+  Hwnd RootWindow(Hwnd window);
+  bool IsWindowHung(Hwnd window);
+  void BringToFront(Hwnd window);
+  void FocusRootAndType(Hwnd window, const std::string& text, Typer& typer);
+  void HighlightWindow(Hwnd window, int32_t thickness);
+
+  // Name reads as the selector uses them.
+  std::string ClassOf(Hwnd w);
+  std::string CaptionOf(Hwnd w);
+  // The parent that holds the window among its children, or none.
+  Hwnd RealParent(Hwnd w);
+  int ChildNumber(Hwnd w);
+  int TopLevelNumber(Hwnd w);
+  // Creation time of the window's process in whole seconds, 0 when unknown.
+  uint64_t CreationSeconds(Hwnd w);
+
+ private:
+  bool CaptionMode() const { return settings_.controlCaption == 1; }
+  std::vector<Hwnd> LikeTopLevels(const std::string& className, const std::string& caption);
+  void SortByHandle(std::vector<Hwnd>& windows);
+  void SortByCreation(std::vector<Hwnd>& windows);
+  Hwnd TopLevelLookup(const SelectorStep& step);
+  Hwnd ChildLookup(Hwnd parent, const SelectorStep& step);
+  void ForceToFront(Hwnd window, uint32_t foregroundThread, uint32_t windowThread, bool setFirst);
+
+  Desktop& desktop_;
+  const Settings& settings_;
+};
+
+}  // namespace orvo

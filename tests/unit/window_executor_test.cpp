@@ -1,0 +1,315 @@
+#include "actions/window_executor.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/sim/sim_companion.h"
+#include "platform/sim/sim_desktop.h"
+#include "platform/win_constants.h"
+
+namespace orvo {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class NoView : public PlayerView {
+ public:
+  Hwnd MainWindow() override { return 0; }
+  void SetCommandEnabled(Command, bool) override {}
+  void SetStatusText(int, const std::u16string&) override {}
+  void MinimizeToTray() override {}
+  void RestoreFromTray() override {}
+};
+
+class WindowExecutorTest : public ::testing::Test {
+ protected:
+  WindowExecutorTest() {
+    settings.attachThreadInput = false;
+    settings.sleepKeyDownAndUp = 0;
+    main = sim.AddWindow({"TargetMain", "Target", {100, 50, 500, 450}, {4, 30}, 0, 0, 7, 7});
+    sim::WindowSpec child;
+    child.className = "Edit";
+    child.parent = main;
+    child.rect = {120, 100, 300, 130};
+    child.processId = child.threadId = 7;
+    edit = sim.AddWindow(child);
+  }
+
+  void Run(Hwnd w, const std::string& code, const std::string& value, int32_t px = 10,
+           int32_t py = 20, const std::string& ctrl = "0", const std::string& shift = "0",
+           const std::string& alt = "0") {
+    sim.ClearLogs();
+    exec.ExecuteInWindow(w, code, value, px, py, ctrl, shift, alt);
+  }
+
+  // The posted messages without the window: "WM_X wParam lParam".
+  Lines Posted() const {
+    Lines out;
+    for (const auto& line : sim.Log()) {
+      if (line.rfind("PostMessage ", 0) == 0) out.push_back(line.substr(line.find(' ', 12) + 1));
+    }
+    return out;
+  }
+
+  sim::SimDesktop sim;
+  Settings settings;
+  ScriptGrid grid;
+  NoView view;
+  RunController controller{sim.desktop(), settings, grid, view};
+  sim::SimCompanion companion{sim};
+  Typer typer{sim.desktop(), settings};
+  WindowTargeting targeting{sim.desktop(), settings};
+  WindowExecutor exec{sim.desktop(), settings, targeting, typer, companion, controller};
+  Hwnd main = 0, edit = 0;
+};
+
+TEST_F(WindowExecutorTest, PlainPathMessagesOfEveryMouseCode) {
+  const std::string l = "0x14000A";  // x 10, y 20
+  struct Case { const char* code; Lines messages; };
+  const Case cases[] = {
+      {"LeftClick", {"WM_LBUTTONDOWN 0x0 " + l, "WM_LBUTTONUP 0x0 " + l}},
+      {"leftclick", {"WM_LBUTTONDOWN 0x0 " + l, "WM_LBUTTONUP 0x0 " + l}},
+      {"LeftDoubleClick", {"WM_LBUTTONDOWN 0x0 " + l, "WM_LBUTTONUP 0x0 " + l,
+                           "WM_LBUTTONDBLCLK 0x0 " + l, "WM_LBUTTONUP 0x0 " + l}},
+      {"LeftClickDown", {"WM_LBUTTONDOWN 0x0 " + l}},
+      {"LeftClickUp", {"WM_LBUTTONUP 0x0 " + l}},
+      {"RightClick", {"WM_RBUTTONDOWN 0x0 " + l, "WM_RBUTTONUP 0x0 " + l}},
+      {"RightDoubleClick", {"WM_RBUTTONDOWN 0x0 " + l, "WM_RBUTTONUP 0x0 " + l,
+                            "WM_RBUTTONDBLCLK 0x0 " + l, "WM_RBUTTONUP 0x0 " + l}},
+      {"RightClickDown", {"WM_RBUTTONDOWN 0x0 " + l}},
+      {"RightClickUp", {"WM_RBUTTONUP 0x0 " + l}},
+      {"MiddleClick", {"WM_MBUTTONDOWN 0x0 " + l, "WM_MBUTTONUP 0x0 " + l}},
+      {"MiddleDoubleClick", {"WM_MBUTTONDOWN 0x0 " + l, "WM_MBUTTONUP 0x0 " + l,
+                             "WM_MBUTTONDBLCLK 0x0 " + l, "WM_MBUTTONUP 0x0 " + l}},
+      {"MiddleDown", {"WM_MBUTTONDOWN 0x0 " + l}},
+      {"MiddleUp", {"WM_MBUTTONUP 0x0 " + l}},
+      {"MouseMove", {"WM_MOUSEMOVE 0x0 " + l}},
+      {"Move", {"WM_MOUSEMOVE 0x0 " + l}},
+      {"DragAndDrop", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    Run(edit, c.code, "");
+    EXPECT_EQ(Posted(), c.messages);
+  }
+}
+
+TEST_F(WindowExecutorTest, WParamSettingsAndMouseMoveBeforeClicks) {
+  settings.wParamLMouse = 1;
+  settings.wParamRMouse = 2;
+  settings.wParamMMouse = 16;
+  settings.moveMouseClick = true;
+  Run(edit, "LeftClick", "");
+  EXPECT_EQ(Posted(), (Lines{"WM_MOUSEMOVE 0x1 0x14000A", "WM_LBUTTONDOWN 0x1 0x14000A",
+                             "WM_LBUTTONUP 0x0 0x14000A"}));
+  Run(edit, "RightClick", "");
+  EXPECT_EQ(Posted()[1], "WM_RBUTTONDOWN 0x2 0x14000A");
+  Run(edit, "MiddleDoubleClick", "");
+  EXPECT_EQ(Posted()[3], "WM_MBUTTONDBLCLK 0x10 0x14000A");
+  Run(edit, "MiddleDown", "");  // no move before a single button message
+  EXPECT_EQ(Posted(), Lines{"WM_MBUTTONDOWN 0x10 0x14000A"});
+}
+
+TEST_F(WindowExecutorTest, WheelCountsAreNotchesMinusOne) {
+  Run(edit, "WheelDown", "");
+  EXPECT_EQ(Posted(), (Lines{"WM_MOUSEWHEEL 0xFF880000 0x14000A", "0x115 0x1 0x0"}));
+  Run(edit, "WheelUp", "3");
+  ASSERT_EQ(Posted().size(), 8u);
+  EXPECT_EQ(Posted()[0], "WM_MOUSEWHEEL 0x780000 0x14000A");
+  EXPECT_EQ(Posted()[1], "0x115 0x0 0x0");
+  Run(edit, "WheelDown", "-1");
+  EXPECT_TRUE(Posted().empty());
+}
+
+TEST_F(WindowExecutorTest, NegativeClientXKeepsY) {
+  Run(edit, "LeftClickDown", "", -4, 20);
+  EXPECT_EQ(Posted(), Lines{"WM_LBUTTONDOWN 0x0 0x14FFFC"});
+}
+
+TEST_F(WindowExecutorTest, KeyMessagesOfTheKeyboardCodes) {
+  settings.speepKeyboard = 5;
+  struct Case { const char* code; const char* value; Lines messages; };
+  const Case cases[] = {
+      {"KeyBoardChar", "a", {"WM_CHAR 0x61 0x0"}},
+      {"KeyBoardDown", "a", {"WM_KEYDOWN 0x41 0x1C0001"}},
+      {"KeyBoardUp", "{ENTER}", {"WM_KEYUP 0xD 0x1C0001"}},
+      {"KeyBoardDown", "{ENTER}", {"WM_KEYDOWN 0xD 0x1C0001"}},
+      {"KeyBoardDownUp", "ab", {"WM_KEYDOWN 0x41 0x1C0001", "WM_KEYUP 0x41 0x1C0001",
+                                "WM_KEYDOWN 0x42 0x1C0001", "WM_KEYUP 0x42 0x1C0001"}},
+      {"KeyBoardDownUpAndChar", "x", {"WM_KEYDOWN 0x78 0x1C0001", "WM_CHAR 0x78 0x0",
+                                      "WM_KEYUP 0x78 0x1C0001"}},
+      {"KeyBoardSystemDown", "{F4}", {"WM_SYSKEYDOWN 0x73 0x60100001"}},
+      {"KeyBoardSystemUp", "q", {"WM_SYSKEYUP 0x51 0x60100001"}},
+      {"KeyBoardSystemChar", "q", {"WM_SYSCHAR 0x51 0x60100001"}},
+      {"KeyBoardDown", "{enter}", {"WM_KEYDOWN 0x7B 0x1C0001", "WM_KEYDOWN 0x45 0x1C0001",
+                                   "WM_KEYDOWN 0x4E 0x1C0001", "WM_KEYDOWN 0x54 0x1C0001",
+                                   "WM_KEYDOWN 0x45 0x1C0001", "WM_KEYDOWN 0x52 0x1C0001",
+                                   "WM_KEYDOWN 0x7D 0x1C0001"}},  // names compare exactly
+      {"keyboarddown", "a", {}},  // the key table compares code names exactly
+      {"KeyBoardDown", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " " + c.value);
+    Run(edit, c.code, c.value);
+    EXPECT_EQ(Posted(), c.messages);
+  }
+}
+
+TEST_F(WindowExecutorTest, CharactersOfARunAreFollowedByTheKeyboardWait) {
+  settings.speepKeyboard = 5;
+  Run(edit, "KeyBoardDownUp", "ab");
+  const auto& posted = sim.PostedLog();
+  ASSERT_EQ(posted.size(), 4u);
+  EXPECT_GE(posted[2].timeUs - posted[1].timeUs, 5000u);
+  EXPECT_GE(sim.NowUs() - posted[3].timeUs, 5000u);  // after the last one too
+}
+
+TEST_F(WindowExecutorTest, NoneTypesPiecesAndAutoItUsesTheSendKeysEngine) {
+  Run(edit, "None", "hi{ENTER}");
+  EXPECT_EQ(Posted(), (Lines{"WM_CHAR 0x68 0x0", "WM_CHAR 0x69 0x0", "WM_KEYDOWN 0xD 0x0"}));
+  Run(edit, "KeyBoardAutoIT", "^c");
+  Run(edit, "KeyPress", "x");
+  ASSERT_EQ(companion.Calls().size(), 2u);
+  EXPECT_EQ(companion.Calls()[0].text, "^c");
+  EXPECT_EQ(companion.Calls()[0].window, edit);
+}
+
+TEST_F(WindowExecutorTest, RootWindowReceivesKeysWhenAsked) {
+  settings.sendkeyRootWindows = true;
+  Run(edit, "KeyBoardChar", "a");
+  ASSERT_EQ(sim.PostedLog().size(), 1u);
+  EXPECT_EQ(sim.PostedLog()[0].window, main);
+  Run(edit, "LeftClickDown", "");  // mouse messages still go to the window
+  EXPECT_EQ(sim.PostedLog()[0].window, edit);
+  Run(edit, "KeyBoardAutoIT", "z");
+  EXPECT_EQ(companion.Calls().back().window, main);
+}
+
+TEST_F(WindowExecutorTest, WindowMovesKeepTheSize) {
+  Run(edit, "FControlMove", "", 30, 40);
+  Run(edit, "FAppMove", "", 5, 6);
+  EXPECT_EQ(sim.Log(), Lines{"MoveWindow 0x10010 5,6 400x400"});  // the root window
+  Rect r;
+  sim.GetWindowRect(edit, &r);
+  EXPECT_EQ(r, (Rect{30, 40, 210, 70}));
+}
+
+TEST_F(WindowExecutorTest, SleepScriptIsCutShortAtTheNextSecond) {
+  grid.SetRows(2);
+  uint64_t elapsed = 0;
+  controller.executeRow = [&](int32_t) {
+    const uint64_t t0 = sim.NowUs();
+    exec.ExecuteInWindow(edit, "FSleepScript", "5", 0, 0, "0", "0", "0");
+    elapsed = sim.NowUs() - t0;
+    return true;
+  };
+  controller.Run();
+  EXPECT_GE(elapsed, 5'000'000u);
+  EXPECT_LT(elapsed, 5'010'000u);
+
+  sim.AtMs(sim.NowUs() / 1000 + 2500, [&] { controller.Pause(); });
+  controller.Run();
+  EXPECT_GE(elapsed, 3'000'000u);
+  EXPECT_LT(elapsed, 3'010'000u);
+}
+
+TEST_F(WindowExecutorTest, ScreenToClientMovesTheRealCursorAndPutsItBack) {
+  settings.screenToClient = 1;
+  sim.SetCursorPos(1, 2);
+  sim.SetForeground(main);
+  Run(main, "LeftClick", "", 54, 80);
+  EXPECT_EQ(sim.Log(), (Lines{"SetCursorPos 154,130",
+                              "PostMessage 0x10010 WM_LBUTTONDOWN 0x0 0x320032",
+                              "PostMessage 0x10010 WM_LBUTTONUP 0x0 0x320032", "SetCursorPos 1,2"}));
+}
+
+TEST_F(WindowExecutorTest, AttachAndActivateSurroundTheRow) {
+  settings.attachThreadInput = true;
+  settings.setActiveWindow = true;
+  Run(edit, "", "x");  // an empty code posts nothing
+  EXPECT_TRUE(sim.PostedLog().empty());
+  ASSERT_EQ(companion.Calls().size(), 3u);
+  EXPECT_EQ(companion.Calls()[0].what, "AttachThreadInput");
+  EXPECT_EQ(companion.Calls()[0].a, 1);
+  EXPECT_EQ(companion.Calls()[1].what, "SetActiveWindow");
+  EXPECT_EQ(companion.Calls()[2].a, 0);
+}
+
+TEST_F(WindowExecutorTest, ModifierPathHoldsEachModifierItsOwnWay) {
+  settings.keyboardCtrl = true;
+  settings.keyboardAlt = false;
+  settings.sleepKeyDownAndUp = 3;
+  Run(edit, "KeyBoardDownUp", "{F5}", 10, 20, "1", "0", "1");
+  EXPECT_EQ(sim.Log(), (Lines{
+      "keybd_event 0xA2 scan=0x1D down",
+      "PostMessage 0x10020 WM_SYSKEYDOWN 0xA4 0x21380001",
+      "PostMessage 0x10020 WM_SYSKEYDOWN 0x74 0x60100001",  // one key-down, with Alt
+      "PostMessage 0x10020 WM_SYSKEYUP 0xA4 0xC0380001",
+      "keybd_event 0xA2 scan=0x1D up"}));
+  EXPECT_EQ(sim.NowUs(), 6000u);  // a key-up wait before each release
+}
+
+TEST_F(WindowExecutorTest, ModifierPathActions) {
+  struct Case { const char* code; const char* value; const char* alt; Lines posted; };
+  const Case cases[] = {
+      {"KeyBoardChar", "ab", "0", {"WM_KEYDOWN 0x41 0x1C0001"}},  // the whole value's first key
+      {"None", "{LALT}", "0", {"WM_KEYDOWN 0x12 0x20380001"}},
+      {"LeftClick", "", "0", {"WM_LBUTTONDOWN 0x0 0x14000A", "WM_LBUTTONUP 0x0 0x14000A"}},
+      {"RightDoubleClick", "", "0", {"WM_RBUTTONDBLCLK 0x0 0x14000A"}},
+      {"MiddleUp", "", "0", {"WM_MBUTTONUP 0x0 0x14000A"}},
+      {"WheelDown", "9", "0", {"WM_MOUSEWHEEL 0xFF880000 0x14000A", "0x115 0x1 0x0"}},
+      {"MouseMove", "", "0", {"WM_MOUSEMOVE 0x0 0x14000A"}},
+      {"KeyBoardSystemUp", "x", "0", {"WM_SYSKEYDOWN 0x58 0x60100001"}},
+      {"FSleepScript", "5", "0", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    Run(edit, c.code, c.value, 10, 20, "0", "1", c.alt);
+    Lines posted = Posted();
+    EXPECT_EQ(posted, c.posted);
+    EXPECT_EQ(sim.InputLog().size(), 2u);  // Shift down and up
+  }
+  Run(edit, "KeyBoardAutoIT", "x", 0, 0, "1");
+  EXPECT_EQ(companion.Calls().back().window, edit);
+}
+
+TEST(KeyCodes, TokenCodesCompareExactly) {
+  EXPECT_EQ(KeyTokenCode("{ENTER}"), 13);
+  EXPECT_EQ(KeyTokenCode("{enter}"), -1);
+  EXPECT_EQ(KeyTokenCode("{BS}"), 8);
+  EXPECT_EQ(KeyTokenCode("{LSHIFT}"), 160);
+  EXPECT_EQ(KeyTokenCode("`"), 192);
+  EXPECT_EQ(KeyTokenCode("a"), -1);
+  EXPECT_EQ(KeyCodeOf("abc"), 65);
+  EXPECT_EQ(KeyCodeOf("{F13}"), '{');
+  EXPECT_EQ(KeyCodeOf("{F12}"), 123);
+  EXPECT_EQ(KeyCodeOf(""), 0);
+}
+
+TEST_F(WindowExecutorTest, FileVariantPostsTheOlderActions) {
+  settings.sleepKeyDownAndUp = 0;
+  sim.ClearLogs();
+  exec.ExecuteInWindowFromFile(edit, "LeftDoubleClick", "hi", 10, 20, "0", "0", "0");
+  EXPECT_EQ(Posted(), (Lines{"WM_LBUTTONDOWN 0x0 0x14000A", "WM_LBUTTONUP 0x0 0x14000A",
+                             "WM_LBUTTONDBLCLK 0x0 0x14000A", "WM_LBUTTONUP 0x0 0x14000A",
+                             "WM_CHAR 0x68 0x0", "WM_CHAR 0x69 0x0"}));
+  sim.ClearLogs();
+  exec.ExecuteInWindowFromFile(edit, "KeyPress", "{ENTER}", 0, 0, "0", "0", "0");
+  EXPECT_TRUE(Posted().empty());
+  EXPECT_EQ(companion.Calls().back().text, "{ENTER}");
+  sim.ClearLogs();
+  exec.ExecuteInWindowFromFile(edit, "Move", "v", 10, 20, "0", "0", "1");
+  EXPECT_EQ(sim.Log(), (Lines{"PostMessage 0x10020 WM_SYSKEYDOWN 0xA4 0x21380001",
+                              "PostMessage 0x10020 WM_SYSKEYDOWN 0x56 0x60100001",
+                              "PostMessage 0x10020 WM_MOUSEMOVE 0x0 0x14000A",
+                              "PostMessage 0x10020 WM_KEYUP 0xA4 0xC0380001"}));
+}
+
+TEST_F(WindowExecutorTest, VanishedWindowReceivesNothingAndNothingBreaks) {
+  sim.DestroyWindow(edit);
+  Run(edit, "LeftClick", "abc");
+  Run(edit, "FAppMove", "");
+  EXPECT_TRUE(sim.PostedLog().empty());
+}
+
+}  // namespace
+}  // namespace orvo
