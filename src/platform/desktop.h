@@ -216,6 +216,14 @@ class DialogOps {
   // MessageBoxIndirectW with an OK button and no icon.
   virtual int32_t MessageBoxIndirect(Hwnd owner, const std::u16string& text,
                                      const std::u16string& caption) = 0;
+  // The common open and save dialogs; filter as "Text Files (*.txt)|*.txt". The chosen
+  // full path, or nothing when the user cancels.
+  virtual std::optional<std::string> OpenFileName(Hwnd owner, const std::string& filter) {
+    return std::nullopt;
+  }
+  virtual std::optional<std::string> SaveFileName(Hwnd owner, const std::string& filter) {
+    return std::nullopt;
+  }
 };
 
 // Random numbers, uniform in [0, 1).

@@ -62,6 +62,8 @@ class RunController {
   StopSignal Signal() const { return stopSignal_; }
   void SetStopSignal(StopSignal s) { stopSignal_ = s; }
   int32_t StartRow() const { return startRow_; }
+  // After a script is loaded the player starts from the first row.
+  void SetStartRow(int32_t row) { startRow_ = row; }
   int16_t PassCount() const { return passCount_; }
   int16_t RepeatCount() const { return repeatCount_; }
   bool RepeatUnlimited() const { return repeatUnlimited_; }

@@ -87,6 +87,20 @@ void ScriptGrid::SetTextMatrix(int32_t row, int32_t col, std::string_view text) 
   Changed();
 }
 
+void ScriptGrid::SetRowTexts(int32_t row, const std::array<std::string_view, kGridColumns>& texts) {
+  if (!Inside(row, 0)) return;
+  RowStore& r = rows_[static_cast<size_t>(row)];
+  size_t total = 0;
+  for (const auto& t : texts) total += t.size();
+  r.text.clear();
+  r.text.reserve(total);
+  for (size_t c = 0; c < kGridColumns; ++c) {
+    r.text.append(texts[c].data(), texts[c].size());
+    r.ends[c] = static_cast<uint32_t>(r.text.size());
+  }
+  Changed();
+}
+
 Colour ScriptGrid::CellBackColour(int32_t row, int32_t col) const {
   if (!Inside(row, col)) return kDefaultCellColour;
   return rows_[static_cast<size_t>(row)].colours[static_cast<size_t>(col)];

@@ -79,6 +79,9 @@ class ScriptGrid {
   std::string Text(int32_t row, int32_t col) const { return std::string(TextMatrix(row, col)); }
   void SetTextMatrix(int32_t row, int32_t col, std::string_view text);
 
+  // Writes every cell of a row at once (bulk loads).
+  void SetRowTexts(int32_t row, const std::array<std::string_view, kGridColumns>& texts);
+
   Colour CellBackColour(int32_t row, int32_t col) const;
   void SetCellBackColour(int32_t row, int32_t col, Colour colour);
 

@@ -871,6 +871,22 @@ int32_t SimDesktop::MessageBoxIndirect(Hwnd owner, const std::u16string& text,
   return win::IDOK;
 }
 
+std::optional<std::string> SimDesktop::OpenFileName(Hwnd, const std::string& filter) {
+  fileDialogs_.push_back("open " + filter);
+  if (openNames_.empty()) return std::nullopt;
+  auto name = openNames_.front();
+  openNames_.pop_front();
+  return name;
+}
+
+std::optional<std::string> SimDesktop::SaveFileName(Hwnd, const std::string& filter) {
+  fileDialogs_.push_back("save " + filter);
+  if (saveNames_.empty()) return std::nullopt;
+  auto name = saveNames_.front();
+  saveNames_.pop_front();
+  return name;
+}
+
 double SimDesktop::Uniform() {
   if (randoms_.empty()) return 0.0;
   const double r = randoms_.front();

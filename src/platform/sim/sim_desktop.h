@@ -126,6 +126,10 @@ class SimDesktop : public InputOps,
 
   void QueueRandom(double r) { randoms_.push_back(r); }
   void QueueMessageBoxResult(int32_t r) { boxResults_.push_back(r); }
+  // What the next open and save dialogs return; an empty optional is a Cancel.
+  void QueueOpenFileName(std::optional<std::string> name) { openNames_.push_back(std::move(name)); }
+  void QueueSaveFileName(std::optional<std::string> name) { saveNames_.push_back(std::move(name)); }
+  const std::vector<std::string>& FileDialogLog() const { return fileDialogs_; }
   // Runs while the box is "shown", e.g. to press a button of the main window.
   void OnMessageBox(std::function<void(const MessageBoxCall&)> f) { onBox_ = std::move(f); }
 
@@ -258,6 +262,8 @@ class SimDesktop : public InputOps,
                      uint32_t flags, Hwnd centreOver) override;
   int32_t MessageBoxIndirect(Hwnd owner, const std::u16string& text,
                              const std::u16string& caption) override;
+  std::optional<std::string> OpenFileName(Hwnd owner, const std::string& filter) override;
+  std::optional<std::string> SaveFileName(Hwnd owner, const std::string& filter) override;
 
   // ---- RandomSource ----
   double Uniform() override;
@@ -316,6 +322,9 @@ class SimDesktop : public InputOps,
   std::deque<int32_t> boxResults_;
   std::function<void(const MessageBoxCall&)> onBox_;
   std::deque<double> randoms_;
+  std::deque<std::optional<std::string>> openNames_;
+  std::deque<std::optional<std::string>> saveNames_;
+  std::vector<std::string> fileDialogs_;
 };
 
 }  // namespace orvo::sim
