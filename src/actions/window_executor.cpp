@@ -1,5 +1,7 @@
 #include "actions/window_executor.h"
 
+#include <optional>
+
 #include "actions/busy_wait.h"
 #include "keyboard/key_names.h"
 #include "platform/win_constants.h"
@@ -43,6 +45,45 @@ const NamedCode* FindNamedCode(std::string_view text) {
 
 bool IsSystemKeyCode(const std::string& code) {
   return code == "KeyBoardSystemDown" || code == "KeyBoardSystemUp" || code == "KeyBoardSystemChar";
+}
+
+enum class Button { Left, Right, Middle };
+enum class ButtonStep { Click, DoubleClick, Down, Up };
+struct ButtonAction {
+  Button button;
+  ButtonStep step;
+};
+
+// The button actions: every code with one button's down, up or both.
+std::optional<ButtonAction> ButtonActionOf(Action a) {
+  switch (a) {
+    case Action::LeftClick: return ButtonAction{Button::Left, ButtonStep::Click};
+    case Action::LeftDoubleClick: return ButtonAction{Button::Left, ButtonStep::DoubleClick};
+    case Action::LeftClickDown: return ButtonAction{Button::Left, ButtonStep::Down};
+    case Action::LeftClickUp: return ButtonAction{Button::Left, ButtonStep::Up};
+    case Action::RightClick: return ButtonAction{Button::Right, ButtonStep::Click};
+    case Action::RightDoubleClick: return ButtonAction{Button::Right, ButtonStep::DoubleClick};
+    case Action::RightClickDown: return ButtonAction{Button::Right, ButtonStep::Down};
+    case Action::RightClickUp: return ButtonAction{Button::Right, ButtonStep::Up};
+    case Action::MiddleClick: return ButtonAction{Button::Middle, ButtonStep::Click};
+    case Action::MiddleDoubleClick: return ButtonAction{Button::Middle, ButtonStep::DoubleClick};
+    case Action::MiddleDown: return ButtonAction{Button::Middle, ButtonStep::Down};
+    case Action::MiddleUp: return ButtonAction{Button::Middle, ButtonStep::Up};
+    default: return std::nullopt;
+  }
+}
+
+struct ButtonMessages {
+  uint32_t down, up, doubleClick;
+};
+
+ButtonMessages MessagesOf(Button b) {
+  switch (b) {
+    case Button::Left: return {win::WM_LBUTTONDOWN, win::WM_LBUTTONUP, win::WM_LBUTTONDBLCLK};
+    case Button::Right: return {win::WM_RBUTTONDOWN, win::WM_RBUTTONUP, win::WM_RBUTTONDBLCLK};
+    case Button::Middle: return {win::WM_MBUTTONDOWN, win::WM_MBUTTONUP, win::WM_MBUTTONDBLCLK};
+  }
+  return {};
 }
 
 }  // namespace
@@ -153,6 +194,28 @@ void WindowExecutor::KeyMessages(Hwnd target, const std::string& code, const std
   }
 }
 
+void WindowExecutor::PostButton(Hwnd window, int button, int step, int32_t lParam,
+                                uint32_t downWParam, bool fullDoubleClick) {
+  const ButtonMessages m = MessagesOf(static_cast<Button>(button));
+  switch (static_cast<ButtonStep>(step)) {
+    case ButtonStep::Click:
+      Post(window, m.down, downWParam, lParam);
+      BusyWait(desktop_.clock, settings_.sleepMouseDownAndUp);
+      Post(window, m.up, 0, lParam);
+      return;
+    case ButtonStep::DoubleClick:
+      if (fullDoubleClick) {
+        Post(window, m.down, downWParam, lParam);
+        Post(window, m.up, 0, lParam);
+      }
+      Post(window, m.doubleClick, fullDoubleClick ? downWParam : 0, lParam);
+      if (fullDoubleClick) Post(window, m.up, 0, lParam);
+      return;
+    case ButtonStep::Down: Post(window, m.down, downWParam, lParam); return;
+    case ButtonStep::Up: Post(window, m.up, 0, lParam); return;
+  }
+}
+
 void WindowExecutor::PlainPath(Hwnd window, const std::string& code, const std::string& value,
                                int32_t px, int32_t py) {
   using namespace win;
@@ -160,40 +223,21 @@ void WindowExecutor::PlainPath(Hwnd window, const std::string& code, const std::
   const int32_t l = MakeLParam(cp.point.x, cp.point.y);
   const uint32_t L = uint32_t(settings_.wParamLMouse), R = uint32_t(settings_.wParamRMouse),
                  M = uint32_t(settings_.wParamMMouse);
-  auto mm = [&] {
-    if (settings_.moveMouseClick) Post(window, WM_MOUSEMOVE, L, l);
-  };
-  auto step = [&] { BusyWait(desktop_.clock, settings_.sleepMouseDownAndUp); };
   const Hwnd target = settings_.sendkeyRootWindows ? targeting_.RootWindow(window) : window;
+  const Action action = ActionFromCode(code, /*ignoreCase=*/true);
 
-  switch (ActionFromCode(code, /*ignoreCase=*/true)) {
-    case Action::LeftClick:
-      mm(); Post(window, WM_LBUTTONDOWN, L, l); step(); Post(window, WM_LBUTTONUP, 0, l);
-      break;
-    case Action::LeftDoubleClick:
-      mm(); Post(window, WM_LBUTTONDOWN, L, l); Post(window, WM_LBUTTONUP, 0, l);
-      Post(window, WM_LBUTTONDBLCLK, L, l); Post(window, WM_LBUTTONUP, 0, l);
-      break;
-    case Action::LeftClickDown: Post(window, WM_LBUTTONDOWN, L, l); break;
-    case Action::LeftClickUp: Post(window, WM_LBUTTONUP, 0, l); break;
-    case Action::RightClick:
-      mm(); Post(window, WM_RBUTTONDOWN, R, l); step(); Post(window, WM_RBUTTONUP, 0, l);
-      break;
-    case Action::RightDoubleClick:
-      mm(); Post(window, WM_RBUTTONDOWN, R, l); Post(window, WM_RBUTTONUP, 0, l);
-      Post(window, WM_RBUTTONDBLCLK, R, l); Post(window, WM_RBUTTONUP, 0, l);
-      break;
-    case Action::RightClickDown: Post(window, WM_RBUTTONDOWN, R, l); break;
-    case Action::RightClickUp: Post(window, WM_RBUTTONUP, 0, l); break;
-    case Action::MiddleClick:
-      mm(); Post(window, WM_MBUTTONDOWN, M, l); step(); Post(window, WM_MBUTTONUP, 0, l);
-      break;
-    case Action::MiddleDoubleClick:
-      mm(); Post(window, WM_MBUTTONDOWN, M, l); Post(window, WM_MBUTTONUP, 0, l);
-      Post(window, WM_MBUTTONDBLCLK, M, l); Post(window, WM_MBUTTONUP, 0, l);
-      break;
-    case Action::MiddleDown: Post(window, WM_MBUTTONDOWN, M, l); break;
-    case Action::MiddleUp: Post(window, WM_MBUTTONUP, 0, l); break;
+  if (const auto b = ButtonActionOf(action)) {
+    const uint32_t wParams[3] = {L, R, M};
+    const uint32_t w = wParams[static_cast<int>(b->button)];
+    // A mouse move goes first, when asked, before clicks and double clicks.
+    const bool click = b->step == ButtonStep::Click || b->step == ButtonStep::DoubleClick;
+    if (click && settings_.moveMouseClick) Post(window, WM_MOUSEMOVE, L, l);
+    PostButton(window, static_cast<int>(b->button), static_cast<int>(b->step), l, w, true);
+    RestoreCursor(cp);
+    return;
+  }
+
+  switch (action) {
     case Action::WheelDown:
       Wheel(window, kWheelDown, SB_LINEDOWN, l, int32_t(CellSmall(value)) + 1);
       break;
@@ -212,6 +256,19 @@ void WindowExecutor::PlainPath(Hwnd window, const std::string& code, const std::
       for (const auto& piece : SplitPieces(value)) typer_.PostKeyToWindow(target, piece);
       break;
     case Action::FSleepScript: SleepScript(value); break;
+    case Action::LeftClick:
+    case Action::LeftDoubleClick:
+    case Action::LeftClickDown:
+    case Action::LeftClickUp:
+    case Action::RightClick:
+    case Action::RightDoubleClick:
+    case Action::RightClickDown:
+    case Action::RightClickUp:
+    case Action::MiddleClick:
+    case Action::MiddleDoubleClick:
+    case Action::MiddleDown:
+    case Action::MiddleUp:
+      break;  // posted above
     case Action::KeyBoardChar:
     case Action::KeyBoardDown:
     case Action::KeyBoardUp:
@@ -257,12 +314,12 @@ void WindowExecutor::ModifierPath(Hwnd window, const std::string& code, const st
 
   const ClientPoint cp = ResolvePoint(window, px, py, /*bringToFront=*/false, false);
   const int32_t l = MakeLParam(cp.point.x, cp.point.y);
-  auto click = [&](uint32_t down, uint32_t up) {
-    Post(window, down, 0, l);
-    BusyWait(desktop_.clock, settings_.sleepMouseDownAndUp);
-    Post(window, up, 0, l);
-  };
-  switch (ActionFromCode(code, /*ignoreCase=*/true)) {
+  const Action action = ActionFromCode(code, /*ignoreCase=*/true);
+  // Button messages carry wParam 0 here, and a double click is its one message.
+  if (const auto b = ButtonActionOf(action)) {
+    PostButton(window, static_cast<int>(b->button), static_cast<int>(b->step), l, 0, false);
+  }
+  switch (action) {
     case Action::None:
     case Action::KeyBoardChar:
     case Action::KeyBoardDown:
@@ -271,18 +328,19 @@ void WindowExecutor::ModifierPath(Hwnd window, const std::string& code, const st
     case Action::KeyBoardDownUpAndChar:
       PostModifierKeyDown(window, value, altCell);
       break;
-    case Action::LeftClick: click(WM_LBUTTONDOWN, WM_LBUTTONUP); break;
-    case Action::RightClick: click(WM_RBUTTONDOWN, WM_RBUTTONUP); break;
-    case Action::MiddleClick: click(WM_MBUTTONDOWN, WM_MBUTTONUP); break;
-    case Action::LeftDoubleClick: Post(window, WM_LBUTTONDBLCLK, 0, l); break;
-    case Action::RightDoubleClick: Post(window, WM_RBUTTONDBLCLK, 0, l); break;
-    case Action::MiddleDoubleClick: Post(window, WM_MBUTTONDBLCLK, 0, l); break;
-    case Action::LeftClickDown: Post(window, WM_LBUTTONDOWN, 0, l); break;
-    case Action::LeftClickUp: Post(window, WM_LBUTTONUP, 0, l); break;
-    case Action::RightClickDown: Post(window, WM_RBUTTONDOWN, 0, l); break;
-    case Action::RightClickUp: Post(window, WM_RBUTTONUP, 0, l); break;
-    case Action::MiddleDown: Post(window, WM_MBUTTONDOWN, 0, l); break;
-    case Action::MiddleUp: Post(window, WM_MBUTTONUP, 0, l); break;
+    case Action::LeftClick:
+    case Action::RightClick:
+    case Action::MiddleClick:
+    case Action::LeftDoubleClick:
+    case Action::RightDoubleClick:
+    case Action::MiddleDoubleClick:
+    case Action::LeftClickDown:
+    case Action::LeftClickUp:
+    case Action::RightClickDown:
+    case Action::RightClickUp:
+    case Action::MiddleDown:
+    case Action::MiddleUp:
+      break;  // posted above
     case Action::WheelDown: Wheel(window, kWheelDown, SB_LINEDOWN, l, 1); break;
     case Action::WheelUp: Wheel(window, kWheelUp, SB_LINEUP, l, 1); break;
     case Action::Move:
@@ -335,26 +393,11 @@ void WindowExecutor::OlderMouseAction(Hwnd window, const std::string& code, int3
   using namespace win;
   const ClientPoint cp = ResolvePoint(window, px, py, false, /*setForegroundOnly=*/true);
   const int32_t l = MakeLParam(cp.point.x, cp.point.y);
-  auto step = [&] { BusyWait(desktop_.clock, settings_.sleepMouseDownAndUp); };
-  auto dbl = [&](uint32_t down, uint32_t up, uint32_t dblclk) {
-    Post(window, down, 0, l); Post(window, up, 0, l); Post(window, dblclk, 0, l); Post(window, up, 0, l);
-  };
-  switch (ActionFromCode(code, true)) {
-    case Action::Move: Post(window, WM_MOUSEMOVE, 0, l); break;
-    case Action::LeftClickDown: Post(window, WM_LBUTTONDOWN, 0, l); break;
-    case Action::LeftClickUp: Post(window, WM_LBUTTONUP, 0, l); break;
-    case Action::RightClickDown: Post(window, WM_RBUTTONDOWN, 0, l); break;
-    case Action::RightClickUp: Post(window, WM_RBUTTONUP, 0, l); break;
-    case Action::MiddleDown: Post(window, WM_MBUTTONDOWN, 0, l); break;
-    case Action::MiddleUp: Post(window, WM_MBUTTONUP, 0, l); break;
-    case Action::LeftClick: Post(window, WM_LBUTTONDOWN, 0, l); step(); Post(window, WM_LBUTTONUP, 0, l); break;
-    case Action::RightClick: Post(window, WM_RBUTTONDOWN, 0, l); step(); Post(window, WM_RBUTTONUP, 0, l); break;
-    case Action::MiddleClick: Post(window, WM_MBUTTONDOWN, 0, l); step(); Post(window, WM_MBUTTONUP, 0, l); break;
-    case Action::LeftDoubleClick: dbl(WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK); break;
-    case Action::RightDoubleClick: dbl(WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK); break;
-    case Action::MiddleDoubleClick: dbl(WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK); break;
-    default: break;  // the older runner knows no other mouse action
+  const Action action = ActionFromCode(code, true);
+  if (const auto b = ButtonActionOf(action)) {
+    PostButton(window, static_cast<int>(b->button), static_cast<int>(b->step), l, 0, true);
   }
+  if (action == Action::Move) Post(window, WM_MOUSEMOVE, 0, l);
   RestoreCursor(cp);
 }
 
@@ -383,20 +426,12 @@ void WindowExecutor::ExecuteInWindowFromFile(Hwnd window, const std::string& cod
     if (mouseCode) {
       cp = ResolvePoint(window, px, py, false, false);
       const int32_t l = MakeLParam(cp.point.x, cp.point.y);
-      auto click = [&](uint32_t down, uint32_t up) {
-        Post(window, down, 0, l);
-        BusyWait(desktop_.clock, settings_.sleepMouseDownAndUp);
-        Post(window, up, 0, l);
-      };
-      switch (action) {
-        case Action::Move: Post(window, WM_MOUSEMOVE, 0, l); break;
-        case Action::LeftClick: click(WM_LBUTTONDOWN, WM_LBUTTONUP); break;
-        case Action::RightClick: click(WM_RBUTTONDOWN, WM_RBUTTONUP); break;
-        case Action::MiddleClick: click(WM_MBUTTONDOWN, WM_MBUTTONUP); break;
-        case Action::LeftDoubleClick: Post(window, WM_LBUTTONDBLCLK, 0, l); break;
-        case Action::RightDoubleClick: Post(window, WM_RBUTTONDBLCLK, 0, l); break;
-        default: break;
-      }
+      // The older runner knows moves, single clicks and the left and right double clicks.
+      const auto b = ButtonActionOf(action);
+      const bool known = b && (b->step == ButtonStep::Click ||
+                               (b->step == ButtonStep::DoubleClick && b->button != Button::Middle));
+      if (known) PostButton(window, static_cast<int>(b->button), static_cast<int>(b->step), l, 0, false);
+      if (action == Action::Move) Post(window, WM_MOUSEMOVE, 0, l);
     }
   } else {
     if (mouseCode && action != Action::KeyPress) OlderMouseAction(window, code, px, py);

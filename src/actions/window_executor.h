@@ -71,6 +71,10 @@ class WindowExecutor {
   void SleepScript(const std::string& value);
   void Wheel(Hwnd window, uint32_t wParam, uint32_t scroll, int32_t lParam, int32_t notches);
   void PostModifierKeyDown(Hwnd window, const std::string& value, const std::string& altCell);
+  // One button action (button and step as their enum values): a click waits the
+  // step wait between down and up; a full double click is down, up, double, up.
+  void PostButton(Hwnd window, int button, int step, int32_t lParam, uint32_t downWParam,
+                  bool fullDoubleClick);
   void OlderMouseAction(Hwnd window, const std::string& code, int32_t px, int32_t py);
   bool Post(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
     return desktop_.messages.PostMessageA(w, msg, wParam, lParam);

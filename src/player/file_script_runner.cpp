@@ -1,25 +1,12 @@
 #include "player/file_script_runner.h"
 
 #include "player/cell_number.h"
+#include "player/interruptible_sleep.h"
 
 namespace orvo {
 
 void FileScriptRunner::StopAwareSleep(int64_t ms) {
-  if (ms <= 0) return;
-  ClockOps& clock = desktop_.clock;
-  const uint64_t t0 = clock.Microseconds();
-  const uint64_t wanted = static_cast<uint64_t>(ms) * 1000u;
-  constexpr uint64_t kSpinMicros = 2000;
-  do {
-    const uint64_t elapsed = clock.Microseconds() - t0;
-    if (elapsed >= wanted) return;
-    if (wanted - elapsed > kSpinMicros) {
-      clock.Sleep(1);
-    } else {
-      clock.Yield();
-    }
-    clock.PumpMessages();
-  } while (!Stopped());
+  InterruptibleSleep(desktop_.clock, ms, [this] { return !Stopped(); });
 }
 
 void FileScriptRunner::ExecuteFileLine(const RowCells& c) {

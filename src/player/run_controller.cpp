@@ -6,6 +6,7 @@
 #include "options/ui_text.h"
 #include "platform/win_constants.h"
 #include "player/cell_number.h"
+#include "player/interruptible_sleep.h"
 
 namespace orvo {
 
@@ -155,25 +156,7 @@ void RunController::SetRepeat(int16_t count, bool unlimited) {
 }
 
 void RunController::SleepingOrvo(int64_t ms) {
-  if (ms <= 0) return;
-  ClockOps& clock = desktop_.clock;
-  // Elapsed time on the high-resolution clock: GetTickCount moves in 16 ms steps
-  // under Wine and 15.6 ms steps on a stock Windows.
-  const uint64_t t0 = clock.Microseconds();
-  const uint64_t wanted = static_cast<uint64_t>(ms) * 1000u;
-  // Sleep(1) can overshoot by a millisecond or more: the last stretch spins,
-  // still pumping every turn, so the wait ends on time.
-  constexpr uint64_t kSpinMicros = 2000;
-  do {
-    const uint64_t elapsed = clock.Microseconds() - t0;
-    if (elapsed >= wanted) return;
-    if (wanted - elapsed > kSpinMicros) {
-      clock.Sleep(1);
-    } else {
-      clock.Yield();
-    }
-    clock.PumpMessages();
-  } while (state_ == RunState::Run);
+  InterruptibleSleep(desktop_.clock, ms, [this] { return state_ == RunState::Run; });
 }
 
 RepeatDialogTexts RepeatTexts(const std::string& language) {
