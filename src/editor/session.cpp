@@ -1,0 +1,39 @@
+#include "editor/session.h"
+
+#include "player/ping_gate.h"
+
+namespace orvo {
+
+Session::Session(Desktop& d, CompanionLibrary& c, PlayerView& v, const std::string& programFolder)
+    : desktop(d),
+      companion(c),
+      view(v),
+      store(d.profiles, programFolder),
+      controller(d, settings, grid, v),
+      typer(d, settings),
+      screen(d, settings, typer),
+      targeting(d, settings),
+      window(d, settings, targeting, typer, c, controller),
+      rows(d, settings, store, grid, controller, v, c, screen),
+      document(d, settings, store, grid, controller, v),
+      fileRunner(d, settings, controller, screen, window, targeting) {
+  controller.executeRow = [this](int32_t row) { return rows.ExecuteRow(row); };
+  controller.pingGate = [this] { PingGate(desktop, settings); };
+  typer.focusRootAndType = [this](Hwnd w, const std::string& piece) {
+    targeting.FocusRootAndType(w, piece, typer);
+  };
+  rows.findWindowBySelector = [this](const std::string& s) { return targeting.FindWindowBySelector(s); };
+  rows.rootWindow = [this](Hwnd w) { return targeting.RootWindow(w); };
+  rows.isWindowHung = [this](Hwnd w) { return targeting.IsWindowHung(w); };
+  rows.executeInWindow = [this](Hwnd w, const RowValues& r) {
+    window.ExecuteInWindow(w, r.code, r.value, r.px, r.py, r.ctrl, r.shift, r.alt);
+  };
+}
+
+void Session::LoadSettings() {
+  orvo::LoadSettings(store, desktop.files,
+                     [this](const std::string& host) { return desktop.network.ResolveHost(host); },
+                     settings);
+}
+
+}  // namespace orvo

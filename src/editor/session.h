@@ -1,0 +1,48 @@
+// Everything one ORVO window plays and edits with, wired together: settings, the
+// grid, the run controller and the row executor with its executors and targeting,
+// the script file commands and the file-script runner.
+#pragma once
+#include <string>
+
+#include "actions/screen_executor.h"
+#include "actions/window_executor.h"
+#include "editor/script_document.h"
+#include "keyboard/typing.h"
+#include "platform/companion.h"
+#include "platform/desktop.h"
+#include "player/file_script_runner.h"
+#include "player/row_executor.h"
+#include "player/run_controller.h"
+#include "player/script_grid.h"
+#include "player/settings.h"
+#include "targeting/window_targeting.h"
+
+namespace orvo {
+
+class Session {
+ public:
+  Session(Desktop& desktop, CompanionLibrary& companion, PlayerView& view,
+          const std::string& programFolder);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Loads ORVO.ini into the settings (the prefix list and the ping host too).
+  void LoadSettings();
+
+  Desktop& desktop;
+  CompanionLibrary& companion;
+  PlayerView& view;
+  SettingsStore store;
+  Settings settings;
+  ScriptGrid grid;
+  RunController controller;
+  Typer typer;
+  ScreenExecutor screen;
+  WindowTargeting targeting;
+  WindowExecutor window;
+  RowExecutor rows;
+  ScriptDocument document;
+  FileScriptRunner fileRunner;
+};
+
+}  // namespace orvo

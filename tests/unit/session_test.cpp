@@ -1,0 +1,69 @@
+// The wired player end to end over the simulated desktop.
+#include "editor/session.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/sim/sim_companion.h"
+#include "platform/sim/sim_desktop.h"
+
+namespace orvo {
+namespace {
+
+class SilentView : public PlayerView {
+ public:
+  Hwnd MainWindow() override { return 0; }
+  void SetCommandEnabled(Command, bool) override {}
+  void SetStatusText(int, const std::u16string&) override {}
+  void MinimizeToTray() override {}
+  void RestoreFromTray() override {}
+};
+
+TEST(Session, ScriptFileRowsReachTheScreenAndATargetWindow) {
+  sim::SimDesktop sim;
+  sim::SimCompanion companion(sim);
+  SilentView view;
+  sim.SetIniText("C:\\ORVO\\ORVO.ini", "[CONFIG]\r\nSLEEP_KEY_DOWN_AND_UP=0\r\nLANGUAGE=EN\r\n");
+  Session s(sim.desktop(), companion, view, "C:\\ORVO");
+  s.LoadSettings();
+
+  const Hwnd target = sim.AddWindow({"TargetMain", "Target", {100, 100, 500, 400}, {4, 30}});
+  sim::WindowSpec editSpec;
+  editSpec.className = "Edit";
+  editSpec.parent = target;
+  editSpec.rect = {110, 140, 300, 170};
+  const Hwnd edit = sim.AddWindow(editSpec);
+  const std::string selector = s.targeting.BuildWindowSelector(edit);
+
+  // Two rows written as the editor would, saved and opened again.
+  s.grid.SetRows(3);
+  const std::string screenRow[17] = {"001", "", "Hi", "", "", "0", "0", "0", "0", "5",
+                                     "0", "0", "0", "None", "", "0", ""};
+  const std::string windowRow[17] = {"002", "", "{ENTER}", "", "", "0", "0", "20", "15", "5",
+                                     "0", "0", "0", "LeftClick", selector, "1", ""};
+  for (int c = 0; c < 17; ++c) {
+    s.grid.SetTextMatrix(1, c, screenRow[c]);
+    s.grid.SetTextMatrix(2, c, windowRow[c]);
+  }
+  sim.QueueSaveFileName("C:\\two.txt");
+  s.document.SaveScript();
+  s.grid.Clear();
+  ASSERT_TRUE(s.document.OpenScriptFromCommandLine("C:\\two.txt"));
+  s.controller.Run();
+
+  // "Hi" typed on the screen: Shift+H, i.
+  std::string typed;
+  for (const auto& e : sim.InputLog()) {
+    if (!(e.flags & 2)) typed.push_back(char(e.vk));
+  }
+  EXPECT_EQ(typed, "\xA1HI");
+  // The window row clicked its window at the row's point.
+  ASSERT_EQ(sim.PostedLog().size(), 2u);
+  EXPECT_EQ(sim.PostedLog()[0].window, edit);
+  EXPECT_EQ(sim.PostedLog()[0].message, 0x0201u);
+  EXPECT_EQ(sim.PostedLog()[0].lParam, (15 << 16) | 20);
+  EXPECT_EQ(companion.Calls().front().what, "AttachThreadInput");
+  EXPECT_EQ(s.controller.State(), RunState::Stop);
+}
+
+}  // namespace
+}  // namespace orvo
