@@ -147,4 +147,49 @@ int32_t Win32Dialogs::MessageBoxIndirect(Hwnd owner, const std::u16string& text,
   return ::MessageBoxIndirectW(&params);
 }
 
+// ---------------------------------------------------------------- file dialogs
+
+namespace {
+
+// "Text Files (*.txt)|*.txt" as the dialog wants it: NUL between the parts and
+// two at the end.
+std::string DialogFilter(const std::string& filter) {
+  std::string out = filter;
+  for (char& c : out) {
+    if (c == '|') c = '\0';
+  }
+  out.push_back('\0');
+  out.push_back('\0');
+  return out;
+}
+
+std::optional<std::string> AskFileName(Hwnd owner, const std::string& filter, bool save) {
+  const std::string filters = DialogFilter(filter);
+  // The size of the file name buffer of the common dialog control.
+  char file[MAX_PATH + 1] = {};
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = ToHwnd(owner);
+  ofn.lpstrFilter = filters.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = MAX_PATH;
+  // Every path the program keeps is full: the current folder stays where it is.
+  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+  if (!save) ofn.Flags |= OFN_FILEMUSTEXIST;
+  const BOOL chosen = save ? ::GetSaveFileNameA(&ofn) : ::GetOpenFileNameA(&ofn);
+  if (!chosen || file[0] == '\0') return std::nullopt;
+  return std::string(file, ::strnlen(file, MAX_PATH));
+}
+
+}  // namespace
+
+std::optional<std::string> Win32Dialogs::OpenFileName(Hwnd owner, const std::string& filter) {
+  return AskFileName(owner, filter, false);
+}
+
+std::optional<std::string> Win32Dialogs::SaveFileName(Hwnd owner, const std::string& filter) {
+  return AskFileName(owner, filter, true);
+}
+
 }  // namespace orvo::win32

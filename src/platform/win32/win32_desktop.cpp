@@ -230,12 +230,20 @@ uint64_t Win32Processes::CreationTime(uint32_t processId) {
 }
 
 std::string Win32Processes::ModuleFileName(uint32_t processId) {
-  HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
-  if (!process) return {};
   char path[MAX_PATH + 1] = {};
-  const DWORD n = ::GetModuleFileNameExA(process, nullptr, path, MAX_PATH);
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+  if (process) {
+    const DWORD n = ::GetModuleFileNameExA(process, nullptr, path, MAX_PATH);
+    ::CloseHandle(process);
+    if (n > 0) return std::string(path, n);
+  }
+  // Without the right to read the process's memory the image name still tells.
+  process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (!process) return {};
+  DWORD size = MAX_PATH;
+  const BOOL ok = ::QueryFullProcessImageNameA(process, 0, path, &size);
   ::CloseHandle(process);
-  return std::string(path, n);
+  return ok ? std::string(path, size) : std::string();
 }
 
 // ---------------------------------------------------------------- profile files

@@ -160,6 +160,8 @@ class Win32Dialogs final : public DialogOps {
                      uint32_t flags, Hwnd centreOver) override;
   int32_t MessageBoxIndirect(Hwnd owner, const std::u16string& text,
                              const std::u16string& caption) override;
+  std::optional<std::string> OpenFileName(Hwnd owner, const std::string& filter) override;
+  std::optional<std::string> SaveFileName(Hwnd owner, const std::string& filter) override;
 };
 
 class Win32Random final : public RandomSource {

@@ -141,8 +141,13 @@ std::string Win32Network::ResolveHost(const std::string& name) {
 
 PingReply Win32Network::Ping(const std::string& dottedAddress, uint32_t timeoutMs) {
   PingReply reply;
+  if (!EnsureWinsock()) {
+    reply.socketsUnavailable = true;
+    return reply;
+  }
   const unsigned long address = ::inet_addr(dottedAddress.c_str());
-  if (dottedAddress.empty() || address == INADDR_NONE) return reply;
+  // 0 and INADDR_NONE are no host: no echo is sent.
+  if (dottedAddress.empty() || address == 0 || address == INADDR_NONE) return reply;
   HANDLE icmp = ::IcmpCreateFile();
   if (icmp == INVALID_HANDLE_VALUE) return reply;
   char request[] = "hello";

@@ -15,6 +15,7 @@
 #include <ws2tcpip.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
 #include <iphlpapi.h>
 #include <icmpapi.h>
 #include <mmsystem.h>

@@ -1,0 +1,496 @@
+#include "editor/win32/grid_view.h"
+
+#include <algorithm>
+
+#include "keyboard/ansi.h"
+
+namespace orvo::editor {
+namespace {
+
+constexpr wchar_t kGridClass[] = L"ORVOScriptGrid";
+// Scroll ranges are brought up to date once per burst of changes.
+constexpr UINT kUpdateScrollMessage = WM_APP + 10;
+// Height of a row in twips, as the flex grid's default row.
+constexpr int kRowHeightTwips = 240;
+constexpr int kTextPadding = 2;
+
+const COLORREF kGridLine = RGB(192, 192, 192);
+const COLORREF kFixedLine = RGB(128, 128, 128);
+
+COLORREF CellColour(Colour c) {
+  // A cell never coloured is white.
+  return c == kDefaultCellColour ? RGB(255, 255, 255) : static_cast<COLORREF>(c & 0xFFFFFF);
+}
+
+bool RegisterGridClass(HINSTANCE instance, WNDPROC proc) {
+  WNDCLASSEXW wc{};
+  if (::GetClassInfoExW(instance, kGridClass, &wc)) return true;
+  wc.cbSize = sizeof wc;
+  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = instance;
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = kGridClass;
+  return ::RegisterClassExW(&wc) != 0;
+}
+
+}  // namespace
+
+GridView::GridView(ScriptGrid& grid) : grid_(grid) {}
+
+GridView::~GridView() {
+  if (window_) {
+    ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    ::DestroyWindow(window_);
+  }
+  grid_.SetObserver(nullptr);
+}
+
+bool GridView::Create(HWND parent, int id, const RECT& place, int dpi) {
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  if (!RegisterGridClass(instance, Proc)) return false;
+  dpi_ = dpi;
+  rowHeight_ = std::max(8, Px(kRowHeightTwips));
+  window_ = ::CreateWindowExW(WS_EX_CLIENTEDGE, kGridClass, L"",
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
+                                  WS_CLIPSIBLINGS,
+                              place.left, place.top, place.right - place.left,
+                              place.bottom - place.top, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+  if (!window_) return false;
+  grid_.SetObserver(this);
+  UpdateScrollBars();
+  return true;
+}
+
+void GridView::SetFont(HFONT font) {
+  font_ = font;
+  if (window_) ::InvalidateRect(window_, nullptr, FALSE);
+}
+
+void GridView::SetLanguage(Language language) {
+  language_ = language;
+  if (window_) ::InvalidateRect(window_, nullptr, FALSE);
+}
+
+// ---------------------------------------------------------------- geometry
+
+int GridView::ColWidthPx(int32_t col) const {
+  const int32_t twips = grid_.ColWidth(col);
+  return twips > 0 ? Px(twips) : 0;
+}
+
+int GridView::ScrollableWidth() const {
+  int total = 0;
+  for (int32_t c = 1; c < grid_.Cols(); ++c) total += ColWidthPx(c);
+  return total;
+}
+
+int GridView::VisibleRows() const {
+  RECT rc{};
+  if (window_) ::GetClientRect(window_, &rc);
+  const int body = rc.bottom - BodyTop();
+  return std::max(1, body / rowHeight_);
+}
+
+bool GridView::CellRect(int32_t row, int32_t col, RECT* out) const {
+  if (row < 0 || row > LastRow() || col < 0 || col >= grid_.Cols()) return false;
+  const int width = ColWidthPx(col);
+  if (width == 0) return false;
+  int top = 0;
+  if (row > 0) {
+    if (row < topRow_) return false;
+    top = BodyTop() + (row - topRow_) * rowHeight_;
+  }
+  int left = 0;
+  if (col > 0) {
+    left = FixedWidth() - scrollX_;
+    for (int32_t c = 1; c < col; ++c) left += ColWidthPx(c);
+  }
+  *out = RECT{left, top, left + width, top + rowHeight_};
+  return true;
+}
+
+void GridView::HitTest(POINT p, int32_t* row, int32_t* col) const {
+  *row = -1;
+  *col = -1;
+  if (p.y < 0 || p.x < 0) return;
+  const int32_t r = p.y < BodyTop() ? 0 : topRow_ + (p.y - BodyTop()) / rowHeight_;
+  if (r <= LastRow()) *row = r;
+  if (p.x < FixedWidth()) {
+    *col = 0;
+    return;
+  }
+  int left = FixedWidth() - scrollX_;
+  for (int32_t c = 1; c < grid_.Cols(); ++c) {
+    const int w = ColWidthPx(c);
+    if (w > 0 && p.x >= left && p.x < left + w) {
+      *col = c;
+      return;
+    }
+    left += w;
+  }
+}
+
+// ---------------------------------------------------------------- scrolling
+
+void GridView::UpdateScrollBars() {
+  if (!window_ || inScrollUpdate_) return;
+  inScrollUpdate_ = true;
+  // Showing or hiding a bar resizes the client area: settle in two rounds.
+  for (int round = 0; round < 2; ++round) {
+    RECT rc{};
+    ::GetClientRect(window_, &rc);
+    const int32_t scriptRows = LastRow();
+    const int32_t maxTop = std::max<int32_t>(1, scriptRows - VisibleRows() + 1);
+    topRow_ = std::clamp<int32_t>(topRow_, 1, maxTop);
+
+    SCROLLINFO v{};
+    v.cbSize = sizeof v;
+    v.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    v.nMin = 0;
+    v.nMax = std::max<int32_t>(0, scriptRows - 1);
+    v.nPage = static_cast<UINT>(scriptRows > 0 ? VisibleRows() : 1);
+    v.nPos = topRow_ - 1;
+    ::SetScrollInfo(window_, SB_VERT, &v, TRUE);
+
+    const int total = ScrollableWidth();
+    const int view = std::max(1, static_cast<int>(rc.right) - FixedWidth());
+    scrollX_ = std::clamp(scrollX_, 0, std::max(0, total - view));
+    SCROLLINFO h{};
+    h.cbSize = sizeof h;
+    h.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    h.nMin = 0;
+    h.nMax = std::max(0, total - 1);
+    h.nPage = static_cast<UINT>(view);
+    h.nPos = scrollX_;
+    ::SetScrollInfo(window_, SB_HORZ, &h, TRUE);
+  }
+  inScrollUpdate_ = false;
+}
+
+void GridView::ScrollRowsTo(int32_t top) {
+  const int32_t maxTop = std::max<int32_t>(1, LastRow() - VisibleRows() + 1);
+  top = std::clamp<int32_t>(top, 1, maxTop);
+  if (top == topRow_) return;
+  topRow_ = top;
+  SCROLLINFO v{};
+  v.cbSize = sizeof v;
+  v.fMask = SIF_POS;
+  v.nPos = topRow_ - 1;
+  ::SetScrollInfo(window_, SB_VERT, &v, TRUE);
+  ::InvalidateRect(window_, nullptr, FALSE);
+}
+
+void GridView::ScrollXTo(int x) {
+  RECT rc{};
+  ::GetClientRect(window_, &rc);
+  const int view = std::max(1, static_cast<int>(rc.right) - FixedWidth());
+  x = std::clamp(x, 0, std::max(0, ScrollableWidth() - view));
+  if (x == scrollX_) return;
+  scrollX_ = x;
+  SCROLLINFO h{};
+  h.cbSize = sizeof h;
+  h.fMask = SIF_POS;
+  h.nPos = scrollX_;
+  ::SetScrollInfo(window_, SB_HORZ, &h, TRUE);
+  ::InvalidateRect(window_, nullptr, FALSE);
+}
+
+void GridView::EnsureRowVisible(int32_t row) {
+  if (!window_ || row < 1 || row > LastRow()) return;
+  const int visible = VisibleRows();
+  if (row < topRow_) {
+    ScrollRowsTo(row);
+  } else if (row > topRow_ + visible - 1) {
+    ScrollRowsTo(row - visible + 1);
+  }
+}
+
+// ---------------------------------------------------------------- the grid's news
+
+void GridView::OnGridChanged() {
+  if (!window_) return;
+  ::InvalidateRect(window_, nullptr, FALSE);
+  if (scrollUpdatePending_) return;
+  scrollUpdatePending_ = true;
+  ::PostMessageW(window_, kUpdateScrollMessage, 0, 0);
+}
+
+void GridView::OnSelectionChanged() {
+  if (!window_) return;
+  InvalidateRow(paintedRow_);
+  InvalidateRow(grid_.Row());
+  // The running row and the row picked by the keyboard stay in view.
+  EnsureRowVisible(grid_.Row());
+}
+
+void GridView::InvalidateRow(int32_t row) {
+  if (row < 1) return;
+  if (row < topRow_ || row > topRow_ + VisibleRows()) return;
+  RECT rc{};
+  ::GetClientRect(window_, &rc);
+  const int top = BodyTop() + (row - topRow_) * rowHeight_;
+  RECT line{0, top, rc.right, top + rowHeight_};
+  ::InvalidateRect(window_, &line, FALSE);
+}
+
+void GridView::SelectRowByUser(int32_t row) {
+  if (row < 1 || row > LastRow()) return;
+  grid_.SelectWholeRow(row);
+  if (onSelChange) onSelChange();
+}
+
+// ---------------------------------------------------------------- painting
+
+std::u16string GridView::CellText(int32_t row, int32_t col) const {
+  const std::string_view stored = grid_.TextMatrix(row, col);
+  if (row == 0 || col == kColActions) return StoredTextToUnicode(language_, stored);
+  return AnsiToUnicode(stored);
+}
+
+void GridView::PaintCell(HDC dc, const RECT& cell, std::u16string_view text, COLORREF back,
+                         COLORREF fore, bool fixed) {
+  // The cell's right and bottom pixels are its grid lines.
+  const COLORREF line = fixed ? kFixedLine : kGridLine;
+  RECT right{cell.right - 1, cell.top, cell.right, cell.bottom};
+  RECT bottom{cell.left, cell.bottom - 1, cell.right, cell.bottom};
+  ::SetBkColor(dc, line);
+  ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &right, nullptr, 0, nullptr);
+  ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &bottom, nullptr, 0, nullptr);
+
+  RECT inner{cell.left, cell.top, cell.right - 1, cell.bottom - 1};
+  if (inner.right <= inner.left) return;
+  ::SetBkColor(dc, back);
+  ::SetTextColor(dc, fore);
+  const int y = inner.top + std::max(0, static_cast<int>((inner.bottom - inner.top - textHeight_) / 2));
+  ::ExtTextOutW(dc, inner.left + kTextPadding, y, ETO_OPAQUE | ETO_CLIPPED, &inner,
+                reinterpret_cast<const wchar_t*>(text.data()), static_cast<UINT>(text.size()),
+                nullptr);
+}
+
+void GridView::PaintRow(HDC dc, int32_t row, int y, const RECT& client) {
+  const bool header = row == 0;
+  const bool selectedRow = !header && row == grid_.Row();
+  const int32_t selFrom = std::min(grid_.Col(), grid_.ColSel());
+  const int32_t selTo = std::max(grid_.Col(), grid_.ColSel());
+  const COLORREF fixedBack = ::GetSysColor(COLOR_BTNFACE);
+  const COLORREF fixedText = ::GetSysColor(COLOR_BTNTEXT);
+
+  // The scrolling columns first, then the fixed column over their left end.
+  int x = FixedWidth() - scrollX_;
+  for (int32_t c = 1; c < grid_.Cols(); ++c) {
+    const int w = ColWidthPx(c);
+    if (w == 0) continue;
+    if (x >= client.right) break;
+    if (x + w > FixedWidth()) {
+      const RECT cell{x, y, x + w, y + rowHeight_};
+      COLORREF back = header ? fixedBack : CellColour(grid_.CellBackColour(row, c));
+      COLORREF fore = fixedText;
+      if (selectedRow && c >= selFrom && c <= selTo) {
+        back = ::GetSysColor(COLOR_HIGHLIGHT);
+        fore = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+      }
+      PaintCell(dc, cell, CellText(row, c), back, fore, header);
+    }
+    x += w;
+  }
+  if (FixedWidth() > 0) {
+    const RECT cell{0, y, FixedWidth(), y + rowHeight_};
+    PaintCell(dc, cell, CellText(row, 0), fixedBack, fixedText, true);
+  }
+  if (selectedRow && ::GetFocus() == window_) {
+    RECT focus{};
+    if (CellRect(row, grid_.Col(), &focus)) {
+      focus.right -= 1;
+      focus.bottom -= 1;
+      ::SetTextColor(dc, RGB(0, 0, 0));
+      ::SetBkColor(dc, RGB(255, 255, 255));
+      ::DrawFocusRect(dc, &focus);
+    }
+  }
+}
+
+void GridView::Paint(HDC dc, const RECT& dirty) {
+  RECT client{};
+  ::GetClientRect(window_, &client);
+  // Rows removed since the last scroll update: keep the view inside the grid.
+  const int32_t maxTop = std::max<int32_t>(1, LastRow() - VisibleRows() + 1);
+  if (topRow_ > maxTop) topRow_ = maxTop;
+
+  ::SetBkColor(dc, ::GetSysColor(COLOR_APPWORKSPACE));
+  ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &dirty, nullptr, 0, nullptr);
+  HGDIOBJ oldFont = font_ ? ::SelectObject(dc, font_) : nullptr;
+  TEXTMETRICW tm{};
+  ::GetTextMetricsW(dc, &tm);
+  textHeight_ = tm.tmHeight;
+
+  if (dirty.top < BodyTop()) PaintRow(dc, 0, 0, client);
+  // Only the rows that meet the dirty rectangle.
+  const int firstOffset = std::max(0, static_cast<int>(dirty.top) - BodyTop()) / rowHeight_;
+  for (int32_t row = topRow_ + firstOffset; row <= LastRow(); ++row) {
+    const int y = BodyTop() + (row - topRow_) * rowHeight_;
+    if (y >= dirty.bottom || y >= client.bottom) break;
+    PaintRow(dc, row, y, client);
+  }
+  paintedRow_ = grid_.Row();
+  if (oldFont) ::SelectObject(dc, oldFont);
+}
+
+// ---------------------------------------------------------------- messages
+
+LRESULT CALLBACK GridView::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+  try {
+    if (message == WM_NCCREATE) {
+      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+      auto* creator = static_cast<GridView*>(create->lpCreateParams);
+      creator->window_ = window;
+      ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creator));
+    }
+    auto* self = reinterpret_cast<GridView*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && self->window_ == window) return self->Handle(message, wParam, lParam);
+  } catch (...) {
+    // Nothing may leave a window procedure; the message is simply not handled.
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps{};
+      HDC dc = ::BeginPaint(window_, &ps);
+      RECT client{};
+      ::GetClientRect(window_, &client);
+      // Drawn off screen, then copied: no flicker while scrolling.
+      HDC memory = ::CreateCompatibleDC(dc);
+      HBITMAP bitmap = ::CreateCompatibleBitmap(dc, std::max<LONG>(1, client.right),
+                                                std::max<LONG>(1, client.bottom));
+      if (memory && bitmap) {
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        Paint(memory, ps.rcPaint);
+        ::BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+                 ps.rcPaint.bottom - ps.rcPaint.top, memory, ps.rcPaint.left, ps.rcPaint.top,
+                 SRCCOPY);
+        ::SelectObject(memory, old);
+      } else {
+        Paint(dc, ps.rcPaint);
+      }
+      if (bitmap) ::DeleteObject(bitmap);
+      if (memory) ::DeleteDC(memory);
+      ::EndPaint(window_, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SIZE:
+      UpdateScrollBars();
+      ::InvalidateRect(window_, nullptr, FALSE);
+      return 0;
+    case kUpdateScrollMessage:
+      scrollUpdatePending_ = false;
+      UpdateScrollBars();
+      ::InvalidateRect(window_, nullptr, FALSE);
+      return 0;
+    case WM_VSCROLL: {
+      SCROLLINFO si{};
+      si.cbSize = sizeof si;
+      si.fMask = SIF_ALL;
+      ::GetScrollInfo(window_, SB_VERT, &si);
+      const int page = VisibleRows();
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP: ScrollRowsTo(topRow_ - 1); break;
+        case SB_LINEDOWN: ScrollRowsTo(topRow_ + 1); break;
+        case SB_PAGEUP: ScrollRowsTo(topRow_ - page); break;
+        case SB_PAGEDOWN: ScrollRowsTo(topRow_ + page); break;
+        case SB_TOP: ScrollRowsTo(1); break;
+        case SB_BOTTOM: ScrollRowsTo(LastRow()); break;
+        // The 32-bit track position: a long script passes 65,535 rows.
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: ScrollRowsTo(si.nTrackPos + 1); break;
+        default: break;
+      }
+      return 0;
+    }
+    case WM_HSCROLL: {
+      SCROLLINFO si{};
+      si.cbSize = sizeof si;
+      si.fMask = SIF_ALL;
+      ::GetScrollInfo(window_, SB_HORZ, &si);
+      const int line = Px(300);
+      switch (LOWORD(wParam)) {
+        case SB_LINELEFT: ScrollXTo(scrollX_ - line); break;
+        case SB_LINERIGHT: ScrollXTo(scrollX_ + line); break;
+        case SB_PAGELEFT: ScrollXTo(scrollX_ - static_cast<int>(si.nPage)); break;
+        case SB_PAGERIGHT: ScrollXTo(scrollX_ + static_cast<int>(si.nPage)); break;
+        case SB_LEFT: ScrollXTo(0); break;
+        case SB_RIGHT: ScrollXTo(ScrollableWidth()); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: ScrollXTo(si.nTrackPos); break;
+        default: break;
+      }
+      return 0;
+    }
+    case WM_MOUSEWHEEL: {
+      UINT lines = 3;
+      ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+      if (lines == 0) return 0;
+      if (lines == WHEEL_PAGESCROLL) lines = static_cast<UINT>(VisibleRows());
+      wheelRest_ += GET_WHEEL_DELTA_WPARAM(wParam);
+      const int notches = wheelRest_ / WHEEL_DELTA;
+      wheelRest_ -= notches * WHEEL_DELTA;
+      if (notches != 0) ScrollRowsTo(topRow_ - notches * static_cast<int>(lines));
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      ::SetFocus(window_);
+      int32_t row = -1, col = -1;
+      HitTest(POINT{win32::MouseX(lParam), win32::MouseY(lParam)}, &row, &col);
+      if (row >= 1) SelectRowByUser(row);
+      if (message == WM_LBUTTONDBLCLK && row >= 1 && onDblClick) onDblClick();
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      const int32_t last = LastRow();
+      const int32_t current = grid_.Row();
+      int32_t target = current;
+      const int page = VisibleRows();
+      switch (wParam) {
+        case VK_UP: target = current <= 1 ? 1 : current - 1; break;
+        case VK_DOWN: target = current < 1 ? 1 : current + 1; break;
+        case VK_PRIOR: target = current - page; break;
+        case VK_NEXT: target = (current < 1 ? 1 : current) + page; break;
+        case VK_HOME: target = 1; break;
+        case VK_END: target = last; break;
+        case VK_LEFT: ScrollXTo(scrollX_ - Px(300)); return 0;
+        case VK_RIGHT: ScrollXTo(scrollX_ + Px(300)); return 0;
+        default: return ::DefWindowProcW(window_, message, wParam, lParam);
+      }
+      if (last < 1) return 0;
+      target = std::clamp<int32_t>(target, 1, last);
+      if (target != current) SelectRowByUser(target);
+      return 0;
+    }
+    case WM_KEYUP:
+      if (onKeyUp) onKeyUp(static_cast<UINT>(wParam));
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case WM_NCDESTROY: {
+      // The window is gone: the view no longer draws or scrolls anything.
+      HWND gone = window_;
+      window_ = nullptr;
+      ::SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
+      return ::DefWindowProcW(gone, message, wParam, lParam);
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      InvalidateRow(grid_.Row());
+      return 0;
+    default:
+      return ::DefWindowProcW(window_, message, wParam, lParam);
+  }
+}
+
+}  // namespace orvo::editor

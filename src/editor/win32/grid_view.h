@@ -1,0 +1,86 @@
+// The script grid control: draws a ScriptGrid as a virtual list. Only the rows
+// in view are drawn, and only when the grid says it changed, so a script of
+// 100,000 rows scrolls as smoothly as one of ten.
+#pragma once
+#include <functional>
+
+#include "options/ui_text.h"
+#include "platform/win32/windows_include.h"
+#include "player/script_grid.h"
+
+namespace orvo::editor {
+
+class GridView final : public GridObserver {
+ public:
+  explicit GridView(ScriptGrid& grid);
+  ~GridView() override;
+  GridView(const GridView&) = delete;
+  GridView& operator=(const GridView&) = delete;
+
+  // A child window of parent at the given place (pixels).
+  bool Create(HWND parent, int id, const RECT& place, int dpi);
+  HWND Window() const { return window_; }
+
+  void SetFont(HFONT font);
+  // Column 1 and the header row hold VNI-Windows bytes in Vietnamese.
+  void SetLanguage(Language language);
+
+  // Events of the grid for the editor: the selection was changed by the user,
+  // a double click, a key released over the grid.
+  std::function<void()> onSelChange;
+  std::function<void()> onDblClick;
+  std::function<void(UINT key)> onKeyUp;
+
+  // Where a cell is drawn, in the control's client pixels; false when hidden.
+  bool CellRect(int32_t row, int32_t col, RECT* out) const;
+  // The row and column at a client point; -1 where there is none.
+  void HitTest(POINT p, int32_t* row, int32_t* col) const;
+
+  // Scrolls so that the row is in view.
+  void EnsureRowVisible(int32_t row);
+  int32_t TopRow() const { return topRow_; }
+
+  // GridObserver
+  void OnGridChanged() override;
+  void OnSelectionChanged() override;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  void Paint(HDC dc, const RECT& dirty);
+  void PaintRow(HDC dc, int32_t row, int y, const RECT& client);
+  void PaintCell(HDC dc, const RECT& cell, std::u16string_view text, COLORREF back,
+                 COLORREF fore, bool fixed);
+  std::u16string CellText(int32_t row, int32_t col) const;
+
+  void UpdateScrollBars();
+  void ScrollRowsTo(int32_t top);
+  void ScrollXTo(int x);
+  void SelectRowByUser(int32_t row);
+  void InvalidateRow(int32_t row);
+
+  int Px(int twips) const { return ::MulDiv(twips, dpi_, 1440); }
+  int ColWidthPx(int32_t col) const;
+  int FixedWidth() const { return ColWidthPx(0); }
+  int ScrollableWidth() const;
+  int BodyTop() const { return rowHeight_; }
+  int VisibleRows() const;  // whole rows in the body
+  int32_t LastRow() const { return grid_.Rows() - 1; }
+
+  ScriptGrid& grid_;
+  HWND window_ = nullptr;
+  HFONT font_ = nullptr;
+  Language language_ = Language::Vietnamese;
+  int dpi_ = 96;
+  int rowHeight_ = 16;
+  int textHeight_ = 13;  // of the font, measured at each paint
+  int32_t topRow_ = 1;   // first script row in view
+  int scrollX_ = 0;      // pixels of the scrolling columns hidden at the left
+  int32_t paintedRow_ = -1;  // the selected row as last drawn
+  int wheelRest_ = 0;
+  bool scrollUpdatePending_ = false;
+  bool inScrollUpdate_ = false;
+};
+
+}  // namespace orvo::editor

@@ -1,0 +1,112 @@
+// The main window ORVO (the view; its rules are in editor/main_window_model.h): toolbars, the action panel's place, the script grid, the
+// status bar and the menus; the start-up steps the program's entry calls in
+// order, the run commands and the shut-down writes.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "editor/main_window_model.h"
+#include "editor/session.h"
+#include "editor/win32/grid_view.h"
+#include "options/ui_text.h"
+#include "platform/companion.h"
+#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_menus.h"
+
+namespace orvo::editor {
+
+class MainWindowView final : public PlayerView {
+ public:
+  // The session the window plays and edits with is built here, with this
+  // window as the player's view.
+  MainWindowView(win32::Win32Desktop& desktop, CompanionLibrary& companion);
+  ~MainWindowView() override;
+  MainWindowView(const MainWindowView&) = delete;
+  MainWindowView& operator=(const MainWindowView&) = delete;
+
+  // The window with all its controls, hidden.
+  bool Create(HINSTANCE instance);
+  HWND Window() const { return window_; }
+
+  // Start-up, in the order the program's entry calls them.
+  void ApplyTitle();
+  void ResetRunState();
+  void ApplyStartupPlacement();
+  void CreateDesktopShortcut();
+  void CreateGrid();
+  void ApplyMainWindowLanguage();
+  // The script named on the command line: read and run before the window is
+  // first shown.
+  void OpenScriptFromCommandLine(const std::string& path);
+  const std::string& CommandLineScript() const { return commandLineScript_; }
+  // From now on a change of the compact layout refreshes the captions.
+  void FinishStartup() { startupDone_ = true; }
+  void Show(int command);
+
+  Session& session() { return session_; }
+  ScriptGrid& Grid() { return session_.grid; }
+  RunController& Controller() { return session_.controller; }
+  GridView& View() { return gridView_; }
+
+  // PlayerView
+  Hwnd MainWindow() override { return win32::FromHwnd(window_); }
+  void SetCommandEnabled(Command command, bool enabled) override;
+  void SetStatusText(int panel, const std::u16string& text) override;
+  void MinimizeToTray() override;
+  void RestoreFromTray() override;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  void CreateControls();
+  HMENU BuildMenuBar();
+  HWND CreateFrame(int id, int left, int top, int width, int height);
+  void CreateButtons(HWND frame, const struct ButtonSpec* specs, size_t count, int top);
+  void DrawButton(const DRAWITEMSTRUCT& item);
+  void OnCommand(int id);
+  void OnResize(WPARAM kind);
+  void LayoutStatusParts();
+  void ApplyMenuCaptions(Language language);
+  void SetMenuCaption(UINT id, const std::u16string& text);
+  void OnTrayCallback(LPARAM mouseMessage);
+  void RunCommand();
+  void OnClose();
+  void ExitFromMenu();
+  void OpenHelp(bool offline);
+  // The flag buttons: LANGUAGE in the ini file, then every caption.
+  void SwitchLanguage(const char* language);
+  bool IsToolbarButton(HWND window) const;
+
+  Placement CurrentPlacement() const;
+  int Px(int twips) const { return ::MulDiv(twips, dpi_, 1440); }
+  int Tw(int pixels) const { return ::MulDiv(pixels, 1440, dpi_); }
+  Language CurrentLanguage() const { return LanguageFromSetting(session_.settings.language); }
+  HWND Control(int id) const;
+
+  Desktop& desktop_;
+  Session session_;
+  GridView gridView_;
+  win32::Win32MenuAccess menus_;
+
+  HWND window_ = nullptr;
+  HWND frame1_ = nullptr;
+  HWND frame2_ = nullptr;
+  HWND actionPanel_ = nullptr;
+  HWND status_ = nullptr;
+  HMENU menuBar_ = nullptr;
+  HFONT font_ = nullptr;
+  HICON icon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  HCURSOR toolbarCursor_ = nullptr;
+  int dpi_ = 96;
+
+  std::string commandLineScript_;  // the script named on the command line
+  bool menusShown_ = true;
+  bool statusShown_ = true;
+  bool startupDone_ = false;
+  bool trayShown_ = false;
+  int runDepth_ = 0;
+};
+
+}  // namespace orvo::editor
