@@ -67,3 +67,12 @@ if(ORVO_PRODUCT)
   set(ORVO_WIN32_DIR ${CMAKE_BINARY_DIR}/win32)
   include(${CMAKE_SOURCE_DIR}/tests/e2e/e2e_tests.cmake OPTIONAL)
 endif()
+
+# Native benchmarks: they print figures and assert nothing. Meaningful only in a
+# Release build without sanitizers (bench/native/run.sh makes one).
+file(GLOB ORVO_NATIVE_BENCH CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/native/*_bench.cpp)
+foreach(src ${ORVO_NATIVE_BENCH})
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(${name} EXCLUDE_FROM_ALL ${src})
+  target_link_libraries(${name} PRIVATE orvo_core)
+endforeach()

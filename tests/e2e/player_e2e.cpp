@@ -1,0 +1,195 @@
+// ORVO.exe plays script files named on its command line against our target
+// program: the four line forms in a target window, screen rows (a click, typed
+// text, colour-guarded rows, a variable), and the message for an empty script.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "storage/scramble.h"
+
+namespace {
+
+using e2e::InputRecord;
+using e2e::IniSet;
+using e2e::Process;
+
+constexpr const char* kMainClass = "ORVOMainWindow";
+constexpr const char* kSep = "<#>";
+
+std::string Scrambled(const std::string& cell) { return orvo::ScrambleText(cell, orvo::kCellKey); }
+
+// A current-form line: 17 fields, the number cells scrambled.
+std::string Line17(const std::string& code, const std::string& value, int x, int y,
+                   const std::string& wait, const std::string& selector, const std::string& handle,
+                   const std::string& colour = "") {
+  const std::string n[] = {std::to_string(x), std::to_string(y), std::to_string(x), std::to_string(y),
+                           std::to_string(x), std::to_string(y), wait};
+  std::string line = std::string("001") + kSep + "name" + kSep + value;
+  for (const auto& cell : n) line += kSep + Scrambled(cell);
+  line += std::string(kSep) + "0" + kSep + "0" + kSep + "0" + kSep + code + kSep + selector + kSep +
+          handle + kSep + Scrambled(colour);
+  return line;
+}
+
+class PlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = e2e::FreshWorkFolder(e2e::CurrentTestName());
+    for (const char* file : {"ORVO.exe", "OrvoLib.dll"}) {
+      ASSERT_TRUE(e2e::CopyInto(e2e::JoinPath(e2e::ProgramFolder(), file), folder_)) << file;
+    }
+    ini_ = e2e::JoinPath(folder_, "ORVO.ini");
+    IniSet(ini_, "CONFIG", "LANGUAGE", "EN");
+  }
+
+  void WriteScript(const std::string& name, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    text += "\r\n";
+    script_ = e2e::JoinPath(folder_, name);
+    HANDLE f = CreateFileA(script_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(f, text.data(), DWORD(text.size()), &written, nullptr);
+    CloseHandle(f);
+  }
+
+  // Starts ORVO.exe with the script; its window is first shown when the run is over.
+  HWND PlayAndWaitForWindow() {
+    EXPECT_TRUE(orvo_.Start(e2e::JoinPath(folder_, "ORVO.exe"), "\"" + script_ + "\"", folder_));
+    return e2e::WaitForProcessWindow(orvo_, kMainClass);
+  }
+
+  std::vector<InputRecord> Chars(const e2e::Target& t, int id) {
+    std::vector<InputRecord> out;
+    for (const auto& r : t.Log()) {
+      if (r.name == "WM_CHAR" && r.id == id) out.push_back(r);
+    }
+    return out;
+  }
+
+  std::string Text(const std::vector<InputRecord>& chars) {
+    std::string s;
+    for (const auto& r : chars) s.push_back(char(r.wParam));
+    return s;
+  }
+
+  std::string folder_;
+  std::string ini_;
+  std::string script_;
+  Process orvo_;
+};
+
+TEST_F(PlayerTest, FourLineFormsDriveATargetWindowByMessages) {
+  e2e::Target target;
+  ASSERT_TRUE(target.Start(folder_));
+  const std::string edit = "[\"Window\"](\"OrvoTarget\",\"ORVO Target\",1)[\"Window\"](\"Edit\",\"\",1)";
+  const std::string twelve = "3<#>n<#>c<#>0<#>0<#>0<#>x<#>None<#>" + edit + "<#>1<#>y<#>";
+  const std::string legacy = "4<#>n<#>d<#>0<#>0<#>0<#>x<#>None<#>" + edit + "<#>1<#>y<#>";
+  WriteScript("forms.txt",
+              {Line17("None", "a", 0, 0, "0", edit, "1"),
+               "002<#>n<#>b<#>0<#>0<#>0<#>0<#>0<#>0<#>0<#>0<#>0<#>0<#>None<#>" + edit + "<#>1",
+               twelve, orvo::ScrambleText(legacy, orvo::kLegacyLineKey)});
+  // Another window covers the target and has the focus: messages need neither.
+  Process cover;
+  ASSERT_TRUE(cover.Start(e2e::JoinPath(e2e::ProgramFolder(), "target.exe"),
+                          "--log \"" + e2e::JoinPath(folder_, "cover.log") + "\" --title Cover", folder_));
+  HWND w = PlayAndWaitForWindow();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(Text(Chars(target, 201)), "abcd");
+  for (const auto& r : Chars(target, 201)) EXPECT_EQ(r.lParam, 0u);
+}
+
+TEST_F(PlayerTest, ScreenRowsClickTypeCheckColoursAndTakeVariables) {
+  e2e::Target target;
+  ASSERT_TRUE(target.Start(folder_));
+  HWND main = target.Window("main");
+  HWND edit2 = target.Window("edit2");
+  RECT r;
+  GetWindowRect(edit2, &r);
+  const POINT click{r.left + 20, r.top + 5};
+  POINT red{160, 195}, green{480, 195};
+  ClientToScreen(main, &red);
+  ClientToScreen(main, &green);
+
+  IniSet(ini_, "CONFIG", "CONTROL_HANDLE", "0");
+  IniSet(ini_, "CONFIG", "SLEEP_KEY_DOWN_AND_UP", "5");
+  IniSet(ini_, "COLOR", "CHECK_COLOR", "1");
+  IniSet(ini_, "COLOR", "CHECK_NUMBER", "0");
+  IniSet(ini_, "COLOR", "IGNORE_CLICK", "1");
+  IniSet(e2e::JoinPath(folder_, "Variables.ini"), "VARIABLES", "greeting", "Z");
+  const std::string redColour = std::to_string(RGB(255, 0, 0));
+  WriteScript("screen.txt", {Line17("LeftClick", "", click.x, click.y, "100", "", "0"),
+                             Line17("None", "Hello World", 0, 0, "50", "", "0"),
+                             Line17("None", "X", red.x, red.y, "0", "", "0", redColour),
+                             Line17("None", "Y", green.x, green.y, "0", "", "0", redColour),
+                             Line17("None", "greeting", 0, 0, "0", "", "0")});
+  SetCursorPos(7, 9);
+  HWND w = PlayAndWaitForWindow();
+  ASSERT_TRUE(w);
+
+  const auto log = target.Log();
+  bool clicked = false;
+  for (const auto& rec : log) {
+    if (rec.name == "WM_LBUTTONDOWN" && rec.id == 202) {
+      clicked = true;
+      EXPECT_EQ(rec.lParam, MAKELONG(20, 5));  // the client point of the screen point
+    }
+  }
+  EXPECT_TRUE(clicked);
+  // The red point let its row run; the green one skipped the row wanting red.
+  EXPECT_EQ(Text(Chars(target, 202)), "Hello WorldXZ");
+  POINT now;
+  GetCursorPos(&now);
+  EXPECT_EQ(now.x, 7);  // a left click puts the cursor back
+  EXPECT_EQ(now.y, 9);
+}
+
+// The box of a run with no rows, found among the program's windows.
+std::string MessageBoxText(const Process& p, std::string* caption) {
+  std::string text;
+  e2e::WaitUntil(
+      [&] {
+        for (HWND w : e2e::TopLevelWindowsOfProcess(p.Id())) {
+          if (e2e::ClassOf(w) != "#32770" || !IsWindowVisible(w)) continue;
+          wchar_t buf[256] = {};
+          GetWindowTextW(w, buf, 256);
+          *caption = std::string(buf, buf + wcslen(buf));
+          HWND label = GetDlgItem(w, 0xFFFF);
+          wchar_t t[256] = {};
+          if (label) GetWindowTextW(label, t, 256);
+          std::wstring wide(t);
+          text.clear();
+          for (wchar_t c : wide) text += c < 128 ? char(c) : '?';
+          PostMessageA(w, WM_COMMAND, IDOK, 0);
+          return true;
+        }
+        return false;
+      },
+      e2e::StartTimeoutMs());
+  return text;
+}
+
+TEST_F(PlayerTest, EmptyScriptSaysThereIsNoScriptInEitherLanguage) {
+  WriteScript("empty.txt", {});
+  ASSERT_TRUE(orvo_.Start(e2e::JoinPath(folder_, "ORVO.exe"), "\"" + script_ + "\"", folder_));
+  std::string caption;
+  EXPECT_EQ(MessageBoxText(orvo_, &caption), "You have not chosen scripting");
+  EXPECT_EQ(caption, "Information");
+  HWND w = e2e::WaitForProcessWindow(orvo_, kMainClass);
+  ASSERT_TRUE(w);
+  orvo_.End();
+
+  IniSet(ini_, "CONFIG", "LANGUAGE", "VN");
+  Process second;
+  ASSERT_TRUE(second.Start(e2e::JoinPath(folder_, "ORVO.exe"), "\"" + script_ + "\"", folder_));
+  // "Bạn chưa tạo kịch bản" / "Thông báo", with the letters beyond ASCII as "?".
+  EXPECT_EQ(MessageBoxText(second, &caption), "B?n ch?a t?o k?ch b?n");
+  EXPECT_EQ(caption, "Th\xF4ng b\xE1o");
+}
+
+}  // namespace
