@@ -32,3 +32,25 @@ if [ ${#missing[@]} -gt 0 ]; then
   done
   $SUDO apt-get install -y -qq --no-install-recommends "${pkgs[@]}" >/dev/null
 fi
+
+# Some virtual machines' kernels cannot run 32-bit x86 programs at all ("Exec format
+# error" from Wine's 32-bit loader). There Wine's 32-bit side runs through qemu-user,
+# registered with binfmt_misc for i386 ELF files, with the native 64-bit wineserver.
+# Slow (everything 32-bit is emulated), but the same programs and tests run.
+if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  emu=()
+  for p in qemu-user wine64; do dpkg -s "$p" >/dev/null 2>&1 || emu+=("$p"); done
+  if [ ${#emu[@]} -gt 0 ]; then
+    echo "setup: this kernel runs no 32-bit code; installing ${emu[*]} to emulate it"
+    SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${emu[@]}" >/dev/null
+  fi
+  binfmt=/proc/sys/fs/binfmt_misc
+  [ -e $binfmt/register ] || mount -t binfmt_misc binfmt_misc $binfmt
+  if [ ! -e $binfmt/orvo-i386 ]; then
+    magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+    mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+    echo ":orvo-i386:M::$magic:$mask:/usr/bin/qemu-i386:P" >$binfmt/register
+  fi
+  /usr/lib/wine/wine --version >/dev/null 2>&1 || echo "setup: warning: 32-bit Wine does not run here" >&2
+fi

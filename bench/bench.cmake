@@ -1,0 +1,10 @@
+# Benchmarks (Win32, run under Wine by bench/run_bench.sh or `ctest -L bench`).
+# They print figures and assert nothing.
+add_executable(sleep_bench ${CMAKE_SOURCE_DIR}/bench/sleep_bench.cpp)
+target_link_libraries(sleep_bench PRIVATE orvo_win32 ${ORVO_STATIC_LINK})
+# OrvoLib's typing speed; it loads OrvoLib.dll by name and types into target.exe.
+add_executable(sendkeys_bench ${CMAKE_SOURCE_DIR}/bench/sendkeys_bench.cpp
+               ${CMAKE_SOURCE_DIR}/src/orvolib/dll/win32_platform.cpp)
+target_include_directories(sendkeys_bench PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(sendkeys_bench PRIVATE user32 gdi32 ${ORVO_STATIC_LINK})
+add_dependencies(sendkeys_bench OrvoLib target)

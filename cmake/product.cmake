@@ -1,0 +1,31 @@
+# Product build (i686-w64-mingw32): ORVO.exe, the target program, the end-to-end
+# test programs and the benchmarks. Everything is linked statically: Wine finds no
+# mingw runtime DLL beside the programs.
+set(ORVO_WIN_LIBS user32 gdi32 comctl32 comdlg32 shell32 ole32 oleaut32 uuid psapi iphlpapi ws2_32 winmm)
+set(ORVO_STATIC_LINK -static -static-libgcc -static-libstdc++)
+add_compile_options(-Wall -Wno-unused-parameter -municode)
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+
+add_library(orvo_core STATIC ${ORVO_CORE_SOURCES})
+target_include_directories(orvo_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
+
+file(GLOB ORVO_WIN32_PLATFORM CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
+add_library(orvo_win32 STATIC ${ORVO_WIN32_PLATFORM})
+target_link_libraries(orvo_win32 PUBLIC orvo_core ${ORVO_WIN_LIBS})
+
+# The program: its entry point, resources and every subsystem's Win32 views.
+file(GLOB ORVO_VIEWS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*/win32/*.cpp)
+list(FILTER ORVO_VIEWS EXCLUDE REGEX "/platform/win32/")
+file(GLOB ORVO_APP CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
+# The resource script (manifest, icon, version); a private build may point elsewhere.
+set(ORVO_RC ${CMAKE_SOURCE_DIR}/src/app/orvo.rc CACHE FILEPATH "Resource script of ORVO.exe")
+add_executable(ORVO WIN32 ${ORVO_APP} ${ORVO_VIEWS} ${ORVO_RC})
+target_include_directories(ORVO PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/app)
+target_link_libraries(ORVO PRIVATE orvo_win32 ${ORVO_STATIC_LINK})
+target_link_options(ORVO PRIVATE -municode)
+set_target_properties(ORVO PROPERTIES OUTPUT_NAME ORVO)
+
+include(${CMAKE_SOURCE_DIR}/src/orvolib/orvolib.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/tests/target/target.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/tests/e2e/e2e_programs.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/bench/bench.cmake OPTIONAL)

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds ORVO.exe and starts it under Wine.
+#
+#   scripts/run.sh [ORVO arguments]      (ORVO_BUILD_DIR: build folder, default build/)
+#
+# With a display that answers (DISPLAY), ORVO runs there until you close it. With
+# none, it runs on a private Xvfb display: a screenshot of that display is saved to
+# <build>/screenshots/run.png once the main window is up, and ORVO is closed again
+# (ORVO_KEEP=1 keeps it running until Ctrl-C).
+# ORVO.exe runs from <build>/run/, where its ORVO.ini and Build folders go.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ORVO_BUILD_DIR:-$root/build}
+
+"$root/scripts/setup.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build "$build" --target orvo_product -j"$(nproc)"
+
+mkdir -p "$build/run" "$build/screenshots"
+cp "$build/win32/ORVO.exe" "$build/run/ORVO.exe"
+state=$build/run-env
+"$root/tests/e2e/wine_env.sh" start "$state" --use-display
+# shellcheck disable=SC1090
+. "$state/env"
+trap '"$root/tests/e2e/wine_env.sh" stop "$state" >/dev/null' EXIT
+
+cd "$build/run"
+if [ -z "$XVFB_PID" ]; then
+  echo "run.sh: ORVO on $DISPLAY; close its window to end"
+  wine ./ORVO.exe "$@"
+  exit $?
+fi
+
+wine ./ORVO.exe "$@" &
+orvo=$!
+scale=${ORVO_E2E_TIME_SCALE:-1}
+deadline=$((SECONDS + 60 * scale))
+until xwininfo -root -tree 2>/dev/null | grep -q '"ORVO v4.4.9"'; do
+  if ! kill -0 "$orvo" 2>/dev/null || [ $SECONDS -ge $deadline ]; then
+    echo "run.sh: the main window did not come up" >&2
+    exit 1
+  fi
+  sleep 0.5
+done
+sleep $((2 * scale))   # its first paint
+shot=$build/screenshots/run.png
+import -window root "$shot"
+echo "run.sh: ORVO is running on the private display $DISPLAY; screenshot: $shot"
+if [ "${ORVO_KEEP:-0}" = 1 ]; then
+  echo "run.sh: Ctrl-C ends it"
+  wait "$orvo" || true
+fi

@@ -1,0 +1,38 @@
+# The end-to-end test programs: Win32 GoogleTest programs that start ORVO.exe and
+# target.exe under Wine. GoogleTest is built here from the sources Debian's
+# googletest package ships, with this toolchain. Debian's i686-w64-mingw32-g++ uses
+# the win32 thread model, whose libstdc++ (GCC 12) has no std::mutex: the one class
+# of GoogleTest that needs it comes from our customisation header (gtest_custom/).
+set(ORVO_GTEST_SOURCE /usr/src/googletest/googletest CACHE PATH "GoogleTest sources")
+if(NOT EXISTS ${ORVO_GTEST_SOURCE}/CMakeLists.txt)
+  message(WARNING "GoogleTest sources not found at ${ORVO_GTEST_SOURCE}: no end-to-end programs")
+  return()
+endif()
+
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+set(BUILD_SHARED_LIBS OFF)
+add_subdirectory(${ORVO_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+target_include_directories(gtest BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/tests/e2e/gtest_custom)
+target_compile_options(gtest PRIVATE -w)
+target_compile_options(gtest_main PRIVATE -w)
+
+add_library(orvo_e2e_support STATIC ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_support.cpp)
+target_include_directories(orvo_e2e_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/e2e)
+target_link_libraries(orvo_e2e_support PUBLIC gtest user32 gdi32 shell32 version)
+
+set(ORVO_E2E_PROGRAMS e2e_main_window e2e_target e2e_orvolib)
+set(e2e_main_window_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/main_window_e2e.cpp)
+set(e2e_target_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/target_e2e.cpp)
+set(e2e_orvolib_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/orvolib_e2e.cpp
+    ${CMAKE_SOURCE_DIR}/src/orvolib/win32/dll_companion.cpp)
+foreach(name ${ORVO_E2E_PROGRAMS})
+  # Console programs: their output and exit code reach CTest through Wine.
+  add_executable(${name} ${${name}_SOURCES})
+  target_link_libraries(${name} PRIVATE orvo_e2e_support gtest_main ${ORVO_STATIC_LINK})
+  # They start ORVO.exe and target.exe from their own folder.
+  add_dependencies(${name} ORVO target)
+endforeach()
+# OrvoLib.dll is loaded by name from beside the program, with the program's binding.
+target_include_directories(e2e_orvolib PRIVATE ${CMAKE_SOURCE_DIR}/src)
+add_dependencies(e2e_orvolib OrvoLib)

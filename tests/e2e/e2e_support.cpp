@@ -1,0 +1,344 @@
+#include "e2e_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace e2e {
+
+DWORD Scaled(DWORD ms) {
+  static const double scale = [] {
+    char text[32] = "";
+    if (!GetEnvironmentVariableA("ORVO_E2E_TIME_SCALE", text, sizeof text)) return 1.0;
+    const double v = atof(text);
+    return v >= 1.0 ? v : 1.0;
+  }();
+  return static_cast<DWORD>(ms * scale);
+}
+
+bool WaitUntil(const std::function<bool()>& pred, DWORD timeoutMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (pred()) return true;
+    if (GetTickCount64() >= end) return false;
+    Sleep(50);
+  }
+}
+
+std::string ProgramFolder() {
+  char path[MAX_PATH] = "";
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string p = path;
+  const size_t slash = p.find_last_of("\\/");
+  return slash == std::string::npos ? std::string(".") : p.substr(0, slash);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) return folder + name;
+  return folder + "\\" + name;
+}
+
+namespace {
+
+void RemoveTree(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA(JoinPath(folder, "*").c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string path = JoinPath(folder, name);
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path);
+      } else {
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());
+      }
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+}  // namespace
+
+std::string FreshWorkFolder(const std::string& name) {
+  const std::string root = JoinPath(ProgramFolder(), "e2e-work");
+  CreateDirectoryA(root.c_str(), nullptr);
+  const std::string folder = JoinPath(root, name);
+  RemoveTree(folder);
+  CreateDirectoryA(folder.c_str(), nullptr);
+  return folder;
+}
+
+std::string CurrentTestName() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!info) return "no_test";
+  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+  for (char& c : name) {
+    if (c == '/' || c == '.') c = '_';
+  }
+  return name;
+}
+
+bool CopyInto(const std::string& file, const std::string& folder) {
+  const size_t slash = file.find_last_of("\\/");
+  const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+  return CopyFileA(file.c_str(), JoinPath(folder, name).c_str(), FALSE) != 0;
+}
+
+bool FileExists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  // Shared read: the target keeps its log open for writing.
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return {};
+  std::string data;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(f, buffer, sizeof buffer, &got, nullptr) && got > 0) data.append(buffer, got);
+  CloseHandle(f);
+  return data;
+}
+
+// Process ------------------------------------------------------------------
+
+Process::~Process() {
+  if (info_.hProcess) {
+    End();
+    CloseHandle(info_.hProcess);
+    CloseHandle(info_.hThread);
+  }
+}
+
+Process::Process(Process&& other) noexcept : info_(other.info_) { other.info_ = {}; }
+
+Process& Process::operator=(Process&& other) noexcept {
+  if (this != &other) {
+    this->~Process();
+    info_ = other.info_;
+    other.info_ = {};
+  }
+  return *this;
+}
+
+bool Process::Start(const std::string& exe, const std::string& arguments,
+                    const std::string& folder) {
+  std::string commandLine = "\"" + exe + "\"";
+  if (!arguments.empty()) commandLine += " " + arguments;
+  std::string dir = folder;
+  if (dir.empty()) {
+    const size_t slash = exe.find_last_of("\\/");
+    dir = slash == std::string::npos ? "." : exe.substr(0, slash);
+  }
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  std::vector<char> buffer(commandLine.begin(), commandLine.end());
+  buffer.push_back('\0');
+  if (!CreateProcessA(exe.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      dir.c_str(), &si, &info_)) {
+    info_ = {};
+    return false;
+  }
+  return true;
+}
+
+bool Process::Running() const {
+  return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool Process::WaitExit(DWORD timeoutMs, DWORD* exitCode) {
+  if (!info_.hProcess) return true;
+  if (WaitForSingleObject(info_.hProcess, timeoutMs) != WAIT_OBJECT_0) return false;
+  if (exitCode) GetExitCodeProcess(info_.hProcess, exitCode);
+  return true;
+}
+
+void Process::PostCloseToWindows() {
+  for (HWND w : TopLevelWindowsOfProcess(info_.dwProcessId)) {
+    if (IsWindowVisible(w)) PostMessageA(w, WM_CLOSE, 0, 0);
+  }
+}
+
+bool Process::End(DWORD graceMs) {
+  if (!Running()) return true;
+  PostCloseToWindows();
+  if (WaitExit(graceMs)) return true;
+  TerminateProcess(info_.hProcess, 99);
+  WaitExit(5000);
+  return false;
+}
+
+// Windows --------------------------------------------------------------------
+
+namespace {
+BOOL CALLBACK CollectWindow(HWND w, LPARAM p) {
+  reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+  return TRUE;
+}
+}  // namespace
+
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> all;
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
+std::string ClassOf(HWND w) {
+  char name[256] = "";
+  GetClassNameA(w, name, sizeof name);
+  return name;
+}
+
+std::string WindowTitle(HWND w) {
+  char text[512] = "";
+  GetWindowTextA(w, text, sizeof text);
+  return text;
+}
+
+std::vector<HWND> TopLevelWindowsOfClass(const std::string& className) {
+  std::vector<HWND> found;
+  for (HWND w : TopLevelWindows()) {
+    if (ClassOf(w) == className) found.push_back(w);
+  }
+  return found;
+}
+
+std::vector<HWND> TopLevelWindowsOfProcess(DWORD processId) {
+  std::vector<HWND> found;
+  for (HWND w : TopLevelWindows()) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == processId) found.push_back(w);
+  }
+  return found;
+}
+
+HWND WaitForProcessWindow(const Process& p, const std::string& className, DWORD timeoutMs) {
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND w : TopLevelWindowsOfProcess(p.Id())) {
+          if (ClassOf(w) == className && IsWindowVisible(w)) {
+            found = w;
+            return true;
+          }
+        }
+        return !p.Running();
+      },
+      timeoutMs);
+  return found;
+}
+
+// Profile files -------------------------------------------------------------------
+
+std::string IniGet(const std::string& file, const std::string& section, const std::string& key) {
+  char value[255] = "";
+  GetPrivateProfileStringA(section.c_str(), key.c_str(), kMissing, value, sizeof value,
+                           file.c_str());
+  return value;
+}
+
+bool IniSet(const std::string& file, const std::string& section, const std::string& key,
+            const std::string& value) {
+  return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str());
+}
+
+// The target program ------------------------------------------------------------
+
+namespace {
+
+// "name=value" fields of a line, after its first word.
+std::map<std::string, std::string> Fields(const std::string& line, std::string* first) {
+  std::map<std::string, std::string> out;
+  std::istringstream in(line);
+  std::string word;
+  in >> *first;
+  while (in >> word) {
+    const size_t eq = word.find('=');
+    if (eq != std::string::npos) out[word.substr(0, eq)] = word.substr(eq + 1);
+  }
+  return out;
+}
+
+uint32_t Number(const std::map<std::string, std::string>& f, const char* key) {
+  auto it = f.find(key);
+  if (it == f.end()) return 0;
+  return static_cast<uint32_t>(strtoul(it->second.c_str(), nullptr, 0));
+}
+
+}  // namespace
+
+std::vector<InputRecord> ReadInputLog(const std::string& path) {
+  std::vector<InputRecord> records;
+  std::istringstream in(ReadWholeFile(path));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("WM_", 0) != 0) continue;
+    InputRecord r;
+    const auto f = Fields(line, &r.name);
+    r.msg = Number(f, "msg");
+    r.wParam = Number(f, "wParam");
+    r.lParam = Number(f, "lParam");
+    r.time = static_cast<int32_t>(strtol(f.count("time") ? f.at("time").c_str() : "0",
+                                         nullptr, 10));
+    r.id = static_cast<int>(strtol(f.count("id") ? f.at("id").c_str() : "0", nullptr, 10));
+    r.hwnd = Number(f, "hwnd");
+    records.push_back(r);
+  }
+  return records;
+}
+
+Target::~Target() = default;
+
+bool Target::Start(const std::string& folder, const std::string& title) {
+  log_ = JoinPath(folder, "target.log");
+  const std::string list = log_ + ".hwnds";
+  std::string args = "--log \"" + log_ + "\"";
+  if (!title.empty()) args += " --title \"" + title + "\"";
+  const std::string exe = JoinPath(ProgramFolder(), "target.exe");
+  if (!process_.Start(exe, args, folder)) return false;
+  if (!WaitUntil([&] { return FileExists(list) || !process_.Running(); }, StartTimeoutMs())) {
+    return false;
+  }
+  std::istringstream in(ReadWholeFile(list));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::string role;
+    const auto f = Fields(line, &role);
+    windows_[role] = reinterpret_cast<HWND>(static_cast<uintptr_t>(Number(f, "hwnd")));
+  }
+  return windows_.count("main") && IsWindow(windows_["main"]);
+}
+
+HWND Target::Window(const std::string& role) const {
+  auto it = windows_.find(role);
+  return it == windows_.end() ? nullptr : it->second;
+}
+
+InputRecord Target::WaitForRecord(const std::function<bool(const InputRecord&)>& pred,
+                                  DWORD timeoutMs) const {
+  InputRecord hit;
+  WaitUntil(
+      [&] {
+        for (const InputRecord& r : Log()) {
+          if (pred(r)) {
+            hit = r;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeoutMs);
+  return hit;
+}
+
+}  // namespace e2e

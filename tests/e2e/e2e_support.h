@@ -1,0 +1,113 @@
+// Helpers of the end-to-end tests: processes started and always ended, windows
+// found by polling, profile files and the target program's logs.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Generous: under Wine a GUI process takes up to a few seconds to start, and
+// hiding or destroying a top-level window blocks about 2 s. The environment
+// variable ORVO_E2E_TIME_SCALE multiplies them (an emulated CPU is much slower).
+DWORD Scaled(DWORD ms);
+inline DWORD StartTimeoutMs() { return Scaled(60000); }
+inline DWORD ExitTimeoutMs() { return Scaled(20000); }
+
+// Polls pred every 50 ms until it holds or timeoutMs pass. True when it held.
+bool WaitUntil(const std::function<bool()>& pred, DWORD timeoutMs);
+
+// The folder of the running test program (where ORVO.exe and target.exe are built).
+std::string ProgramFolder();
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// A fresh, empty folder below the test program's folder ("e2e-work\<name>"),
+// left in place after the test for a look.
+std::string FreshWorkFolder(const std::string& name);
+// The "Suite.Test" name of the running GoogleTest test, with '.' as '_'.
+std::string CurrentTestName();
+
+bool CopyInto(const std::string& file, const std::string& folder);
+bool FileExists(const std::string& path);
+std::string ReadWholeFile(const std::string& path);
+
+// A started process; ended on destruction if still running (WM_CLOSE to its
+// top-level windows first, TerminateProcess as a last resort).
+class Process {
+ public:
+  Process() = default;
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  Process(Process&& other) noexcept;
+  Process& operator=(Process&& other) noexcept;
+
+  // CreateProcess of "<exe>" <arguments> in folder (the exe's folder when empty).
+  bool Start(const std::string& exe, const std::string& arguments = "",
+             const std::string& folder = "");
+  bool Running() const;
+  DWORD Id() const { return info_.dwProcessId; }
+  // Waits for the end; true when it ended in time. exitCode may be null.
+  bool WaitExit(DWORD timeoutMs, DWORD* exitCode = nullptr);
+  // Posts WM_CLOSE to every top-level window of the process.
+  void PostCloseToWindows();
+  // WM_CLOSE, a wait, then TerminateProcess. True when it ended by itself.
+  bool End(DWORD graceMs = ExitTimeoutMs());
+
+ private:
+  PROCESS_INFORMATION info_{};
+};
+
+// Visible and hidden top-level windows, in Z order.
+std::vector<HWND> TopLevelWindows();
+std::vector<HWND> TopLevelWindowsOfClass(const std::string& className);
+std::vector<HWND> TopLevelWindowsOfProcess(DWORD processId);
+std::string WindowTitle(HWND w);
+std::string ClassOf(HWND w);
+// The first visible top-level window of the process with the class, polled.
+HWND WaitForProcessWindow(const Process& p, const std::string& className,
+                          DWORD timeoutMs = StartTimeoutMs());
+
+// GetPrivateProfileStringA with a 255-character buffer; "<missing>" when absent.
+constexpr const char* kMissing = "<missing>";
+std::string IniGet(const std::string& file, const std::string& section, const std::string& key);
+bool IniSet(const std::string& file, const std::string& section, const std::string& key,
+            const std::string& value);
+
+// One line of the target program's input log.
+struct InputRecord {
+  std::string name;  // WM_LBUTTONDOWN...
+  uint32_t msg = 0;
+  uint32_t wParam = 0;
+  uint32_t lParam = 0;
+  int32_t time = 0;
+  int id = 0;
+  uint32_t hwnd = 0;
+};
+std::vector<InputRecord> ReadInputLog(const std::string& path);
+
+// target.exe, started with a log in a folder, and its windows by role
+// ("main", "button1", "edit1"... as target.cpp documents).
+class Target {
+ public:
+  ~Target();
+  bool Start(const std::string& folder, const std::string& title = "");
+  HWND Window(const std::string& role) const;
+  std::vector<InputRecord> Log() const { return ReadInputLog(log_); }
+  // Polls the log until a record satisfies pred; returns it, or name "" on timeout.
+  InputRecord WaitForRecord(const std::function<bool(const InputRecord&)>& pred,
+                            DWORD timeoutMs = 10000) const;
+  Process& process() { return process_; }
+  const std::string& LogPath() const { return log_; }
+
+ private:
+  Process process_;
+  std::string log_;
+  std::map<std::string, HWND> windows_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,60 @@
+# The end-to-end tests, registered in the native build: the Win32 programs of the
+# product build (ORVO_WIN32_DIR) run under Wine through tests/e2e/run_wine.sh.
+#
+# One Wine environment serves the whole CTest run: e2e_env_start (a fixture setup)
+# starts a private Xvfb, makes the private prefix once and starts a persistent
+# wineserver, and writes their names to a state file that run_wine.sh reads;
+# e2e_env_stop (the fixture cleanup) ends exactly those. The tests share one
+# display, so they run one at a time (RUN_SERIAL).
+set(ORVO_E2E_DIR ${CMAKE_SOURCE_DIR}/tests/e2e)
+set(ORVO_E2E_STATE ${CMAKE_BINARY_DIR}/e2e-env)
+set(ORVO_RUN_WINE ${ORVO_E2E_DIR}/run_wine.sh)
+
+add_test(NAME e2e_env_start COMMAND ${ORVO_E2E_DIR}/wine_env.sh start ${ORVO_E2E_STATE})
+set_tests_properties(e2e_env_start PROPERTIES
+  FIXTURES_SETUP wine LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600)
+add_test(NAME e2e_env_stop COMMAND ${ORVO_E2E_DIR}/wine_env.sh stop ${ORVO_E2E_STATE})
+set_tests_properties(e2e_env_stop PROPERTIES
+  FIXTURES_CLEANUP wine LABELS e2e RUN_SERIAL TRUE TIMEOUT 120)
+
+# name, program, GoogleTest filter
+set(ORVO_E2E_TESTS
+  "e2e_target_program|e2e_target|TargetProgram.*"
+  "e2e_resources|e2e_main_window|Resources.*"
+  "e2e_title_rule|e2e_main_window|TitleRule.*"
+  "e2e_placement|e2e_main_window|Clamps/Placement.*"
+  "e2e_shutdown_writes|e2e_main_window|ShutDown.*"
+  "e2e_orvolib|e2e_orvolib|OrvoLibTest.*")
+foreach(entry ${ORVO_E2E_TESTS})
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 name)
+  list(GET parts 1 program)
+  list(GET parts 2 filter)
+  add_test(NAME ${name}
+    COMMAND ${ORVO_RUN_WINE} ${ORVO_WIN32_DIR}/${program}.exe --gtest_filter=${filter}
+            --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES
+    FIXTURES_REQUIRED wine LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600
+    ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env"
+    # A filter that matches nothing must not pass quietly.
+    FAIL_REGULAR_EXPRESSION "0 tests from 0 test suites ran")
+endforeach()
+
+# A picture of the main window for a person: build folder screenshots/main_window.png.
+add_test(NAME e2e_screenshot_main_window
+  COMMAND ${ORVO_E2E_DIR}/screenshot.sh ${ORVO_WIN32_DIR}/e2e_main_window.exe
+          ${CMAKE_BINARY_DIR}/screenshots/main_window.png)
+set_tests_properties(e2e_screenshot_main_window PROPERTIES
+  FIXTURES_REQUIRED wine LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600
+  ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env")
+
+# Benchmarks print figures and assert nothing: not in the default run
+# (`ctest -L bench` runs them).
+add_test(NAME bench_sleep COMMAND ${ORVO_RUN_WINE} ${ORVO_WIN32_DIR}/sleep_bench.exe)
+set_tests_properties(bench_sleep PROPERTIES
+  FIXTURES_REQUIRED wine LABELS bench RUN_SERIAL TRUE TIMEOUT 3600
+  ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env")
+add_test(NAME bench_sendkeys COMMAND ${ORVO_RUN_WINE} ${ORVO_WIN32_DIR}/sendkeys_bench.exe)
+set_tests_properties(bench_sendkeys PROPERTIES
+  FIXTURES_REQUIRED wine LABELS bench RUN_SERIAL TRUE TIMEOUT 3600
+  ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env")

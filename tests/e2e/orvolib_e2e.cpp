@@ -1,0 +1,436 @@
+// OrvoLib.dll under Wine: its exports bound by name, SendKeys texts posted to the
+// target program and typed on the screen, pixels of the target's known colours,
+// Wine's notepad typed into, and the program's binding when the library or an
+// export is missing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "orvolib/win32/dll_companion.h"
+#include "orvolib/win32/orvolib_api.h"
+
+namespace {
+
+using e2e::InputRecord;
+
+// The library, loaded by name as the program loads it.
+struct Library {
+  HMODULE module = nullptr;
+  OrvoSendKeysProc sendKeys = nullptr;
+  OrvoGetPixelProc getPixel = nullptr;
+  OrvoPaintProc paint = nullptr;
+  OrvoAttachThreadInputProc attach = nullptr;
+  OrvoSetActiveWindowProc setActive = nullptr;
+
+  bool Load() {
+    module = LoadLibraryA(orvo::orvolib::kLibraryFile);
+    if (!module) return false;
+    sendKeys = reinterpret_cast<OrvoSendKeysProc>(GetProcAddress(module, "Orvo_SendKeys"));
+    getPixel = reinterpret_cast<OrvoGetPixelProc>(GetProcAddress(module, "Orvo_GetPixel"));
+    paint = reinterpret_cast<OrvoPaintProc>(GetProcAddress(module, "Orvo_Paint"));
+    attach = reinterpret_cast<OrvoAttachThreadInputProc>(
+        GetProcAddress(module, "Orvo_AttachThreadInput"));
+    setActive =
+        reinterpret_cast<OrvoSetActiveWindowProc>(GetProcAddress(module, "Orvo_SetActiveWindow"));
+    return sendKeys && getPixel && paint && attach && setActive;
+  }
+};
+
+bool IsKeyMessage(const InputRecord& r) {
+  return r.msg == WM_KEYDOWN || r.msg == WM_KEYUP || r.msg == WM_SYSKEYDOWN ||
+         r.msg == WM_SYSKEYUP;
+}
+
+const char* Short(uint32_t msg) {
+  switch (msg) {
+    case WM_KEYDOWN: return "KEYDOWN";
+    case WM_KEYUP: return "KEYUP";
+    case WM_SYSKEYDOWN: return "SYSKEYDOWN";
+    case WM_SYSKEYUP: return "SYSKEYUP";
+    case WM_CHAR: return "CHAR";
+    case WM_SYSCHAR: return "SYSCHAR";
+    case WM_DEADCHAR: return "DEADCHAR";
+    default: return "OTHER";
+  }
+}
+
+// "KEYDOWN 41 001E0001", as the unit tests write them.
+std::string Describe(const InputRecord& r) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%s %02X %08X", Short(r.msg), r.wParam, r.lParam);
+  return b;
+}
+
+std::string WindowText(HWND w) {
+  char text[1024] = "";
+  DWORD_PTR n = 0;
+  SendMessageTimeoutA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_BLOCK,
+                      5000, &n);
+  return text;
+}
+
+// One target program for the suite: a Wine process takes long to start here.
+class OrvoLibTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    target = new e2e::Target;
+    if (!target->Start(e2e::FreshWorkFolder("OrvoLibTest"))) {
+      delete target;
+      target = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete target;
+    target = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(lib.Load()) << "OrvoLib.dll and its five exports, next to the test program";
+    ASSERT_NE(target, nullptr) << "target.exe did not start";
+    folder = e2e::FreshWorkFolder(e2e::CurrentTestName());
+    main = target->Window("main");
+    edit = target->Window("edit1");
+    ASSERT_TRUE(main && edit);
+    // Back to the state target.exe starts in: shown, in front, an empty Edit with
+    // the focus (the target gives it the focus when its window is activated).
+    if (IsIconic(main)) ShowWindow(main, SW_RESTORE);
+    SetForegroundWindow(main);
+    BringWindowToTop(main);
+    SetText(edit, "");
+    ASSERT_TRUE(e2e::WaitUntil([&] { return GetForegroundWindow() == main; }, e2e::Scaled(10000)));
+  }
+
+  static void SetText(HWND w, const char* text) {
+    SendMessageTimeoutA(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
+                        nullptr);
+  }
+
+  // The records the target logged from index `from` on, once `count` of them
+  // satisfy pred and nothing more came for a moment.
+  std::vector<InputRecord> RecordsAfter(size_t from, size_t count,
+                                        bool (*pred)(const InputRecord&)) {
+    std::vector<InputRecord> hits;
+    auto collect = [&] {
+      hits.clear();
+      const auto log = target->Log();
+      for (size_t i = from; i < log.size(); ++i) {
+        if (pred(log[i])) hits.push_back(log[i]);
+      }
+      return hits.size() >= count;
+    };
+    e2e::WaitUntil(collect, e2e::Scaled(10000));
+    Sleep(e2e::Scaled(300));
+    collect();
+    return hits;
+  }
+
+  std::vector<std::string> PostedKeys(const char* text, HWND window, size_t expected) {
+    const size_t mark = target->Log().size();
+    EXPECT_EQ(lib.sendKeys(text, window), 1);
+    std::vector<std::string> out;
+    for (const auto& r : RecordsAfter(mark, expected, IsKeyMessage)) out.push_back(Describe(r));
+    return out;
+  }
+
+  std::string CharsAfter(size_t mark) {
+    std::string chars;
+    const auto log = target->Log();
+    for (size_t i = mark; i < log.size(); ++i) {
+      if (log[i].msg == WM_CHAR) chars += char(log[i].wParam);
+    }
+    return chars;
+  }
+
+  static e2e::Target* target;
+  Library lib;
+  std::string folder;
+  HWND main = nullptr;
+  HWND edit = nullptr;
+};
+
+e2e::Target* OrvoLibTest::target = nullptr;
+
+using Lines = std::vector<std::string>;
+
+TEST_F(OrvoLibTest, ExportsExactlyTheFiveUndecoratedNames) {
+  EXPECT_EQ(GetProcAddress(lib.module, "Orvo_SendKeys@8"), nullptr);
+  EXPECT_EQ(GetProcAddress(lib.module, "_Orvo_SendKeys@8"), nullptr);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(lib.module);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+      reinterpret_cast<const BYTE*>(lib.module) + dos->e_lfanew);
+  const auto& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(
+      reinterpret_cast<const BYTE*>(lib.module) + dir.VirtualAddress);
+  EXPECT_EQ(exports->NumberOfNames, 5u);
+  EXPECT_EQ(exports->NumberOfFunctions, 5u);
+}
+
+struct PostCase {
+  const char* text;
+  Lines keys;
+  // What the target's TranslateMessage made of them. Only for keys without
+  // modifiers: the target translates a posted key whenever it gets to it, and
+  // by then the call may have taken the modifier out of the state array again.
+  const char* chars;
+};
+
+TEST_F(OrvoLibTest, PostsKeysWithTheirLParamsToTheTargetWindow) {
+  const PostCase cases[] = {
+      {"abc",
+       {"KEYDOWN 41 001E0001", "KEYUP 41 C01E0001", "KEYDOWN 42 00300001", "KEYUP 42 C0300001",
+        "KEYDOWN 43 002E0001", "KEYUP 43 C02E0001"},
+       "abc"},
+      {"+a",
+       {"KEYDOWN 10 002A0001", "KEYDOWN 41 001E0001", "KEYUP 41 C01E0001", "KEYUP 10 C02A0001"},
+       nullptr},
+      {"^c",
+       {"KEYDOWN 11 001D0001", "KEYDOWN 43 002E0001", "KEYUP 43 C02E0001", "KEYUP 11 C01D0001"},
+       nullptr},
+      {"!{TAB}",
+       {"SYSKEYDOWN 12 20380001", "SYSKEYDOWN 09 200F0001", "SYSKEYUP 09 E00F0001",
+        "SYSKEYUP 12 E0380001"},
+       nullptr},
+      {"{ENTER 3}",
+       {"KEYDOWN 0D 001C0001", "KEYUP 0D C01C0001", "KEYDOWN 0D 001C0001", "KEYUP 0D C01C0001",
+        "KEYDOWN 0D 001C0001", "KEYUP 0D C01C0001"},
+       "\r\r\r"},
+      {"{NUMPADENTER}", {"KEYDOWN 0D 011C0001", "KEYUP 0D C11C0001"}, "\r"},
+      {"{SHIFTDOWN}abc{SHIFTUP}",
+       {"KEYDOWN 10 002A0001", "KEYDOWN 41 001E0001", "KEYUP 41 C01E0001", "KEYDOWN 42 00300001",
+        "KEYUP 42 C0300001", "KEYDOWN 43 002E0001", "KEYUP 43 C02E0001", "KEYUP 10 C02A0001"},
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const size_t mark = target->Log().size();
+    EXPECT_EQ(PostedKeys(c.text, edit, c.keys.size()), c.keys);
+    if (c.chars) {
+      EXPECT_EQ(CharsAfter(mark), c.chars);
+    }
+  }
+}
+
+// The messages of a keypad digit tapped through a window, with the scan code this
+// system's MapVirtualKeyA gives (Wine's gives 0 for the keypad keys).
+Lines KeypadTaps(const char* digits) {
+  Lines out;
+  for (const char* d = digits; *d; ++d) {
+    const UINT vk = VK_NUMPAD0 + (*d - '0');
+    const UINT scan = MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) & 0xFF;
+    char b[64];
+    std::snprintf(b, sizeof b, "KEYDOWN %02X %08X", vk, (scan << 16) | 1);
+    out.push_back(b);
+    std::snprintf(b, sizeof b, "KEYUP %02X %08X", vk, (scan << 16) | 0xC0000001u);
+    out.push_back(b);
+  }
+  return out;
+}
+
+// With a window, Alt is screen input and the keypad digits are posted: the
+// posted digits arrive in order, with a real Alt press and release around them.
+TEST_F(OrvoLibTest, AscSendsAltOnTheScreenAndPostsTheKeypadDigits) {
+  struct Case {
+    const char* text;
+    const char* digits;
+  };
+  // À, which the US layout cannot type, is ASC 0192.
+  const Case cases[] = {{"{ASC 65}", "65"}, {"\xC0", "0192"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Lines digits = KeypadTaps(c.digits);
+    const size_t mark = target->Log().size();
+    EXPECT_EQ(lib.sendKeys(c.text, edit), 1);
+    Lines posted;
+    int altDown = 0, altUp = 0;
+    for (const auto& r : RecordsAfter(mark, digits.size() + 2, IsKeyMessage)) {
+      if (r.wParam == VK_MENU) {
+        (r.msg == WM_SYSKEYDOWN || r.msg == WM_KEYDOWN) ? ++altDown : ++altUp;
+        continue;
+      }
+      posted.push_back(Describe(r));
+    }
+    EXPECT_EQ(posted, digits);
+    EXPECT_EQ(altDown, 1);
+    EXPECT_EQ(altUp, 1);
+  }
+}
+
+TEST_F(OrvoLibTest, WithoutAWindowTypesIntoTheFocusedEditBox) {
+  ASSERT_EQ(GetForegroundWindow(), main);
+  const size_t mark = target->Log().size();
+  EXPECT_EQ(lib.sendKeys("Hello, World 42!{BS}?+x{LEFT}{DEL}y", nullptr), 1);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return WindowText(edit) == "Hello, World 42?y"; },
+                             e2e::Scaled(10000)))
+      << WindowText(edit);
+  // The screen input reached the focused Edit and nothing else.
+  const auto log = target->Log();
+  for (size_t i = mark; i < log.size(); ++i) {
+    const auto& r = log[i];
+    if (IsKeyMessage(r)) {
+      EXPECT_EQ(r.id, 201) << Describe(r);
+    }
+  }
+  EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
+  EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
+}
+
+TEST_F(OrvoLibTest, ReadsTheTargetsColoursAtScreenAndWindowCoordinates) {
+  struct Sample {
+    POINT client;
+    COLORREF colour;
+  };
+  const Sample samples[] = {{{160, 195}, RGB(255, 0, 0)},
+                            {{480, 195}, RGB(0, 255, 0)},
+                            {{160, 385}, RGB(0, 0, 255)},
+                            {{480, 385}, RGB(255, 255, 0)},
+                            {{630, 95}, RGB(192, 192, 192)}};
+  RECT frame;
+  ASSERT_TRUE(GetWindowRect(main, &frame));
+  for (const auto& s : samples) {
+    POINT screen = s.client;
+    ClientToScreen(main, &screen);
+    EXPECT_EQ(lib.getPixel(screen.x, screen.y, nullptr), s.colour);
+    // Window coordinates count from the frame's top-left corner.
+    EXPECT_EQ(lib.getPixel(screen.x - frame.left, screen.y - frame.top, main), s.colour);
+  }
+}
+
+TEST_F(OrvoLibTest, AMinimisedWindowIsRestoredAndReadAgain) {
+  // Another window in front: the library leaves the foreground window alone.
+  HWND aux = target->Window("aux");
+  ShowWindow(main, SW_MINIMIZE);
+  SetForegroundWindow(aux);
+  BringWindowToTop(aux);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return IsIconic(main) && GetForegroundWindow() == aux; },
+                             e2e::Scaled(5000)));
+  RECT frame;
+  GetWindowRect(main, &frame);
+  POINT red = {160, 195};
+  ClientToScreen(main, &red);
+  EXPECT_EQ(lib.getPixel(red.x - frame.left, red.y - frame.top, main), RGB(255, 0, 0));
+  EXPECT_FALSE(IsIconic(main));
+  EXPECT_EQ(GetForegroundWindow(), main);
+}
+
+TEST_F(OrvoLibTest, BadInputGivesTheDefinedResults) {
+  HWND bogus = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7FFF0000));
+  EXPECT_EQ(lib.sendKeys(nullptr, nullptr), 1);
+  EXPECT_EQ(lib.sendKeys(nullptr, edit), 1);
+  EXPECT_EQ(lib.sendKeys("abc{ENTER", bogus), 1);
+  // Unclosed, so typed as text, however large the count looks.
+  EXPECT_EQ(lib.sendKeys("{TAB 99999999999999999999999", nullptr), 1);
+  EXPECT_EQ(lib.getPixel(5, 5, bogus), CLR_INVALID);
+  EXPECT_EQ(lib.attach(bogus, 1), 1);
+  EXPECT_EQ(lib.setActive(bogus), 1);
+  EXPECT_EQ(lib.paint(bogus), 1);
+  EXPECT_EQ(lib.paint(main), 1);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return WindowText(edit) == "{TAB 99999999999999999999999"; },
+                             e2e::Scaled(10000)))
+      << WindowText(edit);
+  EXPECT_EQ(GetForegroundWindow(), main);
+}
+
+TEST_F(OrvoLibTest, AttachAndActivateGiveOne) {
+  EXPECT_EQ(lib.attach(main, 1), 1);
+  EXPECT_EQ(lib.attach(main, 0), 1);
+  EXPECT_EQ(lib.setActive(main), 1);
+}
+
+TEST_F(OrvoLibTest, NotepadReceivesASendKeysText) {
+  char system[MAX_PATH] = "";
+  GetSystemDirectoryA(system, MAX_PATH);
+  e2e::Process notepad;
+  ASSERT_TRUE(notepad.Start(e2e::JoinPath(system, "notepad.exe"), "", folder));
+  HWND frame = e2e::WaitForProcessWindow(notepad, "Notepad");
+  ASSERT_NE(frame, nullptr);
+  HWND editor = FindWindowExA(frame, nullptr, "Edit", nullptr);
+  ASSERT_NE(editor, nullptr);
+  // Keys without Shift: notepad translates a posted key whenever it gets to it,
+  // and a Shift set in the state array for the call may be gone by then.
+  EXPECT_EQ(lib.sendKeys("hello from orvo, 1-1=0.{ENTER}second line{BS}{BS}{BS}{BS}[ok]", editor),
+            1);
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] { return WindowText(editor) == "hello from orvo, 1-1=0.\r\nsecond [ok]"; },
+      e2e::Scaled(10000)))
+      << WindowText(editor);
+  // Leave nothing to save, so notepad closes without asking.
+  SendMessageTimeoutA(editor, EM_SETMODIFY, FALSE, 0, SMTO_BLOCK, 5000, nullptr);
+  SendMessageTimeoutA(editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""), SMTO_BLOCK, 5000,
+                      nullptr);
+  notepad.End();
+}
+
+// ---------------------------------------------------------------- the program's binding
+
+struct Told {
+  int count = 0;
+  std::u16string text;
+};
+
+std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+TEST_F(OrvoLibTest, BindingCallsTheLibraryLoadedByName) {
+  Told told;
+  orvo::win32::DllCompanion companion(
+      [&](const std::u16string& text, const std::u16string&) {
+        ++told.count;
+        told.text = text;
+      });
+  RECT frame;
+  GetWindowRect(main, &frame);
+  POINT red = {160, 195};
+  ClientToScreen(main, &red);
+  EXPECT_EQ(companion.GetPixel(red.x, red.y, 0), RGB(255, 0, 0));
+  EXPECT_EQ(companion.SendKeys("ok", orvo::Hwnd(reinterpret_cast<uintptr_t>(edit))), 1);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return WindowText(edit) == "ok"; }, e2e::Scaled(10000)));
+  EXPECT_EQ(companion.AttachThreadInput(orvo::Hwnd(reinterpret_cast<uintptr_t>(main)), 0), 1);
+  EXPECT_EQ(companion.SetActiveWindow(orvo::Hwnd(reinterpret_cast<uintptr_t>(main))), 1);
+  EXPECT_EQ(told.count, 0);
+}
+
+TEST_F(OrvoLibTest, BindingTellsOnceWhenTheFileIsMissingAndGivesNeutralResults) {
+  Told told;
+  orvo::win32::DllCompanion companion(
+      [&](const std::u16string& text, const std::u16string&) {
+        ++told.count;
+        told.text = text;
+      },
+      "OrvoLibMissing.dll");
+  const orvo::Hwnd window = orvo::Hwnd(reinterpret_cast<uintptr_t>(edit));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(companion.SendKeys("abc", window), 0);
+    EXPECT_EQ(companion.GetPixel(10, 10, 0), orvo::kInvalidColour);
+    EXPECT_EQ(companion.AttachThreadInput(window, 1), 0);
+    EXPECT_EQ(companion.SetActiveWindow(window), 0);
+  }
+  EXPECT_EQ(told.count, 1);
+  EXPECT_NE(Narrow(told.text).find("OrvoLibMissing.dll"), std::string::npos) << Narrow(told.text);
+  EXPECT_FALSE(companion.Loaded());
+  Sleep(e2e::Scaled(300));
+  EXPECT_EQ(WindowText(edit), "");
+}
+
+TEST_F(OrvoLibTest, BindingNamesTheMissingExports) {
+  Told told;
+  // A library that loads but has none of the functions.
+  orvo::win32::DllCompanion companion(
+      [&](const std::u16string& text, const std::u16string&) {
+        ++told.count;
+        told.text = text;
+      },
+      "version.dll");
+  EXPECT_EQ(companion.GetPixel(10, 10, 0), orvo::kInvalidColour);
+  EXPECT_EQ(companion.SendKeys("abc", 0), 0);
+  EXPECT_TRUE(companion.Loaded());
+  EXPECT_EQ(told.count, 1);
+  const std::string text = Narrow(told.text);
+  EXPECT_NE(text.find("version.dll"), std::string::npos) << text;
+  EXPECT_NE(text.find("Orvo_SendKeys, Orvo_GetPixel, Orvo_AttachThreadInput, Orvo_SetActiveWindow"),
+            std::string::npos)
+      << text;
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine and passes on its exit code:
+#
+#   run_wine.sh <program.exe> [args...]
+#
+# With ORVO_WINE_ENV naming the env file of a running environment (CTest's
+# e2e_env_start fixture sets it up), the program joins that environment: its
+# Xvfb, its prefix, its persistent wineserver. Without it, the program gets an
+# environment of its own for this one run (a private Xvfb, the prefix
+# "wine-env/prefix" beside the program, made once), which is ended afterwards.
+# ORVO_WINE_TIMEOUT (seconds, default 1800) bounds the run.
+set -euo pipefail
+
+[ $# -ge 1 ] || { echo "usage: $0 <program.exe> [args...]" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+shift
+[ -f "$program" ] || { echo "run_wine: no such program: $program" >&2; exit 2; }
+
+own_state=""
+pid=""
+cleanup() {
+  # Interrupted (CTest's timeout): the program goes too; timeout passes the signal on.
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+  if [ -n "$own_state" ]; then "$here/wine_env.sh" stop "$own_state" >/dev/null || true; fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+envfile=${ORVO_WINE_ENV:-}
+if [ -z "$envfile" ] || [ ! -f "$envfile" ]; then
+  own_state=$(dirname "$program")/wine-env
+  "$here/wine_env.sh" start "$own_state"
+  envfile=$own_state/env
+fi
+# shellcheck disable=SC1090
+. "$envfile"
+
+cd "$(dirname "$program")"
+# The program's output goes through a file: Wine's helper processes (services.exe,
+# explorer.exe...) started along with it inherit its output and outlive it, and a
+# pipe they hold open would keep CTest waiting. tail follows the file until the
+# program has ended.
+out=$(mktemp "${TMPDIR:-/tmp}/run_wine.XXXXXX")
+timeout "${ORVO_WINE_TIMEOUT:-1800}" wine "$program" "$@" >"$out" 2>&1 </dev/null &
+pid=$!
+tail -n +1 -f --pid="$pid" "$out" &
+follower=$!
+set +e
+wait "$pid"
+code=$?
+wait "$follower"
+set -e
+rm -f "$out"
+[ "$code" = 124 ] && echo "run_wine: $program timed out" >&2
+exit "$code"
