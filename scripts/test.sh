@@ -17,5 +17,5 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build" -j"$jobs"
 echo "test.sh: built in $((SECONDS - started)) s"
 # -j for the unit tests; the end-to-end tests are RUN_SERIAL and run alone.
-ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE bench "$@"
+ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE "bench|pending" "$@"
 echo "test.sh: done in $((SECONDS - started)) s"

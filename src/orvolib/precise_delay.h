@@ -7,7 +7,9 @@
 
 namespace orvo::orvolib {
 
-inline void PreciseDelay(LibraryPlatform& p, int32_t ms) {
+// Waits until ms have passed since startUs on the counter (a spun wait), or
+// sleeps ms. A spun wait always turns at least once.
+inline void PreciseDelayFrom(LibraryPlatform& p, uint64_t startUs, int32_t ms) {
   if (ms < 0) return;
   if (ms == 0) {
     p.Sleep(0);
@@ -18,11 +20,14 @@ inline void PreciseDelay(LibraryPlatform& p, int32_t ms) {
     p.Sleep(uint32_t(ms));
     return;
   }
-  const uint64_t start = p.CounterMicroseconds();
   const uint64_t wanted = uint64_t(ms) * 1000;
   do {
     p.Yield();
-  } while (p.CounterMicroseconds() - start < wanted);
+  } while (p.CounterMicroseconds() - startUs < wanted);
+}
+
+inline void PreciseDelay(LibraryPlatform& p, int32_t ms) {
+  PreciseDelayFrom(p, p.CounterMicroseconds(), ms);
 }
 
 }  // namespace orvo::orvolib

@@ -46,7 +46,7 @@ class SendKeysEngine {
 
   // Set-up: scan codes of the modifiers, and the dead keys this layout can type.
   SendKeysEngine(LibraryPlatform& platform, SendKeysProcessState& state, Hwnd window)
-      : p_(platform), state_(state), window_(window) {
+      : p_(platform), state_(state), window_(window), lastWaitEndUs_(platform.CounterMicroseconds()) {
     scanCtrl_ = Scan(win::VK_CONTROL);
     scanAlt_ = Scan(win::VK_MENU);
     scanShift_ = Scan(win::VK_SHIFT);
@@ -56,6 +56,7 @@ class SendKeysEngine {
 
   // The whole call, from the attachment to the detachment.
   void Send(std::string_view text) {
+    lastWaitEndUs_ = p_.CounterMicroseconds();
     if (window_ != kNoWindow) AttachThreads();
     const bool capsWasOn = SetToggleKey(win::VK_CAPITAL, false);
     SendKeysParser parser(text);
@@ -97,7 +98,7 @@ class SendKeysEngine {
   // Types one character n times, with the modifiers the layout asks for.
   void SendCharacter(char c, int32_t n) {
     if (c == '\0') return;  // the empty name "{}": nothing to type
-    const int16_t k = p_.VkKeyScan(c);
+    const int16_t k = KeyScan(c);
     if (k == -1) {
       SendUntypeable(c);
       return;
@@ -146,7 +147,7 @@ class SendKeysEngine {
     for (const auto& k : keys) {
       if (IsKeyDown(k.vk) && !Held(k.held)) {
         SendKeyUp(k.vk, false);
-        PreciseDelay(p_, kKeyDelayMs);
+        Delay(kKeyDelayMs);
       }
     }
   }
@@ -158,7 +159,7 @@ class SendKeysEngine {
       if (Once(kShiftOnce)) p_.KeybdEvent(win::VK_SHIFT, scanShift_, 0);
       if (Once(kCtrlOnce)) p_.KeybdEvent(win::VK_CONTROL, scanCtrl_, 0);
       if (Once(kAltOnce)) p_.KeybdEvent(win::VK_MENU, scanAlt_, 0);
-      PreciseDelay(p_, kKeyDownDelayMs);
+      Delay(kKeyDownDelayMs);
       return;
     }
     uint8_t keys[256];
@@ -178,7 +179,7 @@ class SendKeysEngine {
         Post(win::WM_SYSKEYDOWN, win::VK_MENU, Down(scanAlt_) | kContextBit);
       }
     }
-    PreciseDelay(p_, kKeyDownDelayMs);
+    Delay(kKeyDownDelayMs);
   }
 
   void ReleaseModifiers() {
@@ -188,7 +189,7 @@ class SendKeysEngine {
       if (Once(kCtrlOnce)) p_.KeybdEvent(win::VK_CONTROL, scanCtrl_, win::KEYEVENTF_KEYUP);
       if (Once(kShiftOnce)) p_.KeybdEvent(win::VK_SHIFT, scanShift_, win::KEYEVENTF_KEYUP);
       if (Once(kLWinOnce)) p_.KeybdEvent(win::VK_LWIN, scanLWin_, win::KEYEVENTF_KEYUP);
-      PreciseDelay(p_, kKeyDelayMs);
+      Delay(kKeyDelayMs);
       return;
     }
     uint8_t keys[256];
@@ -210,7 +211,7 @@ class SendKeysEngine {
     if (Once(kShiftOnce)) keys[win::VK_SHIFT] &= 0x7F;
     if (Once(kLWinOnce)) keys[win::VK_LWIN] &= 0x7F;
     p_.SetKeyboardState(keys);
-    PreciseDelay(p_, kKeyDelayMs);
+    Delay(kKeyDelayMs);
   }
 
   void SendKeyDown(uint8_t vk, bool extended) { SendKey(vk, extended, false); }
@@ -218,9 +219,9 @@ class SendKeysEngine {
 
   void SendKeyTap(uint8_t vk, bool extended) {
     SendKeyDown(vk, extended);
-    PreciseDelay(p_, kKeyDownDelayMs);
+    Delay(kKeyDownDelayMs);
     SendKeyUp(vk, extended);
-    PreciseDelay(p_, kKeyDelayMs);
+    Delay(kKeyDelayMs);
   }
 
   // Toggles are always screen input. Gives the state before.
@@ -229,9 +230,9 @@ class SendKeysEngine {
     if (on == wanted) return on;
     const uint8_t scan = Scan(vk);
     p_.KeybdEvent(vk, scan, 0);
-    PreciseDelay(p_, kKeyDownDelayMs);
+    Delay(kKeyDownDelayMs);
     p_.KeybdEvent(vk, scan, win::KEYEVENTF_KEYUP);
-    PreciseDelay(p_, kKeyDelayMs);
+    Delay(kKeyDelayMs);
     return on;
   }
 
@@ -252,9 +253,30 @@ class SendKeysEngine {
     }
   }
 
+  // The fixed delays set the cadence: each counts from the end of the previous
+  // wait, so the work between two waits (layout look-ups, the state array,
+  // posting) lies inside the next wait instead of adding to it. Where that work
+  // costs nothing, this is a plain wait after each step.
+  void Delay(int32_t ms) {
+    PreciseDelayFrom(p_, lastWaitEndUs_, ms);
+    lastWaitEndUs_ = p_.CounterMicroseconds();
+  }
+
   bool Held(ModifierFlags bit) const { return (modifiers_ & bit) != 0; }
   bool Once(ModifierFlags bit) const { return (modifiers_ & bit) != 0; }
   void ClearOneShots() { modifiers_ &= modifier::kHeldBits; }
+
+  // VkKeyScanA, asked once a character per call: the layout is read once at
+  // set-up, and the call is slow on some systems (over a millisecond under Wine
+  // when emulated), which would eat into the typing speed.
+  int16_t KeyScan(char c) {
+    const uint8_t i = uint8_t(c);
+    if (!keyScanKnown_[i]) {
+      keyScan_[i] = p_.VkKeyScan(c);
+      keyScanKnown_[i] = true;
+    }
+    return keyScan_[i];
+  }
 
   uint8_t Scan(uint8_t vk) { return uint8_t(p_.MapVirtualKey(vk, win::MAPVK_VK_TO_VSC) & 0xFF); }
 
@@ -296,7 +318,7 @@ class SendKeysEngine {
     for (int i = 1; i <= 7; ++i) {
       if (keys[i] == ' ') continue;
       // English layouts type these characters as plain keys, not dead keys.
-      if (l == "09" || p_.VkKeyScan(keys[i]) == -1) keys[i] = ' ';
+      if (l == "09" || KeyScan(keys[i]) == -1) keys[i] = ' ';
     }
     if (l == "07") {
       keys[4] = ' ';
@@ -327,7 +349,7 @@ class SendKeysEngine {
       case KeyForm::Down:
       case KeyForm::Up: {
         if (first == '\0') return;
-        const int16_t k = p_.VkKeyScan(first);
+        const int16_t k = KeyScan(first);
         if (k == -1) return;  // no key types it: there is nothing to hold down
         if (arg.form == KeyForm::Down) {
           SendKeyDown(uint8_t(k & 0xFF), false);
@@ -423,7 +445,7 @@ class SendKeysEngine {
     const bool altHeld = Held(modifier::kAltHeld);
     if (!altHeld) {
       p_.KeybdEvent(win::VK_MENU, scanAlt_, 0);
-      PreciseDelay(p_, kKeyDownDelayMs);
+      Delay(kKeyDownDelayMs);
     }
     for (char c : digits) {
       if (c < '0' || c > '9') continue;
@@ -431,7 +453,7 @@ class SendKeysEngine {
     }
     if (!altHeld) {
       p_.KeybdEvent(win::VK_MENU, scanAlt_, win::KEYEVENTF_KEYUP);
-      PreciseDelay(p_, kKeyDelayMs);
+      Delay(kKeyDelayMs);
     }
   }
 
@@ -488,6 +510,9 @@ class SendKeysEngine {
   Hwnd window_;
   ModifierFlags modifiers_ = 0;
   uint8_t scanCtrl_ = 0, scanAlt_ = 0, scanShift_ = 0, scanLWin_ = 0;
+  uint64_t lastWaitEndUs_;
+  int16_t keyScan_[256] = {};
+  bool keyScanKnown_[256] = {};
 };
 
 // The body of Orvo_SendKeys. A null text or a handle that is no window sends

@@ -263,6 +263,42 @@ TEST_F(SendKeysTest, ACharacterTakesTwelveMillisecondsOfFixedDelays) {
   EXPECT_EQ(sim.NowUs(), 24000u);
 }
 
+// Slow system calls: a layout look-up of 0.7 ms, a post of 0.2 ms.
+class SlowPlatform : public RecordingPlatform {
+ public:
+  SlowPlatform(sim::SimDesktop& sim) : RecordingPlatform(sim), sim_(sim) {}
+  int16_t VkKeyScan(char c) override {
+    sim_.AdvanceUs(700);
+    return RecordingPlatform::VkKeyScan(c);
+  }
+  bool PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) override {
+    sim_.AdvanceUs(200);
+    return RecordingPlatform::PostMessageA(w, msg, wParam, lParam);
+  }
+
+ private:
+  sim::SimDesktop& sim_;
+};
+
+TEST_F(SendKeysTest, CallCostsLieInsideTheDelaysNotOnTopOfThem) {
+  SlowPlatform slow(sim);
+  orvolib::OrvoSendKeys(slow, state, "abc", target);
+  EXPECT_EQ(sim.NowUs(), 36000u);  // still 12 ms a character
+  const auto& posted = sim.PostedLog();
+  ASSERT_EQ(posted.size(), 6u);
+  for (size_t i = 1; i < posted.size(); ++i) {
+    EXPECT_GE(posted[i].timeUs - posted[i - 1].timeUs, 1000u) << i;  // the key-down delay at least
+  }
+}
+
+TEST_F(SendKeysTest, TheLayoutIsAskedOnceACharacterPerCall) {
+  Send("abcabc{a 3}aaa", target);
+  EXPECT_EQ(platform.vkKeyScanCalls, 3);
+  EXPECT_EQ(sim.PostedLog().size(), 24u);
+  Send("a", target);  // a new call asks again
+  EXPECT_EQ(platform.vkKeyScanCalls, 4);
+}
+
 TEST_F(SendKeysTest, AModifierTheUserHoldsIsLetGoBeforeTheKey) {
   sim.KeybdEvent(win::VK_SHIFT, 0x2A, 0);  // the user holds Shift
   sim.KeybdEvent(win::VK_CONTROL, 0x1D, 0);  // and Ctrl

@@ -56,7 +56,9 @@ class RecordingPlatform : public orvolib::DesktopPlatform {
   }
 
   std::string KeyboardLayoutName() override { return layoutName; }
+  int vkKeyScanCalls = 0;
   int16_t VkKeyScan(char c) override {
+    ++vkKeyScanCalls;
     auto it = layoutOverrides.find(c);
     return it != layoutOverrides.end() ? it->second : DesktopPlatform::VkKeyScan(c);
   }
