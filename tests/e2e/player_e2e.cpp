@@ -100,6 +100,8 @@ TEST_F(PlayerTest, FourLineFormsDriveATargetWindowByMessages) {
                           "--log \"" + e2e::JoinPath(folder_, "cover.log") + "\" --title Cover", folder_));
   HWND w = PlayAndWaitForWindow();
   ASSERT_TRUE(w);
+  target.WaitForRecord([](const InputRecord& r) { return r.name == "WM_CHAR" && r.wParam == 'd'; },
+                       e2e::StartTimeoutMs());
   EXPECT_EQ(Text(Chars(target, 201)), "abcd");
   for (const auto& r : Chars(target, 201)) EXPECT_EQ(r.lParam, 0u);
 }
@@ -131,6 +133,9 @@ TEST_F(PlayerTest, ScreenRowsClickTypeCheckColoursAndTakeVariables) {
   SetCursorPos(7, 9);
   HWND w = PlayAndWaitForWindow();
   ASSERT_TRUE(w);
+  // Synthetic input reaches the target after ORVO has moved on: wait for the last key.
+  target.WaitForRecord([](const InputRecord& r) { return r.name == "WM_CHAR" && r.wParam == 'Z'; },
+                       e2e::StartTimeoutMs());
 
   const auto log = target.Log();
   bool clicked = false;
