@@ -97,7 +97,10 @@ double CharsPerSecond(OrvoSendKeysProc sendKeys, const std::string& text, HWND w
                       HWND edit, int runs) {
   std::vector<double> rates;
   for (int i = 0; i < runs; ++i) {
-    ClearEdit(edit);
+    if (edit) ClearEdit(edit);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
     Sleep(200);  // let the target settle before the timed call
     const int64_t start = Now();
     sendKeys(text.c_str(), window);
@@ -121,7 +124,7 @@ int main(int argc, char** argv) {
   QueryPerformanceFrequency(&f);
   g_ticksPerMs = static_cast<double>(f.QuadPart) / 1000.0;
   const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
-  const int runs = quick ? 1 : 3;
+  const int runs = quick ? 1 : 5;
   const int chars = quick ? 20 : 60;
 
   HMODULE lib = LoadLibraryA(orvo::orvolib::kLibraryFile);
@@ -191,7 +194,15 @@ int main(int argc, char** argv) {
   Sleep(500);
   const double toScreen = CharsPerSecond(sendKeys, text, nullptr, target.edit, runs);
   std::printf("%-34s %10.1f %9.0f%%\n", "no window (screen input)", toScreen, 100 * toScreen / bound);
+  // A window of this thread that reads nothing: the library's own cost, without
+  // a busy target competing for the processor.
+  HWND sink = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                              nullptr);
+  const double toSink = CharsPerSecond(sendKeys, text, sink, nullptr, runs);
+  std::printf("%-34s %10.1f %9.0f%%\n", "to a window that reads nothing", toSink,
+              100 * toSink / bound);
   std::printf("%-34s %10.1f\n", "bound of the fixed delays", bound);
+  DestroyWindow(sink);
 
   target.End();
   return 0;

@@ -46,7 +46,10 @@ class SendKeysEngine {
 
   // Set-up: scan codes of the modifiers, and the dead keys this layout can type.
   SendKeysEngine(LibraryPlatform& platform, SendKeysProcessState& state, Hwnd window)
-      : p_(platform), state_(state), window_(window), lastWaitEndUs_(platform.CounterMicroseconds()) {
+      : p_(platform),
+        state_(state),
+        window_(window),
+        lastWaitEndUs_(platform.CounterMicroseconds()) {
     scanCtrl_ = Scan(win::VK_CONTROL);
     scanAlt_ = Scan(win::VK_MENU);
     scanShift_ = Scan(win::VK_SHIFT);
