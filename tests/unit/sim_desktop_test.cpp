@@ -96,13 +96,19 @@ TEST(SimInput, KeyEventsPassThroughHooksAndChangeKeyState) {
   s.KeybdEvent(win::VK_TAB, 0x0F, win::KEYEVENTF_KEYUP);
   s.KeybdEvent(win::VK_LMENU, 0x38, win::KEYEVENTF_KEYUP);
 
+  s.KeybdEvent(win::VK_SHIFT, 0x2A, 0);  // the plain key goes up with its generic state
+  EXPECT_TRUE(s.GetAsyncKeyState(win::VK_SHIFT) & 0x8000);
+  s.KeybdEvent(win::VK_SHIFT, 0x2A, win::KEYEVENTF_KEYUP);
+  EXPECT_FALSE(s.GetAsyncKeyState(win::VK_SHIFT) & 0x8000);
+  EXPECT_FALSE(s.GetAsyncKeyState(win::VK_LSHIFT) & 0x8000);
+
   s.KeybdEvent(win::VK_CAPITAL, 0x3A, 0);
   s.KeybdEvent(win::VK_CAPITAL, 0x3A, win::KEYEVENTF_KEYUP);
   EXPECT_EQ(s.GetKeyState(win::VK_CAPITAL) & 1, 1);  // toggled on
 
   EXPECT_TRUE(s.RemoveHook(hook));
   s.KeybdEvent('B', 0x30, 0);
-  EXPECT_EQ(seen.size(), 10u);
+  EXPECT_EQ(seen.size(), 12u);
   EXPECT_EQ(s.Log()[1], "keybd_event 0x41 scan=0x1E down");
 }
 

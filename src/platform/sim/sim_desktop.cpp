@@ -525,11 +525,9 @@ void SimDesktop::KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) {
   set(vk, !up);
   auto generic = [&](uint8_t g, uint8_t l, uint8_t r, uint8_t plain) {
     if (vk == l || vk == r || vk == plain) {
-      const bool any = (keys_[l] & 0x80) || (keys_[r] & 0x80) || (vk == plain && !up);
+      if (vk == plain) set(l, !up);  // the plain key stands for the left one
+      const bool any = (keys_[l] & 0x80) || (keys_[r] & 0x80);
       if (any) keys_[g] |= 0x80; else keys_[g] &= 0x7F;
-      if (vk == plain) {  // the plain key stands for the left one
-        set(l, !up);
-      }
     }
   };
   generic(win::VK_SHIFT, win::VK_LSHIFT, win::VK_RSHIFT, win::VK_SHIFT);
