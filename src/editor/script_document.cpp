@@ -104,11 +104,15 @@ bool ScriptDocument::LoadScriptFile() {
   scriptPath_ = *name;
   scriptName_ = ScriptNameOf(scriptPath_);
   ReadIntoGrid(scriptPath_);
-  controller_.SetStartRow(1);
-  const Language lang = LanguageFromSetting(settings_.language);
-  ShowScriptName();
-  view_.SetStatusText(2, UiString(lang, 33) + AnsiToUnicode("0/" + std::to_string(grid_.Rows() - 1)));
+  AfterLoad();
   return true;
+}
+
+void ScriptDocument::AfterLoad() {
+  controller_.SetStartRow(1);
+  ShowScriptName();
+  const Language lang = LanguageFromSetting(settings_.language);
+  view_.SetStatusText(2, UiString(lang, 33) + AnsiToUnicode("0/" + std::to_string(grid_.Rows() - 1)));
 }
 
 void ScriptDocument::OpenScript() {
@@ -123,10 +127,7 @@ bool ScriptDocument::OpenScriptFromCommandLine(const std::string& rawPath) {
   if (path.empty()) return false;
   scriptName_ = ScriptNameOf(path);
   const bool read = ReadIntoGrid(path);
-  controller_.SetStartRow(1);
-  const Language lang = LanguageFromSetting(settings_.language);
-  ShowScriptName();
-  view_.SetStatusText(2, UiString(lang, 33) + AnsiToUnicode("0/" + std::to_string(grid_.Rows() - 1)));
+  AfterLoad();
   return read;
 }
 

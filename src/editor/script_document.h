@@ -44,6 +44,8 @@ class ScriptDocument {
   void Save(bool askForName);
   bool LoadScriptFile();
   bool ReadIntoGrid(const std::string& path);
+  // After any load: the player starts from the first row; both status panels.
+  void AfterLoad();
   void Tell(const std::string& english, const std::string& vietnamese);
 
   Desktop& desktop_;
