@@ -29,7 +29,8 @@ set(ORVO_E2E_TESTS
 # of scripts/test.sh until they have passed there (`ctest -L pending` runs them).
 set(ORVO_E2E_PENDING
   "e2e_orvolib|e2e_orvolib|OrvoLibTest.*"
-  "e2e_player|e2e_player|PlayerTest.*")
+  "e2e_player|e2e_player|PlayerTest.*"
+  "e2e_window|e2e_window|WindowRowsTest.*")
 foreach(entry ${ORVO_E2E_TESTS} ${ORVO_E2E_PENDING})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 name)
@@ -64,6 +65,12 @@ add_test(NAME bench_sleep COMMAND ${ORVO_RUN_WINE} ${ORVO_WIN32_DIR}/sleep_bench
 set_tests_properties(bench_sleep PROPERTIES
   FIXTURES_REQUIRED wine LABELS bench RUN_SERIAL TRUE TIMEOUT 3600
   ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env")
+foreach(bench screen_rows window_clicks)
+  add_test(NAME bench_${bench} COMMAND ${ORVO_RUN_WINE} ${ORVO_WIN32_DIR}/${bench}_bench.exe)
+  set_tests_properties(bench_${bench} PROPERTIES
+    FIXTURES_REQUIRED wine LABELS bench RUN_SERIAL TRUE TIMEOUT 3600
+    ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env")
+endforeach()
 add_test(NAME bench_sendkeys COMMAND ${ORVO_RUN_WINE} ${ORVO_WIN32_DIR}/sendkeys_bench.exe)
 set_tests_properties(bench_sendkeys PROPERTIES
   FIXTURES_REQUIRED wine LABELS bench RUN_SERIAL TRUE TIMEOUT 3600

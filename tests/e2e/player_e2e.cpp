@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "script_lines.h"
 #include "storage/scramble.h"
 
 namespace {
@@ -18,22 +19,7 @@ using e2e::IniSet;
 using e2e::Process;
 
 constexpr const char* kMainClass = "ORVOMainWindow";
-constexpr const char* kSep = "<#>";
-
-std::string Scrambled(const std::string& cell) { return orvo::ScrambleText(cell, orvo::kCellKey); }
-
-// A current-form line: 17 fields, the number cells scrambled.
-std::string Line17(const std::string& code, const std::string& value, int x, int y,
-                   const std::string& wait, const std::string& selector, const std::string& handle,
-                   const std::string& colour = "") {
-  const std::string n[] = {std::to_string(x), std::to_string(y), std::to_string(x), std::to_string(y),
-                           std::to_string(x), std::to_string(y), wait};
-  std::string line = std::string("001") + kSep + "name" + kSep + value;
-  for (const auto& cell : n) line += kSep + Scrambled(cell);
-  line += std::string(kSep) + "0" + kSep + "0" + kSep + "0" + kSep + code + kSep + selector + kSep +
-          handle + kSep + Scrambled(colour);
-  return line;
-}
+using e2e::Line17;
 
 class PlayerTest : public ::testing::Test {
  protected:
@@ -47,15 +33,8 @@ class PlayerTest : public ::testing::Test {
   }
 
   void WriteScript(const std::string& name, const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& l : lines) text += l + "\r\n";
-    text += "\r\n";
     script_ = e2e::JoinPath(folder_, name);
-    HANDLE f = CreateFileA(script_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(f, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(f, text.data(), DWORD(text.size()), &written, nullptr);
-    CloseHandle(f);
+    ASSERT_TRUE(e2e::WriteScriptFile(script_, lines));
   }
 
   // Starts ORVO.exe with the script; its window is first shown when the run is over.
