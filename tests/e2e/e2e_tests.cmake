@@ -30,6 +30,7 @@ set(ORVO_E2E_TESTS
 set(ORVO_E2E_PENDING
   "e2e_orvolib|e2e_orvolib|OrvoLibTest.*"
   "e2e_player|e2e_player|PlayerTest.*"
+  "e2e_file_commands|e2e_player|FileCommandsTest.*"
   "e2e_window|e2e_window|WindowRowsTest.*")
 foreach(entry ${ORVO_E2E_TESTS} ${ORVO_E2E_PENDING})
   string(REPLACE "|" ";" parts "${entry}")

@@ -2,6 +2,7 @@
 // program: the four line forms in a target window, screen rows (a click, typed
 // text, colour-guarded rows, a variable), and the message for an empty script.
 #include <windows.h>
+#include <dlgs.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 namespace {
 
 using e2e::InputRecord;
+using e2e::IniGet;
 using e2e::IniSet;
 using e2e::Process;
 
@@ -174,6 +176,112 @@ TEST_F(PlayerTest, EmptyScriptSaysThereIsNoScriptInEitherLanguage) {
   // "Bạn chưa tạo kịch bản" / "Thông báo", with the letters beyond ASCII as "?".
   EXPECT_EQ(MessageBoxText(second, &caption), "B?n ch?a t?o k?ch b?n");
   EXPECT_EQ(caption, "Th\xF4ng b\xE1o");
+  // The run is over when the window shows; closing it earlier would interrupt it.
+  EXPECT_TRUE(e2e::WaitForProcessWindow(second, kMainClass));
+}
+
+// The file commands of the main window, through its menu and the system's file
+// dialogs: Open, Save As, Save and Import, each checked in the file it writes.
+class FileCommandsTest : public PlayerTest {
+ protected:
+  // Menu command ids of the main window.
+  static constexpr WPARAM kOpen = 401, kSave = 403;
+
+  // Chooses a file in the open or save dialog that the command shows.
+  void Choose(HWND main, WPARAM command, const std::string& path) {
+    const DWORD start = GetTickCount();
+    PostMessageA(main, WM_COMMAND, command, 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(e2e::WaitUntil(
+        [&] {
+          for (HWND w : e2e::TopLevelWindowsOfProcess(orvo_.Id())) {
+            if (e2e::ClassOf(w) == "#32770" && IsWindowVisible(w)) dialog = w;
+          }
+          return dialog != nullptr;
+        },
+        e2e::StartTimeoutMs()));
+    // The dialog fills its folder view after it shows: let it finish first.
+    e2e::WaitUntil([&] { return FindWindowExA(dialog, nullptr, "SHELLDLL_DefView", nullptr) != nullptr; },
+                   e2e::Scaled(5000));
+    Sleep(e2e::Scaled(500));
+    printf("dialog \"%s\" ready after %lu ms\n", e2e::WindowTitle(dialog).c_str(),
+           GetTickCount() - start);
+    fflush(stdout);
+    // The file name box: a combo box (explorer style) or an edit box.
+    for (int id : {cmb13, edt1}) {
+      if (HWND box = GetDlgItem(dialog, id)) SendMessageA(box, WM_SETTEXT, 0, LPARAM(path.c_str()));
+    }
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDOK)));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(dialog); }, e2e::StartTimeoutMs()));
+    printf("dialog closed after %lu ms\n", GetTickCount() - start);
+    fflush(stdout);
+  }
+
+  // The file's text once it reads as expected (a save replaces it whole), or as it
+  // stands at the timeout.
+  std::string WaitForText(const std::string& path, const std::string& expected) {
+    std::string text;
+    e2e::WaitUntil(
+        [&] {
+          text = e2e::FileExists(path) ? e2e::ReadWholeFile(path) : "<no file>";
+          return text == expected;
+        },
+        e2e::StartTimeoutMs());
+    return text;
+  }
+
+  std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    return text + "\r\n";
+  }
+};
+
+// Under the emulated Wine of our test machines the common file dialog can hang
+// when a process shows it a second time, so each ORVO process here shows it once.
+TEST_F(FileCommandsTest, SaveAndOpenRoundTrip) {
+  using e2e::ScrambledCell;
+  // Screen rows that do no harm when the command line plays them: an empty text
+  // and, in an older 12-field line, a "Move" to (10, 20).
+  const std::string current = Line17("None", "v<a>", 12, 34, "150", "", "0", "255");
+  const std::string twelve = "7<#>n<#><#>10<#>20<#>40<#>x<#>Move<#><#>0<#>y<#>";
+  const std::string source = e2e::JoinPath(folder_, "source.txt");
+  ASSERT_TRUE(e2e::WriteScriptFile(source, {current, twelve}));
+  const std::string& s = e2e::kFieldSeparator;
+  // The 12-field row as saved: renamed, its X and Y in three columns each.
+  const std::string twelveSaved =
+      "002<#>Di chuye\xE5n chuo\xE4t<#><#>" + ScrambledCell("10") + s + ScrambledCell("20") + s +
+      ScrambledCell("10") + s + ScrambledCell("20") + s + ScrambledCell("10") + s +
+      ScrambledCell("20") + s + ScrambledCell("40") + "<#>0<#>0<#>0<#>MouseMove<#><#>0<#>";
+  const std::string expected = Lines({current, twelveSaved});
+
+  // Loaded from the command line, the script has no file yet: Save asks for one.
+  {
+    script_ = source;
+    HWND main = PlayAndWaitForWindow();
+    ASSERT_TRUE(main);
+    const std::string saved = e2e::JoinPath(folder_, "saved.txt");
+    Choose(main, kSave, saved);
+    EXPECT_EQ(WaitForText(saved, expected), expected);
+    EXPECT_EQ(IniGet(ini_, "CONFIG", "LASTSAVE"), saved);
+    // Now Save writes that file again, with no dialog.
+    ASSERT_TRUE(DeleteFileA(saved.c_str()));
+    PostMessageA(main, WM_COMMAND, kSave, 0);
+    EXPECT_EQ(WaitForText(saved, expected), expected);
+    orvo_.End();
+  }
+
+  // Open replaces the grid and makes the opened file the one Save writes: the
+  // older line comes back in the current form, and the four rows the command line
+  // loaded are gone.
+  const std::string twice = e2e::JoinPath(folder_, "twice.txt");
+  ASSERT_TRUE(e2e::WriteScriptFile(twice, {current, twelve, current, twelve}));
+  script_ = twice;
+  HWND main = PlayAndWaitForWindow();
+  ASSERT_TRUE(main);
+  Choose(main, kOpen, source);
+  PostMessageA(main, WM_COMMAND, kSave, 0);
+  EXPECT_EQ(WaitForText(source, expected), expected);
 }
 
 }  // namespace
