@@ -24,13 +24,13 @@ set(ORVO_E2E_TESTS
   "e2e_title_rule|e2e_main_window|TitleRule.*"
   "e2e_placement|e2e_main_window|Clamps/Placement.*"
   "e2e_shutdown_writes|e2e_main_window|ShutDown.*"
+  "e2e_orvolib|e2e_orvolib|OrvoLibTest.*"
+  "e2e_player|e2e_player|PlayerTest.*"
+  "e2e_file_commands|e2e_player|FileCommandsTest.*"
 )
 # Not yet proven under the emulated Wine of this machine: label "pending", left out
 # of scripts/test.sh until they have passed there (`ctest -L pending` runs them).
 set(ORVO_E2E_PENDING
-  "e2e_orvolib|e2e_orvolib|OrvoLibTest.*"
-  "e2e_player|e2e_player|PlayerTest.*"
-  "e2e_file_commands|e2e_player|FileCommandsTest.*"
   "e2e_window|e2e_window|WindowRowsTest.*")
 foreach(entry ${ORVO_E2E_TESTS} ${ORVO_E2E_PENDING})
   string(REPLACE "|" ";" parts "${entry}")
