@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "target_suite.h"
 #include "orvolib/win32/dll_companion.h"
 #include "orvolib/win32/orvolib_api.h"
 
@@ -72,27 +73,15 @@ std::string WindowText(HWND w) {
   return text;
 }
 
-// One target program for the suite: a Wine process takes long to start here.
-class OrvoLibTest : public ::testing::Test {
+class OrvoLibTest : public e2e::TargetSuite {
  protected:
-  static void SetUpTestSuite() {
-    target = new e2e::Target;
-    if (!target->Start(e2e::FreshWorkFolder("OrvoLibTest"))) {
-      delete target;
-      target = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete target;
-    target = nullptr;
-  }
-
   void SetUp() override {
+    TargetSuite::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(lib.Load()) << "OrvoLib.dll and its five exports, next to the test program";
-    ASSERT_NE(target, nullptr) << "target.exe did not start";
     folder = e2e::FreshWorkFolder(e2e::CurrentTestName());
-    main = target->Window("main");
-    edit = target->Window("edit1");
+    main = target_->Window("main");
+    edit = target_->Window("edit1");
     ASSERT_TRUE(main && edit);
     // Back to the state target.exe starts in: shown, in front, an empty Edit with
     // the focus (the target gives it the focus when its window is activated).
@@ -115,7 +104,7 @@ class OrvoLibTest : public ::testing::Test {
     std::vector<InputRecord> hits;
     auto collect = [&] {
       hits.clear();
-      const auto log = target->Log();
+      const auto log = target_->Log();
       for (size_t i = from; i < log.size(); ++i) {
         if (pred(log[i])) hits.push_back(log[i]);
       }
@@ -128,7 +117,7 @@ class OrvoLibTest : public ::testing::Test {
   }
 
   std::vector<std::string> PostedKeys(const char* text, HWND window, size_t expected) {
-    const size_t mark = target->Log().size();
+    const size_t mark = target_->Log().size();
     EXPECT_EQ(lib.sendKeys(text, window), 1);
     std::vector<std::string> out;
     for (const auto& r : RecordsAfter(mark, expected, IsKeyMessage)) out.push_back(Describe(r));
@@ -137,21 +126,19 @@ class OrvoLibTest : public ::testing::Test {
 
   std::string CharsAfter(size_t mark) {
     std::string chars;
-    const auto log = target->Log();
+    const auto log = target_->Log();
     for (size_t i = mark; i < log.size(); ++i) {
       if (log[i].msg == WM_CHAR) chars += char(log[i].wParam);
     }
     return chars;
   }
 
-  static e2e::Target* target;
   Library lib;
   std::string folder;
   HWND main = nullptr;
   HWND edit = nullptr;
 };
 
-e2e::Target* OrvoLibTest::target = nullptr;
 
 using Lines = std::vector<std::string>;
 
@@ -205,7 +192,7 @@ TEST_F(OrvoLibTest, PostsKeysWithTheirLParamsToTheTargetWindow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const size_t mark = target->Log().size();
+    const size_t mark = target_->Log().size();
     EXPECT_EQ(PostedKeys(c.text, edit, c.keys.size()), c.keys);
     if (c.chars) {
       EXPECT_EQ(CharsAfter(mark), c.chars);
@@ -241,7 +228,7 @@ TEST_F(OrvoLibTest, AscSendsAltOnTheScreenAndPostsTheKeypadDigits) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const Lines digits = KeypadTaps(c.digits);
-    const size_t mark = target->Log().size();
+    const size_t mark = target_->Log().size();
     EXPECT_EQ(lib.sendKeys(c.text, edit), 1);
     Lines posted;
     int altDown = 0, altUp = 0;
@@ -260,13 +247,13 @@ TEST_F(OrvoLibTest, AscSendsAltOnTheScreenAndPostsTheKeypadDigits) {
 
 TEST_F(OrvoLibTest, WithoutAWindowTypesIntoTheFocusedEditBox) {
   ASSERT_EQ(GetForegroundWindow(), main);
-  const size_t mark = target->Log().size();
+  const size_t mark = target_->Log().size();
   EXPECT_EQ(lib.sendKeys("Hello, World 42!{BS}?+x{LEFT}{DEL}y", nullptr), 1);
   EXPECT_TRUE(e2e::WaitUntil([&] { return WindowText(edit) == "Hello, World 42?y"; },
                              e2e::Scaled(10000)))
       << WindowText(edit);
   // The screen input reached the focused Edit and nothing else.
-  const auto log = target->Log();
+  const auto log = target_->Log();
   for (size_t i = mark; i < log.size(); ++i) {
     const auto& r = log[i];
     if (IsKeyMessage(r)) {
@@ -300,7 +287,7 @@ TEST_F(OrvoLibTest, ReadsTheTargetsColoursAtScreenAndWindowCoordinates) {
 
 TEST_F(OrvoLibTest, AMinimisedWindowIsRestoredAndReadAgain) {
   // Another window in front: the library leaves the foreground window alone.
-  HWND aux = target->Window("aux");
+  HWND aux = target_->Window("aux");
   ShowWindow(main, SW_MINIMIZE);
   SetForegroundWindow(aux);
   BringWindowToTop(aux);

@@ -5,33 +5,11 @@
 #include <string>
 
 #include "e2e_support.h"
+#include "target_suite.h"
 
 namespace {
 
-// One target.exe for the suite: a process start is slow where Wine's 32-bit side
-// is emulated, and these tests do not disturb each other.
-class TargetProgram : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    target_ = new e2e::Target;
-    if (!target_->Start(e2e::FreshWorkFolder("TargetProgram"))) {
-      delete target_;
-      target_ = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    if (!target_) return;
-    target_->process().PostCloseToWindows();
-    EXPECT_TRUE(target_->process().WaitExit(e2e::ExitTimeoutMs()))
-        << "target.exe did not end on WM_CLOSE";
-    delete target_;
-    target_ = nullptr;
-  }
-  void SetUp() override { ASSERT_TRUE(target_) << "target.exe did not come up"; }
-
-  static e2e::Target* target_;
-};
-e2e::Target* TargetProgram::target_ = nullptr;
+class TargetProgram : public e2e::TargetSuite {};
 
 TEST_F(TargetProgram, ListsItsWindowsWithClassIdAndCaption) {
   struct Expected {
