@@ -44,6 +44,12 @@ class DesktopPlatform : public LibraryPlatform {
   bool ShowWindow(Hwnd w, int32_t cmd) override { return d_.windows.ShowWindow(w, cmd); }
   bool SetForegroundWindow(Hwnd w) override { return d_.windows.SetForegroundWindow(w); }
   bool BringWindowToTop(Hwnd w) override { return d_.windows.BringWindowToTop(w); }
+  Hwnd TopLevelOf(Hwnd w) override {
+    for (Hwnd parent = d_.windows.GetParent(w); parent != kNoWindow; parent = d_.windows.GetParent(w)) {
+      w = parent;
+    }
+    return w;
+  }
   Hwnd SetActiveWindow(Hwnd w) override { return d_.windows.SetActiveWindow(w); }
   bool AttachThreadInput(uint32_t fromThread, uint32_t toThread, bool attach) override {
     return d_.windows.AttachThreadInput(fromThread, toThread, attach);

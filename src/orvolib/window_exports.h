@@ -73,8 +73,10 @@ inline Colour OrvoGetPixel(LibraryPlatform& p, PixelAttachState& state, int32_t 
 }
 
 // The body of Orvo_AttachThreadInput: flag 1 attaches the calling thread to the
-// window's thread unless the window hangs; any other flag detaches. The window
-// comes to the top either way. Always 1.
+// window's thread unless the window hangs; any other flag detaches. The window's
+// top-level window comes to the top either way: raising a child itself would
+// reorder it among its siblings, and selectors number controls in that order,
+// so the next row would find a different control. Always 1.
 inline int32_t OrvoAttachThreadInput(LibraryPlatform& p, Hwnd window, int32_t flag) {
   const uint32_t t = p.WindowThread(window);
   const uint32_t c = p.CurrentThreadId();
@@ -83,7 +85,7 @@ inline int32_t OrvoAttachThreadInput(LibraryPlatform& p, Hwnd window, int32_t fl
   } else {
     p.AttachThreadInput(c, t, false);
   }
-  p.BringWindowToTop(window);
+  p.BringWindowToTop(p.TopLevelOf(window));
   return 1;
 }
 

@@ -134,6 +134,29 @@ TEST_F(SendKeysLibraryWindowTest, AHandleThatIsNoWindowReadsNothingAndTouchesNot
   EXPECT_EQ(sim.GetForegroundWindow(), frontWindow);
 }
 
+// A row bound to a control raises the control's top-level window, not the control:
+// raising the control would reorder its siblings, and selectors number controls in
+// that order.
+TEST_F(SendKeysLibraryWindowTest, AttachThreadInputRaisesAControlsTopLevelWindowAndKeepsItsSiblingsOrder) {
+  sim::WindowSpec edit;
+  edit.className = "Edit";
+  edit.parent = target;
+  edit.threadId = 7;
+  edit.rect = {410, 310, 500, 330};
+  const Hwnd first = sim.AddWindow(edit);
+  edit.rect = {410, 340, 500, 360};
+  const Hwnd second = sim.AddWindow(edit);
+  const Hwnd topChild = sim.desktop().windows.GetWindow(target, win::GW_CHILD);
+  sim.ClearLogs();
+  for (int32_t flag : {1, 0}) {
+    EXPECT_EQ(orvolib::OrvoAttachThreadInput(platform, second, flag), 1);
+    EXPECT_EQ(sim.desktop().windows.GetWindow(target, win::GW_CHILD), topChild);
+  }
+  EXPECT_EQ(Log(), (Lines{"AttachThreadInput 1000 7 on", "BringWindowToTop 0x10020",
+                          "AttachThreadInput 1000 7 off", "BringWindowToTop 0x10020"}));
+  EXPECT_NE(first, second);
+}
+
 TEST_F(SendKeysLibraryWindowTest, AttachThreadInputAttachesOnlyAnAnsweringWindowAndAlwaysBringsItUp) {
   EXPECT_EQ(orvolib::OrvoAttachThreadInput(platform, target, 1), 1);
   EXPECT_EQ(Log(), (Lines{"AttachThreadInput 1000 7 on", "BringWindowToTop 0x10020"}));

@@ -89,6 +89,10 @@ bool Win32Platform::SetForegroundWindow(Hwnd w) {
   return ::SetForegroundWindow(ToHwnd(w)) != FALSE;
 }
 bool Win32Platform::BringWindowToTop(Hwnd w) { return ::BringWindowToTop(ToHwnd(w)) != FALSE; }
+Hwnd Win32Platform::TopLevelOf(Hwnd w) {
+  HWND root = ::GetAncestor(ToHwnd(w), GA_ROOT);
+  return root ? FromHwnd(root) : w;
+}
 Hwnd Win32Platform::SetActiveWindow(Hwnd w) { return FromHwnd(::SetActiveWindow(ToHwnd(w))); }
 
 bool Win32Platform::AttachThreadInput(uint32_t fromThread, uint32_t toThread, bool attach) {

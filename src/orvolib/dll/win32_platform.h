@@ -29,6 +29,7 @@ class Win32Platform final : public LibraryPlatform {
   bool ShowWindow(Hwnd w, int32_t cmd) override;
   bool SetForegroundWindow(Hwnd w) override;
   bool BringWindowToTop(Hwnd w) override;
+  Hwnd TopLevelOf(Hwnd w) override;
   Hwnd SetActiveWindow(Hwnd w) override;
   bool AttachThreadInput(uint32_t fromThread, uint32_t toThread, bool attach) override;
   uint32_t WindowThread(Hwnd w) override;
