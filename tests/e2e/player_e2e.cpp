@@ -26,12 +26,9 @@ using e2e::Line17;
 class PlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = e2e::FreshWorkFolder(e2e::CurrentTestName());
-    for (const char* file : {"ORVO.exe", "OrvoLib.dll"}) {
-      ASSERT_TRUE(e2e::CopyInto(e2e::JoinPath(e2e::ProgramFolder(), file), folder_)) << file;
-    }
+    folder_ = e2e::OrvoWorkFolder(e2e::CurrentTestName());
+    ASSERT_FALSE(folder_.empty()) << "ORVO.exe and OrvoLib.dll beside the test program";
     ini_ = e2e::JoinPath(folder_, "ORVO.ini");
-    IniSet(ini_, "CONFIG", "LANGUAGE", "EN");
   }
 
   void WriteScript(const std::string& name, const std::vector<std::string>& lines) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_support.h"
 #include "storage/scramble.h"
 
 namespace e2e {
@@ -42,6 +43,17 @@ inline bool WriteScriptFile(const std::string& path, const std::vector<std::stri
   const BOOL ok = WriteFile(f, text.data(), DWORD(text.size()), &written, nullptr);
   CloseHandle(f);
   return ok && written == text.size();
+}
+
+// A fresh work folder for one test, holding ORVO.exe and OrvoLib.dll with an
+// ORVO.ini in English. Empty when a program could not be copied.
+inline std::string OrvoWorkFolder(const std::string& name) {
+  const std::string folder = FreshWorkFolder(name);
+  for (const char* file : {"ORVO.exe", "OrvoLib.dll"}) {
+    if (!CopyInto(JoinPath(ProgramFolder(), file), folder)) return {};
+  }
+  IniSet(JoinPath(folder, "ORVO.ini"), "CONFIG", "LANGUAGE", "EN");
+  return folder;
 }
 
 }  // namespace e2e
