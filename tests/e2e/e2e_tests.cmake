@@ -27,11 +27,11 @@ set(ORVO_E2E_TESTS
   "e2e_orvolib|e2e_orvolib|OrvoLibTest.*"
   "e2e_player|e2e_player|PlayerTest.*"
   "e2e_file_commands|e2e_player|FileCommandsTest.*"
+  "e2e_window|e2e_window|WindowRowsTest.*"
 )
 # Not yet proven under the emulated Wine of this machine: label "pending", left out
 # of scripts/test.sh until they have passed there (`ctest -L pending` runs them).
-set(ORVO_E2E_PENDING
-  "e2e_window|e2e_window|WindowRowsTest.*")
+set(ORVO_E2E_PENDING)
 foreach(entry ${ORVO_E2E_TESTS} ${ORVO_E2E_PENDING})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 name)
