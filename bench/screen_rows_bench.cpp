@@ -1,2 +1,338 @@
-// Being written.
-int main() { return 0; }
+// How exactly ORVO.exe keeps the waits of screen rows, timed where the keys
+// arrive: a script of one click into the target's Edit, then rows that each type
+// one character: 200 with no wait (the row's own work alone), 1,000 with a 5 ms
+// wait, 50 with a 100 ms wait, played by ORVO.exe into target.exe. From the
+// target's receive times (the us field of its log) come each wait's error (the
+// interval between two received key-downs less the row's wait: the row's own
+// work, the row selection, the status text and the key events, counts in) and
+// the drift over each block. Beside them, in the same run and into the same
+// Edit, `xdotool type --delay 5` (and --delay 100) of the same text. Wanted: p99
+// error at most 1 ms for the 5 ms rows, drift at most 0.1 % for the 100 ms rows.
+// Prints a table; asserts nothing.
+//
+//   screen_rows_bench.exe [--quick] [--rows N] [--slow-rows N] [--zero-rows N]
+//                         [--no-xdotool]
+//
+// Needs ORVO.exe, OrvoLib.dll and target.exe beside it (the product build's
+// folder); xdotool runs from the Linux side (/usr/bin/xdotool, on Wine's display).
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "log_bench_support.h"
+#include "script_lines.h"
+
+namespace {
+
+using bench::Percentile;
+using bench::Say;
+using bench::StartUnixProgram;
+
+constexpr const char* kMainClass = "ORVOMainWindow";
+constexpr const char* kXdotool = "/usr/bin/xdotool";
+
+struct Options {
+  int zeroRows = 200;
+  int fastRows = 1000;
+  int fastWaitMs = 5;
+  int slowRows = 50;
+  int slowWaitMs = 100;
+  bool xdotool = true;
+};
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--quick") {
+      o.zeroRows = 50;
+      o.fastRows = 100;
+      o.slowRows = 20;
+    } else if (a == "--rows" && i + 1 < argc) {
+      o.fastRows = std::max(2, atoi(argv[++i]));
+    } else if (a == "--slow-rows" && i + 1 < argc) {
+      o.slowRows = std::max(1, atoi(argv[++i]));
+    } else if (a == "--zero-rows" && i + 1 < argc) {
+      o.zeroRows = std::max(0, atoi(argv[++i]));
+    } else if (a == "--no-xdotool") {
+      o.xdotool = false;
+    } else {
+      std::printf("unknown option %s\n", a.c_str());
+    }
+  }
+  return o;
+}
+
+
+// Lower-case letters only: one key each, no Shift, on ORVO's side and xdotool's.
+std::string Letters(int count, int offset) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += static_cast<char>('a' + (i + offset) % 26);
+  return s;
+}
+
+
+// Clicks into the window (real input), so that it has the keyboard focus and the
+// X pointer rests over it: typed X events go where the pointer is.
+void ClickInto(HWND main, HWND control) {
+  SetForegroundWindow(main);
+  BringWindowToTop(main);
+  RECT r;
+  GetWindowRect(control, &r);
+  SetCursorPos(r.left + 20, r.top + (r.bottom - r.top) / 2);
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  Sleep(e2e::Scaled(300));
+}
+
+struct Series {
+  std::string name;
+  size_t expected = 0;
+  double nominalMs = 0;
+  std::vector<int64_t> us;  // receive times of the key-downs, in order
+};
+
+
+void PrintHeader() {
+  Say("%-30s %6s %6s %8s %9s %9s %9s %9s %10s %8s\n", "series", "keys", "of", "wait ms",
+      "err p50", "err p99", "err max", "mean ms", "drift ms", "drift %");
+}
+
+void PrintSeries(const Series& s) {
+  if (s.us.size() < 2) {
+    Say("%-30s %6zu %6zu %8.0f %9s\n", s.name.c_str(), s.us.size(), s.expected, s.nominalMs,
+        "(too few keys arrived)");
+    return;
+  }
+  std::vector<double> errors;
+  for (size_t i = 1; i < s.us.size(); ++i) {
+    errors.push_back(static_cast<double>(s.us[i] - s.us[i - 1]) / 1000.0 - s.nominalMs);
+  }
+  double sum = 0;
+  for (double e : errors) sum += e;
+  const double intervals = static_cast<double>(s.us.size() - 1);
+  const double spanMs = static_cast<double>(s.us.back() - s.us.front()) / 1000.0;
+  const double driftMs = spanMs - intervals * s.nominalMs;
+  char percent[32] = "-";
+  if (s.nominalMs > 0) {
+    std::snprintf(percent, sizeof percent, "%.2f%%", 100.0 * driftMs / (intervals * s.nominalMs));
+  }
+  Say("%-30s %6zu %6zu %8.0f %9.3f %9.3f %9.3f %9.3f %10.1f %8s\n", s.name.c_str(),
+      s.us.size(), s.expected, s.nominalMs, Percentile(errors, 50), Percentile(errors, 99),
+      *std::max_element(errors.begin(), errors.end()), s.nominalMs + sum / intervals, driftMs,
+      percent);
+}
+
+// The key-downs logged from record index `from`, at most `count` of them.
+std::vector<int64_t> KeyDownTimes(const std::vector<e2e::InputRecord>& log, size_t from,
+                                  size_t count) {
+  std::vector<int64_t> out;
+  size_t seen = 0;
+  for (const auto& r : log) {
+    if (r.name != "WM_KEYDOWN") continue;
+    if (seen++ < from) continue;
+    if (out.size() == count) break;
+    out.push_back(r.us);
+  }
+  return out;
+}
+
+// What a row is made of on this desktop: the player sleeps 1 ms at a time (with
+// the 1 ms timer) until 2 ms are left, then spins on Sleep(0), pumping messages
+// after each; before the wait it asks Variables.ini whether each of the row's
+// value, point and wait cells names a variable (six profile reads here); the
+// typed key is a key-down and a key-up event. The key events go to the target,
+// so this runs after its log has been read.
+void PrintDesktopCosts(int calls, const std::string& variables) {
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f);
+  auto now = [] {
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t.QuadPart;
+  };
+  auto measure = [&](const std::function<void()>& op) {
+    std::vector<double> us;
+    for (int i = 0; i < calls; ++i) {
+      const long long t0 = now();
+      op();
+      us.push_back(1e6 * static_cast<double>(now() - t0) / static_cast<double>(f.QuadPart));
+    }
+    return us;
+  };
+  timeBeginPeriod(1);
+  Say("\n%-40s %10s %10s %10s\n", "operation on this desktop", "p50 us", "p99 us", "max us");
+  const struct {
+    const char* name;
+    std::function<void()> op;
+  } ops[] = {
+      {"QueryPerformanceCounter", [] {
+         LARGE_INTEGER t;
+         QueryPerformanceCounter(&t);
+       }},
+      {"Sleep(0)", [] { Sleep(0); }},
+      {"Sleep(1), 1 ms timer", [] { Sleep(1); }},
+      {"PeekMessage, empty queue", [] {
+         MSG m;
+         PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE);
+       }},
+      {"GetPrivateProfileStringA, Variables.ini", [&variables] {
+         char value[255];
+         GetPrivateProfileStringA("VARIABLES", "a", "", value, sizeof value, variables.c_str());
+       }},
+      {"keybd_event down and up (F24)", [] {
+         keybd_event(VK_F24, 0, 0, 0);
+         keybd_event(VK_F24, 0, KEYEVENTF_KEYUP, 0);
+       }},
+  };
+  for (const auto& o : ops) {
+    const std::vector<double> us = measure(o.op);
+    Say("%-40s %10.1f %10.1f %10.1f\n", o.name, Percentile(us, 50), Percentile(us, 99),
+        *std::max_element(us.begin(), us.end()));
+  }
+  timeEndPeriod(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = ParseOptions(argc, argv);
+  // The script's blocks of rows, in order; each row types one letter.
+  struct Block {
+    int waitMs;
+    std::string text;
+    size_t firstKey = 0;  // index of its first key-down among ORVO's
+  };
+  std::vector<Block> blocks;
+  if (o.zeroRows > 0) blocks.push_back({0, Letters(o.zeroRows, 3)});
+  blocks.push_back({o.fastWaitMs, Letters(o.fastRows, 0)});
+  blocks.push_back({o.slowWaitMs, Letters(o.slowRows, 7)});
+  Say("Screen rows played by ORVO.exe into target.exe: %d rows of 0 ms, %d of %d ms, %d of %d ms\n",
+      o.zeroRows, o.fastRows, o.fastWaitMs, o.slowRows, o.slowWaitMs);
+
+  const std::string folder = e2e::OrvoWorkFolder("screen_rows_bench");
+  if (folder.empty()) {
+    Say("ORVO.exe and OrvoLib.dll could not be copied into a work folder\n");
+    return 1;
+  }
+  // Screen mode; no pause inside a key, so a row's interval is its wait and its work.
+  const std::string ini = e2e::JoinPath(folder, "ORVO.ini");
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } keys[] = {{"CONFIG", "LANGUAGE", "EN"},           {"CONFIG", "CONTROL_HANDLE", "0"},
+              {"CONFIG", "SLEEP_KEY_DOWN_AND_UP", "0"}, {"CONFIG", "SPEEP_KEYBOARD", "0"},
+              {"CONFIG", "TICKER", "0"},              {"CONFIG", "SLEEP_MOUSE_DOWN_AND_UP", "0"},
+              {"COLOR", "CHECK_COLOR", "0"}};
+  for (const auto& k : keys) e2e::IniSet(ini, k.section, k.key, k.value);
+
+  e2e::Target target;
+  if (!target.Start(folder)) {
+    Say("target.exe did not start\n");
+    return 1;
+  }
+  HWND main = target.Window("main");
+  HWND edit = target.Window("edit1");
+  RECT r;
+  GetWindowRect(edit, &r);
+
+  std::vector<std::string> lines = {
+      e2e::Line17("LeftClick", "", r.left + 20, r.top + 5, "100", "", "0")};
+  size_t orvoKeys = 0;
+  for (Block& b : blocks) {
+    b.firstKey = orvoKeys;
+    orvoKeys += b.text.size();
+    for (char c : b.text) {
+      lines.push_back(
+          e2e::Line17("None", std::string(1, c), 0, 0, std::to_string(b.waitMs), "", "0"));
+    }
+  }
+  const std::string script = e2e::JoinPath(folder, "screen_rows.txt");
+  if (!e2e::WriteScriptFile(script, lines)) {
+    Say("the script could not be written\n");
+    return 1;
+  }
+
+  bench::LogLineCounter counter(target.LogPath(), "WM_KEYDOWN ");
+  const DWORD stall = e2e::StartTimeoutMs();
+
+  // ORVO.exe plays the script once, before its window is first shown.
+  Say("ORVO.exe plays %zu rows...\n", lines.size());
+  {
+    e2e::Process orvo;
+    if (!orvo.Start(e2e::JoinPath(folder, "ORVO.exe"), "\"" + script + "\"", folder)) {
+      Say("ORVO.exe did not start\n");
+      return 1;
+    }
+    bench::WaitForLines(counter, orvoKeys, stall, "ORVO rows", "key-downs");
+    if (!e2e::WaitForProcessWindow(orvo, kMainClass)) Say("  ORVO.exe showed no window\n");
+    orvo.End();
+  }
+  const size_t afterOrvo = counter.Count();
+
+  struct XdotoolRun {
+    const Block* block;
+    std::string name;
+    size_t from = 0;
+    size_t to = 0;
+  };
+  std::vector<XdotoolRun> runs;
+  for (const Block& b : blocks) {
+    if (o.xdotool && b.waitMs > 0) {
+      runs.push_back({&b, "xdotool type --delay " + std::to_string(b.waitMs)});
+    }
+  }
+  for (XdotoolRun& x : runs) {
+    Say("%s of %zu characters...\n", x.name.c_str(), x.block->text.size());
+    ClickInto(main, edit);
+    x.from = counter.Count();
+    const std::string args =
+        "type --delay " + std::to_string(x.block->waitMs) + " " + x.block->text;
+    if (!StartUnixProgram(kXdotool, args)) break;
+    x.to = bench::WaitForLines(counter, x.from + x.block->text.size(), stall, x.name.c_str(),
+                               "key-downs");
+  }
+
+  const std::vector<e2e::InputRecord> log = target.Log();
+
+  // A block after the first starts at the previous block's last key, so each of
+  // its intervals holds one of its own waits.
+  std::vector<Series> series;
+  for (const Block& b : blocks) {
+    const size_t from = b.firstKey > 0 ? b.firstKey - 1 : 0;
+    const size_t want = b.firstKey + b.text.size() - from;
+    const size_t got = afterOrvo > from ? std::min(want, afterOrvo - from) : 0;
+    series.push_back({"ORVO rows, " + std::to_string(b.waitMs) + " ms wait", want,
+                      double(b.waitMs), KeyDownTimes(log, from, got)});
+  }
+  for (const XdotoolRun& x : runs) {
+    if (x.to < x.from) continue;  // not started
+    series.push_back({x.name, x.block->text.size(), double(x.block->waitMs),
+                      KeyDownTimes(log, x.from, std::min(x.block->text.size(), x.to - x.from))});
+  }
+
+  Say("\nKey-downs received by the target's Edit, timed by the target (performance counter).\n"
+      "err = interval between two key-downs less the wait, ms; drift = span less the waits.\n"
+      "A block of rows is timed from the previous block's last key.\n\n");
+  PrintHeader();
+  for (const Series& s : series) PrintSeries(s);
+  Say("\nwanted: %d ms rows p99 err <= 1 ms (the row's own work counted in); "
+      "%d ms rows drift <= 0.1 %%\n"
+      "xdotool's own pace is half its --delay (a quarter before the key-up, a quarter after):\n"
+      "its error is measured against the --delay asked, as its mean shows.\n",
+      o.fastWaitMs, o.slowWaitMs);
+  PrintDesktopCosts(o.fastRows >= 1000 ? 200 : 50, e2e::JoinPath(folder, "Variables.ini"));
+  target.process().End();
+  return 0;
+}

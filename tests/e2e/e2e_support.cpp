@@ -292,6 +292,7 @@ std::vector<InputRecord> ReadInputLog(const std::string& path) {
                                          nullptr, 10));
     r.id = static_cast<int>(strtol(f.count("id") ? f.at("id").c_str() : "0", nullptr, 10));
     r.hwnd = Number(f, "hwnd");
+    if (f.count("us")) r.us = strtoll(f.at("us").c_str(), nullptr, 10);
     records.push_back(r);
   }
   return records;

@@ -87,6 +87,7 @@ struct InputRecord {
   int32_t time = 0;
   int id = 0;
   uint32_t hwnd = 0;
+  int64_t us = -1;  // receive time, microseconds since the target started; -1 when not logged
 };
 std::vector<InputRecord> ReadInputLog(const std::string& path);
 

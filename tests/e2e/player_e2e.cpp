@@ -107,7 +107,10 @@ TEST_F(PlayerTest, ScreenRowsClickTypeCheckColoursAndTakeVariables) {
                              Line17("None", "Hello World", 0, 0, "50", "", "0"),
                              Line17("None", "X", red.x, red.y, "0", "", "0", redColour),
                              Line17("None", "Y", green.x, green.y, "0", "", "0", redColour),
-                             Line17("None", "greeting", 0, 0, "0", "", "0")});
+                             Line17("None", "greeting", 0, 0, "0", "", "0"),
+                             // Nothing but a wait: the keys typed on the screen reach the
+                             // target before ORVO shows its window and takes the focus.
+                             Line17("None", "", 0, 0, "5000", "", "0")});
   SetCursorPos(7, 9);
   HWND w = PlayAndWaitForWindow();
   ASSERT_TRUE(w);

@@ -22,10 +22,14 @@
 //   client 300 x 120 at screen (720, 40), with Button id 301 "OK" and Button id 302
 //   "Cancel" (10, 10 and 130, 10, 110 x 26).
 //
-// Input log (--log): one line per message, written and flushed as it arrives:
-//   <name> msg=0x<4 hex> wParam=0x<8 hex> lParam=0x<8 hex> time=<decimal> id=<decimal> hwnd=0x<8 hex>
+// Input log (--log): one line per message, written and flushed as it arrives
+// (shown here on two lines):
+//   <name> msg=0x<4 hex> wParam=0x<8 hex> lParam=0x<8 hex> time=<decimal> id=<decimal>
+//     hwnd=0x<8 hex> us=<decimal>
 // <name> is the message's name (WM_LBUTTONDOWN...); id is the receiving window's
-// control id (0 for a top-level window); time is GetMessageTime(). Logged
+// control id (0 for a top-level window); time is GetMessageTime(); us is when the
+// line was written, in microseconds of the performance counter since the program
+// started (GetMessageTime moves in steps of a tick, too coarse to time waits). Logged
 // messages: WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_DEADCHAR, WM_SYSKEYDOWN, WM_SYSKEYUP,
 // WM_SYSCHAR, WM_MOUSEMOVE, WM_[LRMX]BUTTON{DOWN,UP,DBLCLK}, WM_MOUSEWHEEL,
 // WM_MOUSEHWHEEL. The child controls are subclassed, so their messages appear with
@@ -69,6 +73,8 @@ const Quadrant kQuadrants[] = {
 };
 
 HANDLE g_log = INVALID_HANDLE_VALUE;
+LARGE_INTEGER g_startCount{};
+LARGE_INTEGER g_frequency{};
 HWND g_main = nullptr;
 HWND g_focusEdit = nullptr;
 
@@ -117,14 +123,25 @@ void WriteLine(const char* format, ...) {
   FlushFileBuffers(g_log);
 }
 
+// Microseconds of the performance counter since the program started.
+long long MicrosecondsSinceStart() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  const long long ticks = now.QuadPart - g_startCount.QuadPart;
+  const long long f = g_frequency.QuadPart > 0 ? g_frequency.QuadPart : 1;
+  // In two parts, so the product cannot overflow.
+  return ticks / f * 1000000LL + ticks % f * 1000000LL / f;
+}
+
 void LogInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   const char* name = MessageName(msg);
   if (!name) return;
+  const long long us = MicrosecondsSinceStart();
   const int id = (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) ? GetDlgCtrlID(hwnd) : 0;
-  WriteLine("%s msg=0x%04X wParam=0x%08lX lParam=0x%08lX time=%ld id=%d hwnd=0x%08lX", name,
-            msg, static_cast<unsigned long>(wParam), static_cast<unsigned long>(lParam),
-            GetMessageTime(), id,
-            static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hwnd)));
+  WriteLine("%s msg=0x%04X wParam=0x%08lX lParam=0x%08lX time=%ld id=%d hwnd=0x%08lX us=%lld",
+            name, msg, static_cast<unsigned long>(wParam), static_cast<unsigned long>(lParam),
+            GetMessageTime(), id, static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hwnd)),
+            us);
 }
 
 LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -281,6 +298,8 @@ bool RegisterClasses(HINSTANCE instance) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  QueryPerformanceFrequency(&g_frequency);
+  QueryPerformanceCounter(&g_startCount);
   Options options;
   if (!ParseOptions(options)) return 2;
   if (!options.log.empty()) {
