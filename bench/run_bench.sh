@@ -3,10 +3,20 @@
 # through the end-to-end wrapper), printing their tables.
 #
 #   bench/run_bench.sh [--quick]        (ORVO_BUILD_DIR: build folder, default build/)
+#
+# --quick cuts every benchmark's counts (a smoke run of the benchmarks themselves).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVO_BUILD_DIR:-$root/build}
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build" --target orvo_product -j"$(nproc)" >/dev/null
-"$root/tests/e2e/run_wine.sh" "$build/win32/sleep_bench.exe" "$@"
+# One Wine environment for all of them, as under CTest.
+state=$build/bench-env
+trap '"$root/tests/e2e/wine_env.sh" stop "$state" >/dev/null || true' EXIT
+"$root/tests/e2e/wine_env.sh" start "$state"
+export ORVO_WINE_ENV=$state/env
+for bench in sleep sendkeys screen_rows window_clicks; do
+  echo "== ${bench}_bench"
+  "$root/tests/e2e/run_wine.sh" "$build/win32/${bench}_bench.exe" "$@"
+done
