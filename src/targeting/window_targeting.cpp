@@ -193,16 +193,27 @@ void WindowTargeting::SortByHandle(std::vector<Hwnd>& windows) {
   ExchangeSort(windows, [](Hwnd a, Hwnd b) { return a > b; });
 }
 
-void WindowTargeting::SortByCreation(std::vector<Hwnd>& windows) {
-  // Windows whose time cannot be read go after the others, in handle order.
-  std::vector<std::pair<Hwnd, uint64_t>> times;
+namespace {
+
+uint64_t TimeOf(const std::vector<std::pair<Hwnd, uint64_t>>& times, Hwnd w) {
+  for (const auto& [h, t] : times) {
+    if (h == w) return t;
+  }
+  return 0;
+}
+
+}  // namespace
+
+WindowTargeting::CreationTimes WindowTargeting::ReadCreationTimes(const std::vector<Hwnd>& windows) {
+  CreationTimes times;
+  times.reserve(windows.size());
   for (Hwnd w : windows) times.emplace_back(w, CreationSeconds(w));
-  auto timeOf = [&](Hwnd w) {
-    for (const auto& [h, t] : times) {
-      if (h == w) return t;
-    }
-    return uint64_t{0};
-  };
+  return times;
+}
+
+void WindowTargeting::SortByCreation(std::vector<Hwnd>& windows, const CreationTimes& times) {
+  // Windows whose time cannot be read go after the others, in handle order.
+  auto timeOf = [&](Hwnd w) { return TimeOf(times, w); };
   ExchangeSort(windows, [&](Hwnd a, Hwnd b) {
     const uint64_t ta = timeOf(a), tb = timeOf(b);
     if (ta == 0 || tb == 0) {
@@ -216,7 +227,7 @@ void WindowTargeting::SortByCreation(std::vector<Hwnd>& windows) {
 int WindowTargeting::TopLevelNumber(Hwnd w) {
   std::vector<Hwnd> like = LikeTopLevels(ClassOf(w), CaptionMode() ? CaptionOf(w) : "");
   if (CreationSeconds(w) != 0) {
-    SortByCreation(like);
+    SortByCreation(like, ReadCreationTimes(like));
   } else {
     SortByHandle(like);
   }
@@ -241,10 +252,11 @@ Hwnd WindowTargeting::TopLevelLookup(const SelectorStep& step) {
   if (step.number < 1) return kNoWindow;
   std::vector<Hwnd> like = LikeTopLevels(step.className, CaptionMode() ? step.caption : "");
   if (like.size() < size_t(step.number)) return kNoWindow;
+  const CreationTimes times = ReadCreationTimes(like);
   SortByHandle(like);
   const Hwnd byHandle = like[size_t(step.number - 1)];
-  if (CreationSeconds(byHandle) == 0) return byHandle;
-  SortByCreation(like);
+  if (TimeOf(times, byHandle) == 0) return byHandle;
+  SortByCreation(like, times);
   return like[size_t(step.number - 1)];
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "keyboard/typing.h"
@@ -61,7 +62,10 @@ class WindowTargeting {
   bool CaptionMode() const { return settings_.controlCaption == 1; }
   std::vector<Hwnd> LikeTopLevels(const std::string& className, const std::string& caption);
   void SortByHandle(std::vector<Hwnd>& windows);
-  void SortByCreation(std::vector<Hwnd>& windows);
+  // Each window's creation time, read once: a lookup decides and sorts by them.
+  using CreationTimes = std::vector<std::pair<Hwnd, uint64_t>>;
+  CreationTimes ReadCreationTimes(const std::vector<Hwnd>& windows);
+  void SortByCreation(std::vector<Hwnd>& windows, const CreationTimes& times);
   Hwnd TopLevelLookup(const SelectorStep& step);
   Hwnd ChildLookup(Hwnd parent, const SelectorStep& step);
   void ForceToFront(Hwnd window, uint32_t foregroundThread, uint32_t windowThread, bool setFirst);
