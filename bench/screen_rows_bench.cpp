@@ -31,6 +31,7 @@
 #include "e2e_support.h"
 #include "log_bench_support.h"
 #include "script_lines.h"
+#include "counter_clock.h"
 
 namespace {
 
@@ -154,19 +155,12 @@ std::vector<int64_t> KeyDownTimes(const std::vector<e2e::InputRecord>& log, size
 // typed key is a key-down and a key-up event. The key events go to the target,
 // so this runs after its log has been read.
 void PrintDesktopCosts(int calls, const std::string& variables) {
-  LARGE_INTEGER f;
-  QueryPerformanceFrequency(&f);
-  auto now = [] {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t.QuadPart;
-  };
   auto measure = [&](const std::function<void()>& op) {
     std::vector<double> us;
     for (int i = 0; i < calls; ++i) {
-      const long long t0 = now();
+      const int64_t t0 = bench::CounterNow();
       op();
-      us.push_back(1e6 * static_cast<double>(now() - t0) / static_cast<double>(f.QuadPart));
+      us.push_back(1000.0 * bench::CounterMs(bench::CounterNow() - t0));
     }
     return us;
   };

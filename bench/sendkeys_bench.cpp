@@ -14,17 +14,12 @@
 #include "orvolib/dll/win32_platform.h"
 #include "orvolib/precise_delay.h"
 #include "orvolib/win32/orvolib_api.h"
+#include "counter_clock.h"
 
 namespace {
 
-double g_ticksPerMs = 0;
-
-int64_t Now() {
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return t.QuadPart;
-}
-double Ms(int64_t ticks) { return static_cast<double>(ticks) / g_ticksPerMs; }
+using bench::CounterMs;
+using bench::CounterNow;
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -102,9 +97,9 @@ double CharsPerSecond(OrvoSendKeysProc sendKeys, const std::string& text, HWND w
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
     }
     Sleep(200);  // let the target settle before the timed call
-    const int64_t start = Now();
+    const int64_t start = CounterNow();
     sendKeys(text.c_str(), window);
-    const double ms = Ms(Now() - start);
+    const double ms = CounterMs(CounterNow() - start);
     rates.push_back(1000.0 * static_cast<double>(text.size()) / ms);
   }
   return Median(rates);
@@ -112,17 +107,14 @@ double CharsPerSecond(OrvoSendKeysProc sendKeys, const std::string& text, HWND w
 
 template <typename F>
 double MicrosecondsPerCall(int calls, F f) {
-  const int64_t start = Now();
+  const int64_t start = CounterNow();
   for (int i = 0; i < calls; ++i) f();
-  return 1000.0 * Ms(Now() - start) / calls;
+  return 1000.0 * CounterMs(CounterNow() - start) / calls;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  LARGE_INTEGER f;
-  QueryPerformanceFrequency(&f);
-  g_ticksPerMs = static_cast<double>(f.QuadPart) / 1000.0;
   const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
   const int runs = quick ? 1 : 5;
   const int chars = quick ? 20 : 60;
@@ -143,9 +135,9 @@ int main(int argc, char** argv) {
   for (int ms : {1, 5}) {
     std::vector<double> took;
     for (int i = 0; i < (quick ? 20 : 100); ++i) {
-      const int64_t start = Now();
+      const int64_t start = CounterNow();
       orvo::orvolib::PreciseDelay(platform, ms);
-      took.push_back(Ms(Now() - start));
+      took.push_back(CounterMs(CounterNow() - start));
     }
     std::printf("%-34s %10d %10.3f %10.3f\n", "PreciseDelay", ms, Median(took),
                 *std::max_element(took.begin(), took.end()));

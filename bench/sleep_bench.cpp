@@ -16,19 +16,14 @@
 #include "player/run_controller.h"
 #include "player/script_grid.h"
 #include "player/settings.h"
+#include "counter_clock.h"
 
 namespace {
 
 using orvo::RunController;
 
-double g_qpcPerMs = 0;
-
-int64_t Now() {
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return t.QuadPart;
-}
-double Ms(int64_t ticks) { return static_cast<double>(ticks) / g_qpcPerMs; }
+using bench::CounterMs;
+using bench::CounterNow;
 
 struct Stats {
   double p50 = 0, p99 = 0, max = 0;
@@ -67,7 +62,7 @@ volatile int64_t g_handledAt = 0;
 
 LRESULT CALLBACK BenchProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == kCommandMessage && g_controller) {
-    g_handledAt = Now();
+    g_handledAt = CounterNow();
     if (wParam == 1) g_controller->Pause();
     if (wParam == 2) g_controller->Stop();
     return 0;
@@ -85,7 +80,7 @@ struct Poster {
 DWORD WINAPI PostLater(void* p) {
   Poster* poster = static_cast<Poster*>(p);
   Sleep(poster->delayMs);
-  poster->postedAt = Now();
+  poster->postedAt = CounterNow();
   PostMessageW(poster->window, kCommandMessage, poster->command, 0);
   return 0;
 }
@@ -124,9 +119,6 @@ const char* WineVersion() {
 int main(int argc, char** argv) {
   // "--quick" cuts the repetitions to a tenth (a smoke run of the benchmark itself).
   const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
-  LARGE_INTEGER f;
-  QueryPerformanceFrequency(&f);
-  g_qpcPerMs = static_cast<double>(f.QuadPart) / 1000.0;
 
   WNDCLASSW wc{};
   wc.lpfnWndProc = BenchProc;
@@ -157,12 +149,12 @@ int main(int argc, char** argv) {
     sawRunState = controller.State() == orvo::RunState::Run;
     for (WaitRow& r : rows) {
       for (int i = 0; i < r.reps; ++i) {
-        int64_t t0 = Now();
+        int64_t t0 = CounterNow();
         controller.SleepingOrvo(r.ms);
-        r.orvo.push_back(Ms(Now() - t0) - r.ms);
-        t0 = Now();
+        r.orvo.push_back(CounterMs(CounterNow() - t0) - r.ms);
+        t0 = CounterNow();
         PlainTickWait(static_cast<DWORD>(r.ms));
-        r.plain.push_back(Ms(Now() - t0) - r.ms);
+        r.plain.push_back(CounterMs(CounterNow() - t0) - r.ms);
       }
     }
     return true;
@@ -181,12 +173,12 @@ int main(int argc, char** argv) {
         g_handledAt = 0;
         HANDLE thread = CreateThread(nullptr, 0, PostLater, &poster, 0, nullptr);
         controller.SleepingOrvo(5000);
-        const int64_t returned = Now();
+        const int64_t returned = CounterNow();
         WaitForSingleObject(thread, INFINITE);
         CloseHandle(thread);
         if (g_handledAt) {
-          out.fromPost.push_back(Ms(returned - poster.postedAt));
-          out.fromHandler.push_back(Ms(returned - g_handledAt));
+          out.fromPost.push_back(CounterMs(returned - poster.postedAt));
+          out.fromHandler.push_back(CounterMs(returned - g_handledAt));
         }
         return false;
       };
@@ -198,7 +190,7 @@ int main(int argc, char** argv) {
   const char* wine = WineVersion();
   printf("ORVO sleep benchmark (%s; QueryPerformanceCounter at %.0f Hz; RunState during the "
          "waits: %s)\n\n",
-         wine ? (std::string("Wine ") + wine).c_str() : "Windows", g_qpcPerMs * 1000.0,
+         wine ? (std::string("Wine ") + wine).c_str() : "Windows", bench::CounterPerMs() * 1000.0,
          sawRunState ? "RUN" : "not RUN");
   printf("Error of a wait (ms, actual minus asked)\n");
   printf("%8s %6s | %28s | %28s\n", "", "", "SleepingOrvo", "GetTickCount + Sleep(1)");

@@ -33,6 +33,7 @@
 #include "player/settings.h"
 #include "script_lines.h"
 #include "targeting/window_targeting.h"
+#include "counter_clock.h"
 
 namespace {
 
@@ -77,13 +78,7 @@ Options ParseOptions(int argc, char** argv) {
 }
 
 
-double g_countsPerUs = 0;
-long long Now() {
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return t.QuadPart;
-}
-double UsSince(long long t0) { return static_cast<double>(Now() - t0) / g_countsPerUs; }
+double UsSince(int64_t t0) { return 1000.0 * bench::CounterMs(bench::CounterNow() - t0); }
 
 
 
@@ -139,7 +134,7 @@ CallCost Time(int calls, const std::function<void()>& op) {
   std::vector<double> us;
   double sum = 0;
   for (int i = 0; i < calls; ++i) {
-    const long long t0 = Now();
+    const int64_t t0 = bench::CounterNow();
     op();
     us.push_back(UsSince(t0));
     sum += us.back();
@@ -253,9 +248,6 @@ double PrintLookupCosts(const std::string& selector, HWND child, HWND main, int 
 
 int main(int argc, char** argv) {
   const Options o = ParseOptions(argc, argv);
-  LARGE_INTEGER f;
-  QueryPerformanceFrequency(&f);
-  g_countsPerUs = static_cast<double>(f.QuadPart) / 1e6;
   Say("Window-bound clicks into target.exe: %d a way\n", o.clicks);
 
   const std::string folder = e2e::OrvoWorkFolder("window_clicks_bench");
@@ -299,7 +291,7 @@ int main(int argc, char** argv) {
     Phase p{"raw PostMessage loop (the limit)"};
     Say("\n%s...\n", p.name.c_str());
     p.from = counter.Count();
-    const long long t0 = Now();
+    const int64_t t0 = bench::CounterNow();
     for (int i = 0; i < o.clicks; ++i) {
       // A full queue refuses a message: wait for the target to take some.
       while (!PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, point)) Sleep(1);
