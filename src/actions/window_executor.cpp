@@ -5,9 +5,9 @@
 #include "actions/busy_wait.h"
 #include "keyboard/key_names.h"
 #include "platform/win_constants.h"
-#include "player/action_code.h"
-#include "player/cell_number.h"
-#include "player/script_grid.h"
+#include "script/action_code.h"
+#include "script/cell_number.h"
+#include "script/script_grid.h"
 
 namespace orvo {
 namespace {

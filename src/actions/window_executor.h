@@ -7,7 +7,7 @@
 #include "platform/companion.h"
 #include "platform/desktop.h"
 #include "player/run_controller.h"
-#include "player/settings.h"
+#include "script/settings.h"
 #include "targeting/window_targeting.h"
 
 namespace orvo {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/desktop.h"
-#include "player/script_grid.h"
-#include "player/settings.h"
+#include "script/script_grid.h"
+#include "script/settings.h"
 
 namespace orvo {
 

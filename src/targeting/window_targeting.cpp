@@ -5,7 +5,7 @@
 
 #include "actions/busy_wait.h"
 #include "platform/win_constants.h"
-#include "player/cell_number.h"
+#include "script/cell_number.h"
 
 namespace orvo {
 namespace {
