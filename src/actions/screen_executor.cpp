@@ -1,7 +1,7 @@
 #include "actions/screen_executor.h"
 
-#include "actions/busy_wait.h"
 #include "keyboard/key_names.h"
+#include "platform/busy_wait.h"
 #include "platform/win_constants.h"
 #include "script/action_code.h"
 #include "script/script_grid.h"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "actions/busy_wait.h"
 #include "keyboard/key_names.h"
+#include "platform/busy_wait.h"
 #include "platform/win_constants.h"
 #include "script/action_code.h"
 #include "script/cell_number.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "actions/busy_wait.h"
+#include "platform/busy_wait.h"
 #include "platform/win_constants.h"
 #include "script/cell_number.h"
 
