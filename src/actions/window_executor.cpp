@@ -137,7 +137,7 @@ void WindowExecutor::SleepScript(const std::string& value) {
   const int16_t n = CellSmall(value);
   for (int16_t i = 0; i < n; ++i) {
     BusyWait(desktop_.clock, 1000);
-    if (controller_.State() != RunState::Run) return;
+    if (!run_.IsRunning()) return;
     desktop_.clock.PumpMessages();
   }
 }
