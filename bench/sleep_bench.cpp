@@ -14,8 +14,8 @@
 
 #include "platform/win32/win32_desktop.h"
 #include "player/run_controller.h"
-#include "player/script_grid.h"
-#include "player/settings.h"
+#include "script/script_grid.h"
+#include "script/settings.h"
 #include "counter_clock.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "e2e_support.h"
 #include "log_bench_support.h"
 #include "orvolib/win32/orvolib_api.h"
-#include "player/settings.h"
+#include "script/settings.h"
 #include "script_lines.h"
 #include "targeting/window_targeting.h"
 #include "counter_clock.h"

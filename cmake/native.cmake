@@ -30,6 +30,9 @@ target_link_libraries(orvo_unit_tests PRIVATE orvo_sim GTest::gtest GTest::gtest
 target_compile_options(orvo_unit_tests PRIVATE ${ORVO_WARNINGS})
 include(GoogleTest)
 gtest_discover_tests(orvo_unit_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS unit)
+# The folders of src/ stand in layers: no include may point up.
+add_test(NAME include_layers COMMAND sh ${CMAKE_SOURCE_DIR}/tests/check_layers.sh ${CMAKE_SOURCE_DIR}/src)
+set_tests_properties(include_layers PROPERTIES LABELS unit)
 
 include(ExternalProject)
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "keyboard/key_names.h"
-#include "player/cell_number.h"
-#include "player/script_grid.h"
+#include "script/cell_number.h"
+#include "script/script_grid.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "player/script_grid.h"
+#include "script/script_grid.h"
 #include "storage/scramble.h"
 #include "storage/script_file.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "player/script_grid.h"
+#include "script/script_grid.h"
 #include "storage/scramble.h"
 #include "storage/script_file.h"
 

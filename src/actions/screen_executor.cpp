@@ -1,10 +1,10 @@
 #include "actions/screen_executor.h"
 
-#include "actions/busy_wait.h"
 #include "keyboard/key_names.h"
+#include "platform/busy_wait.h"
 #include "platform/win_constants.h"
-#include "player/action_code.h"
-#include "player/script_grid.h"
+#include "script/action_code.h"
+#include "script/script_grid.h"
 
 namespace orvo {
 

@@ -4,7 +4,7 @@
 
 #include "keyboard/typing.h"
 #include "platform/desktop.h"
-#include "player/settings.h"
+#include "script/settings.h"
 
 namespace orvo {
 

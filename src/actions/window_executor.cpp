@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include "actions/busy_wait.h"
 #include "keyboard/key_names.h"
+#include "platform/busy_wait.h"
 #include "platform/win_constants.h"
-#include "player/action_code.h"
-#include "player/cell_number.h"
-#include "player/script_grid.h"
+#include "script/action_code.h"
+#include "script/cell_number.h"
+#include "script/script_grid.h"
 
 namespace orvo {
 namespace {
@@ -137,7 +137,7 @@ void WindowExecutor::SleepScript(const std::string& value) {
   const int16_t n = CellSmall(value);
   for (int16_t i = 0; i < n; ++i) {
     BusyWait(desktop_.clock, 1000);
-    if (controller_.State() != RunState::Run) return;
+    if (!run_.IsRunning()) return;
     desktop_.clock.PumpMessages();
   }
 }

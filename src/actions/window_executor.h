@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "actions/run_signal.h"
 #include "keyboard/typing.h"
 #include "platform/companion.h"
 #include "platform/desktop.h"
-#include "player/run_controller.h"
-#include "player/settings.h"
+#include "script/settings.h"
 #include "targeting/window_targeting.h"
 
 namespace orvo {
@@ -36,13 +36,13 @@ constexpr uint32_t kWheelUp = 0x00780000u;
 class WindowExecutor {
  public:
   WindowExecutor(Desktop& desktop, const Settings& settings, WindowTargeting& targeting,
-                 Typer& typer, CompanionLibrary& companion, RunController& controller)
+                 Typer& typer, CompanionLibrary& companion, RunSignal& run)
       : desktop_(desktop),
         settings_(settings),
         targeting_(targeting),
         typer_(typer),
         companion_(companion),
-        controller_(controller) {}
+        run_(run) {}
 
   void ExecuteInWindow(Hwnd window, const std::string& code, const std::string& value, int32_t px,
                        int32_t py, const std::string& ctrl, const std::string& shift,
@@ -85,7 +85,7 @@ class WindowExecutor {
   WindowTargeting& targeting_;
   Typer& typer_;
   CompanionLibrary& companion_;
-  RunController& controller_;
+  RunSignal& run_;
 };
 
 }  // namespace orvo

@@ -3,6 +3,7 @@
 // its messages.
 #include <string>
 
+#include "app/resource.h"
 #include "editor/main_window_model.h"
 #include "editor/win32/main_window.h"
 #include "orvolib/win32/dll_companion.h"
@@ -52,7 +53,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show) {
   window.session().LoadSettings();
 
   // 2. The main window loads.
-  if (!window.Create(instance)) return 1;
+  if (!window.Create(instance, IDI_ORVO)) return 1;
   window.ApplyTitle();
   window.ResetRunState();
   window.ApplyStartupPlacement();

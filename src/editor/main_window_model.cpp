@@ -1,6 +1,6 @@
 #include "editor/main_window_model.h"
 
-#include "player/cell_number.h"
+#include "script/cell_number.h"
 
 namespace orvo {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/desktop.h"
-#include "player/settings.h"
+#include "script/settings.h"
 
 namespace orvo {
 

@@ -5,8 +5,8 @@
 
 #include "platform/desktop.h"
 #include "player/run_controller.h"
-#include "player/script_grid.h"
-#include "player/settings.h"
+#include "script/script_grid.h"
+#include "script/settings.h"
 #include "storage/script_file.h"
 
 namespace orvo {

@@ -13,8 +13,8 @@
 #include "player/file_script_runner.h"
 #include "player/row_executor.h"
 #include "player/run_controller.h"
-#include "player/script_grid.h"
-#include "player/settings.h"
+#include "script/script_grid.h"
+#include "script/settings.h"
 #include "targeting/window_targeting.h"
 
 namespace orvo {

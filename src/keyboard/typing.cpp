@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "actions/busy_wait.h"
 #include "keyboard/key_names.h"
+#include "platform/busy_wait.h"
 #include "platform/win_constants.h"
 
 namespace orvo {

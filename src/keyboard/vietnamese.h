@@ -37,22 +37,6 @@ const std::vector<std::pair<std::string, char16_t>>& WordTypingTable();
 std::string_view WordTypingKeyList();
 std::string_view WordTypingCodeList();
 
-// Access to a window's menus, as the Win32 layer gives it: menus are handles,
-// items are addressed by position.
-class MenuAccess {
- public:
-  virtual ~MenuAccess() = default;
-  virtual int ItemCount(uint32_t menu) = 0;
-  // The item's text through the 8-bit interface (GetMenuItemInfoA with a
-  // 255-character buffer); "" for separators and empty items.
-  virtual std::string ItemTextA(uint32_t menu, int pos) = 0;
-  // Writes the text as Unicode (SetMenuItemInfoW); the item keeps its type, so
-  // a separator stays a separator.
-  virtual void SetItemTextW(uint32_t menu, int pos, const std::u16string& text) = 0;
-  // The item's submenu, 0 when it has none.
-  virtual uint32_t SubMenu(uint32_t menu, int pos) = 0;
-};
-
 // Converts the text of every item of the menu and of its submenus, at every
 // depth. The items are read as ANSI, so their captions must be typing notation;
 // a menu converted once must get its captions back before it is converted again.
@@ -74,9 +58,5 @@ int32_t CentredMessageBox(DialogOps& dialogs, Hwnd mainWindow, std::string_view 
 // desktop layer (the active form of the program, if any).
 int32_t UnicodeMessageBox(DialogOps& dialogs, std::u16string_view text,
                           std::u16string_view caption, Hwnd owner);
-
-// Top-left corner that centres a box of rectangle box over the rectangle main
-// (only box's size counts); halves round to the even neighbour.
-Point CentreOver(const Rect& main, const Rect& box);
 
 }  // namespace orvo

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "player/script_grid.h"  // kGridColumns
+#include "script/script_grid.h"  // kGridColumns
 #include <string_view>
 #include <vector>
 

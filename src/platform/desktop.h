@@ -226,6 +226,22 @@ class DialogOps {
   }
 };
 
+// Access to a window's menus, as the Win32 layer gives it: menus are handles,
+// items are addressed by position.
+class MenuAccess {
+ public:
+  virtual ~MenuAccess() = default;
+  virtual int ItemCount(uint32_t menu) = 0;
+  // The item's text through the 8-bit interface (GetMenuItemInfoA with a
+  // 255-character buffer); "" for separators and empty items.
+  virtual std::string ItemTextA(uint32_t menu, int pos) = 0;
+  // Writes the text as Unicode (SetMenuItemInfoW); the item keeps its type, so
+  // a separator stays a separator.
+  virtual void SetItemTextW(uint32_t menu, int pos, const std::u16string& text) = 0;
+  // The item's submenu, 0 when it has none.
+  virtual uint32_t SubMenu(uint32_t menu, int pos) = 0;
+};
+
 // Random numbers, uniform in [0, 1).
 class RandomSource {
  public:

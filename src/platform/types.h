@@ -33,4 +33,8 @@ constexpr Colour Rgb(uint8_t r, uint8_t g, uint8_t b) {
   return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16);
 }
 
+// Top-left corner that centres a box of rectangle box over the rectangle main
+// (only box's size counts); halves round to the even neighbour.
+Point CentreOver(const Rect& main, const Rect& box);
+
 }  // namespace orvo

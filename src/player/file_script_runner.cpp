@@ -1,7 +1,7 @@
 #include "player/file_script_runner.h"
 
-#include "player/cell_number.h"
 #include "player/interruptible_sleep.h"
+#include "script/cell_number.h"
 
 namespace orvo {
 

@@ -6,7 +6,7 @@
 #include "actions/window_executor.h"
 #include "platform/desktop.h"
 #include "player/run_controller.h"
-#include "player/settings.h"
+#include "script/settings.h"
 #include "storage/script_file.h"
 #include "targeting/window_targeting.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "keyboard/ansi.h"
-#include "player/cell_number.h"
+#include "script/cell_number.h"
 #include "storage/variables.h"
 
 namespace orvo {

@@ -8,8 +8,8 @@
 #include "platform/companion.h"
 #include "platform/desktop.h"
 #include "player/run_controller.h"
-#include "player/script_grid.h"
-#include "player/settings.h"
+#include "script/script_grid.h"
+#include "script/settings.h"
 
 namespace orvo {
 

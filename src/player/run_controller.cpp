@@ -5,8 +5,8 @@
 #include "keyboard/vni_windows.h"
 #include "options/ui_text.h"
 #include "platform/win_constants.h"
-#include "player/cell_number.h"
 #include "player/interruptible_sleep.h"
+#include "script/cell_number.h"
 
 namespace orvo {
 

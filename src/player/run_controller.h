@@ -5,9 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "actions/run_signal.h"
 #include "platform/desktop.h"
-#include "player/script_grid.h"
-#include "player/settings.h"
+#include "script/script_grid.h"
+#include "script/settings.h"
 
 namespace orvo {
 
@@ -34,7 +35,7 @@ class PlayerView {
   virtual void RestoreFromTray() = 0;
 };
 
-class RunController {
+class RunController : public RunSignal {
  public:
   RunController(Desktop& desktop, const Settings& settings, ScriptGrid& grid, PlayerView& view);
 
@@ -53,12 +54,13 @@ class RunController {
 
   // The player's interruptible sleep: returns within about a millisecond of a
   // Pause or Stop.
-  void SleepingOrvo(int64_t ms);
+  void SleepingOrvo(int64_t ms) override;
 
   // The repeat dialog's result.
   void SetRepeat(int16_t count, bool unlimited);
 
   RunState State() const { return state_; }
+  bool IsRunning() const override { return state_ == RunState::Run; }
   StopSignal Signal() const { return stopSignal_; }
   void SetStopSignal(StopSignal s) { stopSignal_ = s; }
   int32_t StartRow() const { return startRow_; }

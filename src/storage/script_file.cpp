@@ -1,6 +1,6 @@
 #include "storage/script_file.h"
 
-#include "editor/row_colour.h"
+#include "script/row_colour.h"
 #include "storage/scramble.h"
 
 namespace orvo {

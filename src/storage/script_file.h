@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "player/script_grid.h"
+#include "script/script_grid.h"
 
 namespace orvo {
 

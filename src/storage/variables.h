@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "player/settings.h"
+#include "script/settings.h"
 
 namespace orvo {
 

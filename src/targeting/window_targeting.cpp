@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "actions/busy_wait.h"
+#include "platform/busy_wait.h"
 #include "platform/win_constants.h"
-#include "player/cell_number.h"
+#include "script/cell_number.h"
 
 namespace orvo {
 namespace {

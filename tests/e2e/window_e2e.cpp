@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "e2e_support.h"
-#include "player/settings.h"
+#include "script/settings.h"
 #include "script_lines.h"
 #include "targeting/window_targeting.h"
 

@@ -1,4 +1,4 @@
-#include "player/cell_number.h"
+#include "script/cell_number.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "actions/busy_wait.h"
+#include "platform/busy_wait.h"
 #include "platform/sim/sim_desktop.h"
 
 namespace orvo {

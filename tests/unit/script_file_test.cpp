@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/row_colour.h"
+#include "script/row_colour.h"
 #include "storage/scramble.h"
 
 namespace orvo {

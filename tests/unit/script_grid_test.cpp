@@ -1,8 +1,8 @@
-#include "player/script_grid.h"
+#include "script/script_grid.h"
 
 #include <gtest/gtest.h>
 
-#include "player/action_code.h"
+#include "script/action_code.h"
 
 namespace orvo {
 namespace {

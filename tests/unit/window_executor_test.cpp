@@ -5,6 +5,7 @@
 #include "platform/sim/sim_companion.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/win_constants.h"
+#include "player/run_controller.h"
 
 namespace orvo {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "options/ui_text.h"
 #include "platform/win32/windows_include.h"
-#include "player/script_grid.h"
+#include "script/script_grid.h"
 
 namespace orvo::editor {
 

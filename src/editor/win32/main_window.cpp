@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/resource.h"
 #include "editor/win32/repeat_dialog.h"
 #include "editor/win32/toolbar_icons.h"
 #include "editor/win32/ui_font.h"
@@ -200,15 +199,15 @@ MainWindowView::~MainWindowView() {
 
 // ---------------------------------------------------------------- creation
 
-bool MainWindowView::Create(HINSTANCE instance) {
+bool MainWindowView::Create(HINSTANCE instance, int iconId) {
   dpi_ = SystemDpi();
   font_ = CreateUiFont(8, dpi_);
   if (!RegisterFrameClass(instance)) return false;
 
-  icon_ = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORVO), IMAGE_ICON,
+  icon_ = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON,
                                           ::GetSystemMetrics(SM_CXICON),
                                           ::GetSystemMetrics(SM_CYICON), 0));
-  smallIcon_ = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_ORVO), IMAGE_ICON,
+  smallIcon_ = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON,
                                                ::GetSystemMetrics(SM_CXSMICON),
                                                ::GetSystemMetrics(SM_CYSMICON), 0));
   if (!icon_) icon_ = ::LoadIconW(nullptr, IDI_APPLICATION);

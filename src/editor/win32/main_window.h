@@ -24,8 +24,9 @@ class MainWindowView final : public PlayerView {
   MainWindowView(const MainWindowView&) = delete;
   MainWindowView& operator=(const MainWindowView&) = delete;
 
-  // The window with all its controls, hidden.
-  bool Create(HINSTANCE instance);
+  // The window with all its controls, hidden; its icon is the program's icon
+  // resource iconId (the resource ids belong to the program, not to the editor).
+  bool Create(HINSTANCE instance, int iconId);
   HWND Window() const { return window_; }
 
   // Start-up, in the order the program's entry calls them.

@@ -3,7 +3,7 @@
 #include "platform/desktop.h"
 #include "platform/win32/windows_include.h"
 #include "player/run_controller.h"
-#include "player/settings.h"
+#include "script/settings.h"
 
 namespace orvo::editor {
 

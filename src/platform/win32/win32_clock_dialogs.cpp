@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "keyboard/vietnamese.h"
+#include "platform/types.h"
 #include "platform/win32/win32_desktop.h"
 
 namespace orvo::win32 {

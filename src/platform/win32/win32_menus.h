@@ -1,6 +1,6 @@
 // Menu access for the menu bar conversion, by item position.
 #pragma once
-#include "keyboard/vietnamese.h"
+#include "platform/desktop.h"
 #include "platform/win32/windows_include.h"
 
 namespace orvo::win32 {

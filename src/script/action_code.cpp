@@ -1,4 +1,4 @@
-#include "player/action_code.h"
+#include "script/action_code.h"
 
 #include <array>
 

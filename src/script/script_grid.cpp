@@ -1,4 +1,4 @@
-#include "player/script_grid.h"
+#include "script/script_grid.h"
 
 #include <cstdio>
 #include <utility>

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/types.h"
-#include "player/script_grid.h"
+#include "script/script_grid.h"
 
 namespace orvo {
 

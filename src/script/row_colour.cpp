@@ -1,6 +1,6 @@
-#include "editor/row_colour.h"
+#include "script/row_colour.h"
 
-#include "player/action_code.h"
+#include "script/action_code.h"
 
 namespace orvo {
 

@@ -1,4 +1,4 @@
-#include "actions/busy_wait.h"
+#include "platform/busy_wait.h"
 
 namespace orvo {
 

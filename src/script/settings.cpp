@@ -1,9 +1,9 @@
-#include "player/settings.h"
+#include "script/settings.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "player/cell_number.h"
+#include "script/cell_number.h"
 
 namespace orvo {
 
