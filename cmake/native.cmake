@@ -60,14 +60,48 @@ if(ORVO_FUZZ)
 endif()
 
 if(ORVO_PRODUCT)
-  ExternalProject_Add(orvo_product
-    SOURCE_DIR ${CMAKE_SOURCE_DIR}
-    BINARY_DIR ${CMAKE_BINARY_DIR}/win32
-    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/toolchain-mingw32.cmake
-               -DCMAKE_BUILD_TYPE=Release
-    BUILD_ALWAYS 1
-    INSTALL_COMMAND "")
+  # Two product builds of the same sources: the 32-bit deliverable (build/win32) and
+  # the x86-64 build (build/win64). The end-to-end tests and the benchmarks run on
+  # the one this machine runs natively; on a machine whose kernel runs no 32-bit
+  # code a smoke set still runs the 32-bit deliverable, emulated.
+  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/pe_machine.sh native
+                  OUTPUT_VARIABLE ORVO_DETECTED_ARCH OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(ORVO_E2E_ARCH ${ORVO_DETECTED_ARCH} CACHE STRING
+      "Product build the end-to-end tests run on: win32 or win64")
+  set_property(CACHE ORVO_E2E_ARCH PROPERTY STRINGS win32 win64)
+  message(STATUS "End-to-end tests and benchmarks run on the ${ORVO_E2E_ARCH} build")
+
+  find_program(ORVO_CCACHE ccache)
+  set(ORVO_PRODUCT_ARGS -DCMAKE_BUILD_TYPE=Release)
+  if(ORVO_CCACHE)
+    list(APPEND ORVO_PRODUCT_ARGS -DCMAKE_CXX_COMPILER_LAUNCHER=${ORVO_CCACHE}
+                                  -DCMAKE_C_COMPILER_LAUNCHER=${ORVO_CCACHE})
+  endif()
+  foreach(arch win32 win64)
+    if(arch STREQUAL "win32")
+      set(target orvo_product)
+      set(toolchain toolchain-mingw32.cmake)
+    else()
+      set(target orvo_product64)
+      set(toolchain toolchain-mingw64.cmake)
+    endif()
+    # Benchmarks only where their figures mean something.
+    if(arch STREQUAL ORVO_E2E_ARCH)
+      set(bench ON)
+    else()
+      set(bench OFF)
+    endif()
+    ExternalProject_Add(${target}
+      SOURCE_DIR ${CMAKE_SOURCE_DIR}
+      BINARY_DIR ${CMAKE_BINARY_DIR}/${arch}
+      CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/${toolchain}
+                 ${ORVO_PRODUCT_ARGS} -DORVO_BENCH=${bench}
+      BUILD_ALWAYS 1
+      INSTALL_COMMAND "")
+  endforeach()
   set(ORVO_WIN32_DIR ${CMAKE_BINARY_DIR}/win32)
+  set(ORVO_WIN64_DIR ${CMAKE_BINARY_DIR}/win64)
+  set(ORVO_E2E_BUILD_DIR ${CMAKE_BINARY_DIR}/${ORVO_E2E_ARCH})
   include(${CMAKE_SOURCE_DIR}/tests/e2e/e2e_tests.cmake OPTIONAL)
 endif()
 

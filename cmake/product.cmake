@@ -1,6 +1,7 @@
-# Product build (i686-w64-mingw32): ORVO.exe, the target program, the end-to-end
-# test programs and the benchmarks. Everything is linked statically: Wine finds no
-# mingw runtime DLL beside the programs.
+# Product build (i686-w64-mingw32, the deliverable; x86_64-w64-mingw32, the x86-64
+# build): ORVO.exe, OrvoLib.dll, the target program, the end-to-end test programs
+# and the benchmarks. Everything is linked statically: Wine finds no mingw runtime
+# DLL beside the programs.
 set(ORVO_WIN_LIBS user32 gdi32 comctl32 comdlg32 shell32 ole32 oleaut32 uuid psapi iphlpapi ws2_32 winmm)
 set(ORVO_STATIC_LINK -static -static-libgcc -static-libstdc++)
 add_compile_options(-Wall -Wno-unused-parameter -municode)
@@ -28,4 +29,7 @@ set_target_properties(ORVO PROPERTIES OUTPUT_NAME ORVO)
 include(${CMAKE_SOURCE_DIR}/src/orvolib/orvolib.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/tests/target/target.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/tests/e2e/e2e_programs.cmake OPTIONAL)
-include(${CMAKE_SOURCE_DIR}/bench/bench.cmake OPTIONAL)
+option(ORVO_BENCH "Build the Wine benchmarks" ON)
+if(ORVO_BENCH)
+  include(${CMAKE_SOURCE_DIR}/bench/bench.cmake OPTIONAL)
+endif()

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds ORVO.exe and starts it under Wine.
+# Sets up what is missing, builds ORVO.exe and OrvoLib.dll and starts ORVO under Wine,
+# on the product build this machine runs natively (the x86-64 one where the kernel
+# runs no 32-bit code).
 #
 #   scripts/run.sh [ORVO arguments]      (ORVO_BUILD_DIR: build folder, default build/)
 #
@@ -7,17 +9,27 @@
 # none, it runs on a private Xvfb display: a screenshot of that display is saved to
 # <build>/screenshots/run.png once the main window is up, and ORVO is closed again
 # (ORVO_KEEP=1 keeps it running until Ctrl-C).
-# ORVO.exe runs from <build>/run/, where its ORVO.ini and Build folders go.
+# ORVO.exe runs from <build>/run/ with OrvoLib.dll beside it; its ORVO.ini and Build
+# folders go there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVO_BUILD_DIR:-$root/build}
 
 "$root/scripts/setup.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$build" --target orvo_product -j"$(nproc)"
+arch=$("$root/tests/e2e/pe_machine.sh" native)
+toolchain=toolchain-mingw32.cmake
+[ "$arch" = win64 ] && toolchain=toolchain-mingw64.cmake
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# The same folder the full build nests its product build in; only the two files.
+cmake -S "$root" -B "$build/$arch" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" \
+      -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+cmake --build "$build/$arch" --target ORVO OrvoLib -j"$(nproc)"
 
 mkdir -p "$build/run" "$build/screenshots"
-cp "$build/win32/ORVO.exe" "$build/run/ORVO.exe"
+cp "$build/$arch/ORVO.exe" "$build/$arch/OrvoLib.dll" "$build/run/"
+loader=wine
+[ "$arch" = win64 ] && loader=/usr/lib/wine/wine64
 state=$build/run-env
 "$root/tests/e2e/wine_env.sh" start "$state" --use-display
 # shellcheck disable=SC1090
@@ -27,13 +39,14 @@ trap '"$root/tests/e2e/wine_env.sh" stop "$state" >/dev/null' EXIT
 cd "$build/run"
 if [ -z "$XVFB_PID" ]; then
   echo "run.sh: ORVO on $DISPLAY; close its window to end"
-  wine ./ORVO.exe "$@"
+  "$loader" ./ORVO.exe "$@"
   exit $?
 fi
 
-wine ./ORVO.exe "$@" &
+"$loader" ./ORVO.exe "$@" &
 orvo=$!
-scale=${ORVO_E2E_TIME_SCALE:-1}
+scale=1
+"$root/tests/e2e/pe_machine.sh" emulated ./ORVO.exe && scale=20
 deadline=$((SECONDS + 60 * scale))
 until xwininfo -root -tree 2>/dev/null | grep -q '"ORVO v4.4.9"'; do
   if ! kill -0 "$orvo" 2>/dev/null || [ $SECONDS -ge $deadline ]; then

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what the native build, the mingw product build and the Wine end-to-end tests need
-# on Debian 12. Idempotent: does nothing when everything is present.
+# Installs what the native build, the two mingw product builds (32-bit and x86-64)
+# and the Wine end-to-end tests need on Debian 12. Idempotent: does nothing when
+# everything is present.
 set -euo pipefail
 
-need_pkgs=(cmake g++ make googletest libgtest-dev clang libclang-rt-14-dev
-           g++-mingw-w64-i686 mingw-w64-i686-dev
-           xvfb xauth imagemagick x11-apps x11-utils xdotool fonts-dejavu-core)
+need_pkgs=(cmake g++ make googletest libgtest-dev clang libclang-rt-14-dev ccache
+           g++-mingw-w64-i686 mingw-w64-i686-dev g++-mingw-w64-x86-64 mingw-w64-x86-64-dev
+           wine64 xvfb xauth imagemagick x11-apps x11-utils xdotool fonts-dejavu-core
+           zip unzip)
 need_i386=(wine wine32)
 
 missing=()
@@ -39,7 +41,7 @@ fi
 # Slow (everything 32-bit is emulated), but the same programs and tests run.
 if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
   emu=()
-  for p in qemu-user wine64; do dpkg -s "$p" >/dev/null 2>&1 || emu+=("$p"); done
+  for p in qemu-user; do dpkg -s "$p" >/dev/null 2>&1 || emu+=("$p"); done
   if [ ${#emu[@]} -gt 0 ]; then
     echo "setup: this kernel runs no 32-bit code; installing ${emu[*]} to emulate it"
     SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"

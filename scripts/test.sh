@@ -15,7 +15,13 @@ started=$SECONDS
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build" -j"$jobs"
-echo "test.sh: built in $((SECONDS - started)) s"
-# -j for the unit tests; the end-to-end tests are RUN_SERIAL and run alone.
-ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE "bench|pending" "$@"
+built=$SECONDS
+echo "test.sh: built in $((built - started)) s"
+# Unit tests and fuzz smoke runs in parallel; then the end-to-end tests, which share
+# one display and run one at a time.
+ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE "bench|pending|e2e" "$@"
+unit=$SECONDS
+echo "test.sh: unit tests and fuzz runs in $((unit - built)) s"
+ctest --test-dir "$build" --output-on-failure -L e2e -LE "bench|pending" "$@"
+echo "test.sh: end-to-end tests in $((SECONDS - unit)) s"
 echo "test.sh: done in $((SECONDS - started)) s"

@@ -136,6 +136,14 @@ class ProfileOps {
                            const std::string& key, const std::string& value) = 0;
 };
 
+// What tells one state of a file from another without reading it.
+struct FileStamp {
+  uint64_t lastWrite = 0;  // FILETIME, 100 ns units
+  uint64_t size = 0;
+  bool operator==(const FileStamp& o) const { return lastWrite == o.lastWrite && size == o.size; }
+  bool operator!=(const FileStamp& o) const { return !(*this == o); }
+};
+
 // Files and folders (the scripting runtime's file system object and plain file I/O).
 class FileOps {
  public:
@@ -144,6 +152,8 @@ class FileOps {
   virtual bool DirectoryExists(const std::string& path) = 0;
   virtual bool CreateDirectory(const std::string& path) = 0;
   virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+  // Last-write time and size; none when the file is not there.
+  virtual std::optional<FileStamp> Stamp(const std::string& path) = 0;
   // Writes the whole file through a temporary file, so the old one survives a failure.
   virtual bool WriteFileAtomic(const std::string& path, const std::string& data) = 0;
   virtual bool CopyFile(const std::string& from, const std::string& to) = 0;

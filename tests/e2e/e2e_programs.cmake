@@ -46,5 +46,5 @@ add_dependencies(e2e_player OrvoLib)
 
 # The window-row tests build selectors with the core on the real desktop.
 target_include_directories(e2e_window PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(e2e_window PRIVATE orvo_core orvo_win32)
+target_link_libraries(e2e_window PRIVATE orvo_win32)
 add_dependencies(e2e_window OrvoLib)

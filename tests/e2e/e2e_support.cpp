@@ -9,6 +9,30 @@
 
 namespace e2e {
 
+namespace {
+
+// Every test program says first which build it is and how it ran, so that a
+// figure or a failure is never read without knowing whether the code ran emulated.
+class BuildBanner : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    char emulated[8] = "";
+    GetEnvironmentVariableA("ORVO_E2E_EMULATED", emulated, sizeof emulated);
+    std::printf("build: %s, %s\n", BuildName(),
+                std::strcmp(emulated, "1") == 0 ? "32-bit code emulated by qemu-user (slow)"
+                                                 : "running natively under Wine");
+    std::fflush(stdout);
+  }
+};
+
+const auto* const kBanner = ::testing::AddGlobalTestEnvironment(new BuildBanner);
+
+}  // namespace
+
+const char* BuildName() {
+  return sizeof(void*) == 8 ? "x86-64 (PE32+)" : "32-bit deliverable (PE32, i386)";
+}
+
 DWORD Scaled(DWORD ms) {
   static const double scale = [] {
     char text[32] = "";

@@ -11,6 +11,9 @@
 
 namespace e2e {
 
+// Which product build this program belongs to, for the figures and the logs.
+const char* BuildName();
+
 // Generous: under Wine a GUI process takes up to a few seconds to start, and
 // hiding or destroying a top-level window blocks about 2 s. The environment
 // variable ORVO_E2E_TIME_SCALE multiplies them (an emulated CPU is much slower).

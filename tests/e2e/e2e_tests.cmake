@@ -1,5 +1,8 @@
 # The end-to-end tests, registered in the native build: the Win32 programs of the
-# product build (ORVO_WIN32_DIR) run under Wine through tests/e2e/run_wine.sh.
+# product build this machine runs natively (ORVO_E2E_BUILD_DIR: build/win32 where
+# the kernel runs 32-bit code, build/win64 where it does not) run under Wine through
+# tests/e2e/run_wine.sh. Where 32-bit code runs emulated, a smoke set (label
+# "smoke") runs the 32-bit deliverable of build/win32 as well.
 #
 # One Wine environment serves the whole CTest run: e2e_env_start (a fixture setup)
 # starts a private Xvfb, makes the private prefix once and starts a persistent
@@ -20,7 +23,7 @@ set_tests_properties(e2e_env_stop PROPERTIES
 # name, program, GoogleTest filter
 set(ORVO_E2E_TESTS
   "e2e_target_program|e2e_target|TargetProgram.*"
-  "e2e_resources|e2e_main_window|Resources.*"
+  "e2e_resources|e2e_main_window|Resources.*:Smoke.*"
   "e2e_title_rule|e2e_main_window|TitleRule.*"
   "e2e_placement|e2e_main_window|Clamps/Placement.*"
   "e2e_shutdown_writes|e2e_main_window|ShutDown.*"
@@ -32,13 +35,27 @@ set(ORVO_E2E_TESTS
 # Not yet proven under the emulated Wine of this machine: label "pending", left out
 # of scripts/test.sh until they have passed there (`ctest -L pending` runs them).
 set(ORVO_E2E_PENDING)
-foreach(entry ${ORVO_E2E_TESTS} ${ORVO_E2E_PENDING})
+# The 32-bit deliverable where it runs emulated: its PE header and resources, one
+# start with its title, the exports of OrvoLib.dll and one SendKeys through it, one
+# command-line script that types into the target.
+set(ORVO_E2E_SMOKE)
+if(ORVO_E2E_ARCH STREQUAL "win64")
+  set(ORVO_E2E_SMOKE
+    "e2e32_main_window|e2e_main_window|Resources.*:Smoke.*"
+    "e2e32_orvolib|e2e_orvolib|OrvoLibTest.ExportsExactlyTheFiveUndecoratedNames:OrvoLibTest.PostsKeysWithTheirLParamsToTheTargetWindow"
+    "e2e32_player|e2e_player|PlayerTest.ScreenRowsClickTypeCheckColoursAndTakeVariables")
+endif()
+foreach(entry ${ORVO_E2E_TESTS} ${ORVO_E2E_PENDING} ${ORVO_E2E_SMOKE})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 name)
   list(GET parts 1 program)
   list(GET parts 2 filter)
+  set(dir ${ORVO_E2E_BUILD_DIR})
+  if(name MATCHES "^e2e32_")
+    set(dir ${ORVO_WIN32_DIR})
+  endif()
   add_test(NAME ${name}
-    COMMAND ${ORVO_RUN_WINE} ${ORVO_WIN32_DIR}/${program}.exe --gtest_filter=${filter}
+    COMMAND ${ORVO_RUN_WINE} ${dir}/${program}.exe --gtest_filter=${filter}
             --gtest_color=no)
   set_tests_properties(${name} PROPERTIES
     FIXTURES_REQUIRED wine LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600
@@ -51,10 +68,15 @@ foreach(entry ${ORVO_E2E_PENDING})
   list(GET parts 0 name)
   set_tests_properties(${name} PROPERTIES LABELS "e2e;pending")
 endforeach()
+foreach(entry ${ORVO_E2E_SMOKE})
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 name)
+  set_tests_properties(${name} PROPERTIES LABELS "e2e;smoke")
+endforeach()
 
 # A picture of the main window for a person: build folder screenshots/main_window.png.
 add_test(NAME e2e_screenshot_main_window
-  COMMAND ${ORVO_E2E_DIR}/screenshot.sh ${ORVO_WIN32_DIR}/e2e_main_window.exe
+  COMMAND ${ORVO_E2E_DIR}/screenshot.sh ${ORVO_E2E_BUILD_DIR}/e2e_main_window.exe
           ${CMAKE_BINARY_DIR}/screenshots/main_window.png)
 set_tests_properties(e2e_screenshot_main_window PROPERTIES
   FIXTURES_REQUIRED wine LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600
@@ -62,17 +84,17 @@ set_tests_properties(e2e_screenshot_main_window PROPERTIES
 
 # Benchmarks print figures and assert nothing: not in the default run
 # (`ctest -L bench` runs them).
-add_test(NAME bench_sleep COMMAND ${ORVO_RUN_WINE} ${ORVO_WIN32_DIR}/sleep_bench.exe)
+add_test(NAME bench_sleep COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/sleep_bench.exe)
 set_tests_properties(bench_sleep PROPERTIES
   FIXTURES_REQUIRED wine LABELS bench RUN_SERIAL TRUE TIMEOUT 3600
   ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env")
 foreach(bench screen_rows window_clicks)
-  add_test(NAME bench_${bench} COMMAND ${ORVO_RUN_WINE} ${ORVO_WIN32_DIR}/${bench}_bench.exe)
+  add_test(NAME bench_${bench} COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/${bench}_bench.exe)
   set_tests_properties(bench_${bench} PROPERTIES
     FIXTURES_REQUIRED wine LABELS bench RUN_SERIAL TRUE TIMEOUT 3600
     ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env")
 endforeach()
-add_test(NAME bench_sendkeys COMMAND ${ORVO_RUN_WINE} ${ORVO_WIN32_DIR}/sendkeys_bench.exe)
+add_test(NAME bench_sendkeys COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/sendkeys_bench.exe)
 set_tests_properties(bench_sendkeys PROPERTIES
   FIXTURES_REQUIRED wine LABELS bench RUN_SERIAL TRUE TIMEOUT 3600
   ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env")

@@ -65,6 +65,18 @@ class OrvoFolder : public ::testing::Test {
   std::string ini_;
 };
 
+// One start: the short check of a build that runs emulated ---------------------
+
+using Smoke = OrvoFolder;
+
+TEST_F(Smoke, StartsWithItsTitleAndEndsOnClose) {
+  Process orvo;
+  HWND w = StartOrvo(orvo);
+  ASSERT_TRUE(w);
+  EXPECT_EQ("ORVO v4.4.9", e2e::WindowTitle(w));
+  CloseAndWait(orvo, w);
+}
+
 // Title rule ------------------------------------------------------------------
 
 using TitleRule = OrvoFolder;
@@ -245,15 +257,25 @@ TEST_F(ShutDown, AMissingIniIsCreatedOnClose) {
 
 // The program's resources -----------------------------------------------------------
 
-TEST(Resources, OrvoExeIs32BitGuiWithIconVersionAndManifest) {
+// The ORVO.exe beside this test program is of the test program's own build: the
+// 32-bit deliverable (PE32, i386) or the x86-64 build (PE32+, x86-64).
+TEST(Resources, OrvoExeIsAGuiProgramOfItsBuildWithIconVersionAndManifest) {
+  const bool wide = sizeof(void*) == 8;
   const std::string exe = e2e::JoinPath(e2e::ProgramFolder(), "ORVO.exe");
   const std::string data = e2e::ReadWholeFile(exe);
   ASSERT_GT(data.size(), 0x200u);
   const uint32_t pe = *reinterpret_cast<const uint32_t*>(&data[0x3C]);
   ASSERT_LT(pe + 0x60, data.size());
-  EXPECT_EQ(0x14Cu, *reinterpret_cast<const uint16_t*>(&data[pe + 4])) << "i386 machine";
-  // Optional header starts at pe + 24; Subsystem is at offset 68 of it.
+  EXPECT_EQ(wide ? 0x8664u : 0x14Cu, *reinterpret_cast<const uint16_t*>(&data[pe + 4]))
+      << (wide ? "x86-64 machine" : "i386 machine");
+  // Optional header starts at pe + 24: its magic, and the Subsystem at offset 68.
+  EXPECT_EQ(wide ? 0x20Bu : 0x10Bu, *reinterpret_cast<const uint16_t*>(&data[pe + 24]))
+      << (wide ? "PE32+" : "PE32");
   EXPECT_EQ(2u, *reinterpret_cast<const uint16_t*>(&data[pe + 24 + 68])) << "GUI subsystem";
+  // Linked statically: no mingw runtime DLL is named in the file.
+  for (const char* dll : {"libgcc_s", "libstdc++-6.dll", "libwinpthread"}) {
+    EXPECT_EQ(std::string::npos, data.find(dll)) << dll;
+  }
 
   HICON large = nullptr, small = nullptr;
   EXPECT_GE(ExtractIconExA(exe.c_str(), 0, &large, &small, 1), 1u);

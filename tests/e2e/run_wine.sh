@@ -9,6 +9,12 @@
 # environment of its own for this one run (a private Xvfb, the prefix
 # "wine-env/prefix" beside the program, made once), which is ended afterwards.
 # ORVO_WINE_TIMEOUT (seconds, default 1800) bounds the run.
+#
+# The loader follows the program's machine: an x86-64 program starts with Wine's
+# 64-bit loader (plain `wine` would first run the 32-bit one, which is emulated on
+# machines whose kernel runs no 32-bit code), an i386 program with `wine`. The
+# program learns through ORVO_E2E_EMULATED whether its code runs emulated, and its
+# waits stretch by ORVO_E2E_TIME_SCALE (20 when emulated, unless set).
 set -euo pipefail
 
 [ $# -ge 1 ] || { echo "usage: $0 <program.exe> [args...]" >&2; exit 2; }
@@ -36,13 +42,24 @@ fi
 # shellcheck disable=SC1090
 . "$envfile"
 
+machine=$("$here/pe_machine.sh" machine "$program")
+loader=wine
+[ "$machine" = x86-64 ] && [ -x /usr/lib/wine/wine64 ] && loader=/usr/lib/wine/wine64
+if "$here/pe_machine.sh" emulated "$program"; then
+  export ORVO_E2E_EMULATED=1
+  export ORVO_E2E_TIME_SCALE=${ORVO_E2E_TIME_SCALE:-20}
+else
+  export ORVO_E2E_EMULATED=0
+  export ORVO_E2E_TIME_SCALE=${ORVO_E2E_TIME_SCALE:-1}
+fi
+
 cd "$(dirname "$program")"
 # The program's output goes through a file: Wine's helper processes (services.exe,
 # explorer.exe...) started along with it inherit its output and outlive it, and a
 # pipe they hold open would keep CTest waiting. tail follows the file until the
 # program has ended.
 out=$(mktemp "${TMPDIR:-/tmp}/run_wine.XXXXXX")
-timeout "${ORVO_WINE_TIMEOUT:-1800}" wine "$program" "$@" >"$out" 2>&1 </dev/null &
+timeout "${ORVO_WINE_TIMEOUT:-1800}" "$loader" "$program" "$@" >"$out" 2>&1 </dev/null &
 pid=$!
 tail -n +1 -f --pid="$pid" "$out" &
 follower=$!

@@ -20,11 +20,7 @@ export ORVO_SHOT_DONE; ORVO_SHOT_DONE=$(to_windows "$work/done")
 "$here/run_wine.sh" "$program" --gtest_filter=OrvoFolder.ShowForScreenshot &
 pid=$!
 scale=1
-if [ -n "${ORVO_WINE_ENV:-}" ] && [ -f "$ORVO_WINE_ENV" ]; then
-  # shellcheck disable=SC1090
-  . "$ORVO_WINE_ENV"
-  scale=${ORVO_E2E_TIME_SCALE:-1}
-fi
+"$here/pe_machine.sh" emulated "$program" && scale=20
 deadline=$((SECONDS + 120 * scale))
 while [ ! -e "$work/ready" ]; do
   if ! kill -0 "$pid" 2>/dev/null || [ $SECONDS -ge $deadline ]; then

@@ -38,8 +38,8 @@ pick_wineserver() {
 }
 
 # A machine whose kernel cannot run 32-bit code runs Wine's 32-bit loader through
-# qemu-user (scripts/setup.sh registers it): everything takes far longer there
-# (a process start costs about a minute of CPU; several on a busy machine).
+# qemu-user (scripts/setup.sh registers it): the prefix takes longer to make there.
+# (run_wine.sh sets each program's own ORVO_E2E_TIME_SCALE.)
 time_scale() {
   local entry
   for entry in orvo-i386 qemu-i386; do
@@ -93,11 +93,11 @@ make_prefix() {
   rm -rf "$prefix"
   echo "wine_env: creating the Wine prefix $prefix (once; about 20 s, minutes when emulated)"
   local started=$SECONDS
-  # A 32-bit prefix where 32-bit code runs natively. Where it is emulated, a 64-bit
-  # prefix made by the native 64-bit wineboot is several times quicker to make; the
-  # 32-bit programs then run in its 32-bit half (syswow64).
+  # A 64-bit prefix: the x86-64 programs run in it natively, the 32-bit ones in its
+  # 32-bit half (syswow64). Made by the 64-bit wineboot, which is quick even where
+  # 32-bit code runs emulated.
   local boot=(env WINEARCH=win32 wine wineboot -i)
-  if [ "$scale" -gt 1 ] && [ -x /usr/lib/wine/wine64 ]; then
+  if [ -x /usr/lib/wine/wine64 ]; then
     boot=(env WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64 /usr/lib/wine/wine64 wineboot -i)
   fi
   # Mono and Gecko are not wanted (and cannot be downloaded here).
@@ -137,7 +137,6 @@ case "$action" in
       echo "export WINESERVER=$server"
       echo "export WINEDEBUG=\${WINEDEBUG:--all}"
       echo "export WINEDLLOVERRIDES=\"mscoree,mshtml=\""
-      echo "export ORVO_E2E_TIME_SCALE=\${ORVO_E2E_TIME_SCALE:-$scale}"
     } >"$envfile"
     if ! make_prefix "$server" "$display" "$scale"; then
       stop_env

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "platform/profile_cache.h"
 #include "platform/sim/sim_companion.h"
 #include "platform/sim/sim_desktop.h"
 #include "player/ping_gate.h"
@@ -74,7 +75,9 @@ class RowExecutorTest : public ::testing::Test {
 
   sim::SimDesktop sim;
   Settings settings;
-  SettingsStore store{sim, "C:\\ORVO"};
+  // As in the product: profile reads answered from memory while the file is unchanged.
+  CachedProfiles profiles{sim, sim};
+  SettingsStore store{profiles, "C:\\ORVO"};
   ScriptGrid grid;
   QuietView view;
   RunController controller{sim.desktop(), settings, grid, view};
@@ -149,6 +152,36 @@ TEST_F(RowExecutorTest, VariablesReplaceWholeCells) {
   grid.Clear();
   Add({.value = "Greeting x"});  // no variable syntax inside a longer text
   EXPECT_EQ(rows.ReadRow(1).value, "Greeting x");
+}
+
+TEST_F(RowExecutorTest, AVariablesFileEditedBetweenTwoRowsActsAtTheNextRow) {
+  sim.SetIniText(store.VariablesPath(), "[VARIABLES]\r\nword=first\r\n");
+  Add({.value = "word"});
+  Add({.value = "word", .wait = "100"});
+  Add({.value = "word", .wait = "100"});
+  // Edited by hand (same length, so only the last-write time tells) during row 2's
+  // wait, and again during row 3's.
+  sim.AtMs(50, [&] { sim.SetIniText(store.VariablesPath(), "[VARIABLES]\r\nword=secon\r\n"); });
+  sim.AtMs(150, [&] { sim.SetIniText(store.VariablesPath(), "[VARIABLES]\r\nword=third\r\n"); });
+  std::vector<std::string> values;
+  controller.executeRow = [&](int32_t row) {
+    values.push_back(rows.ReadRow(row).value);
+    return rows.ExecuteRow(row);
+  };
+  controller.Run();
+  // ReadRow before each row's own wait, so each sees the text left by the wait before.
+  EXPECT_EQ(values, (std::vector<std::string>{"first", "first", "secon"}));
+  EXPECT_EQ(rows.ReadRow(1).value, "third");
+}
+
+TEST_F(RowExecutorTest, UnchangedProfileFilesAreReadOnceAcrossRows) {
+  StoreVariable(store, "x", "5");
+  for (int i = 0; i < 20; ++i) Add({.value = "x", .x = "x", .y = "7", .wait = "1"});
+  controller.Run();
+  // Six lookups a row (value, four points, wait), twenty rows: distinct reads only.
+  EXPECT_LE(profiles.InnerReads(), 4u);
+  StoreVariable(store, "x", "6");  // a write through the program drops the kept values
+  EXPECT_EQ(rows.ReadRow(1).value, "6");
 }
 
 TEST_F(RowExecutorTest, RandomRangeThatNamesAVariableTakesTheVariable) {

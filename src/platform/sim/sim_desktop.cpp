@@ -665,6 +665,17 @@ std::string SimDesktop::ModuleFileName(uint32_t processId) {
 
 void SimDesktop::SetIniText(const std::string& path, const std::string& text) { SetFile(path, text); }
 
+void SimDesktop::PutFile(const std::string& key, const std::string& path, std::string data) {
+  files_[key] = {path, std::move(data), ++fileWrites_};
+}
+
+std::optional<FileStamp> SimDesktop::Stamp(const std::string& path) {
+  auto it = files_.find(Key(path));
+  if (it == files_.end()) return std::nullopt;
+  // The write count stands in for a last-write time of fine resolution.
+  return FileStamp{it->second.version, it->second.data.size()};
+}
+
 std::string SimDesktop::IniText(const std::string& path) const {
   auto it = files_.find(Key(path));
   return it == files_.end() ? "" : it->second.data;
@@ -722,7 +733,7 @@ bool SimDesktop::WriteString(const std::string& file, const std::string& section
     std::string lk, lv;
     if (KeyOf(lines[i], &lk, &lv) && Lower(lk) == Lower(key)) {
       lines[i] = lk + "=" + value;  // the key keeps the spelling it had
-      files_[k] = {file, JoinLines(lines)};
+      PutFile(k, file, JoinLines(lines));
       return true;
     }
     if (!Trim(lines[i]).empty()) lastInSection = i;
@@ -733,7 +744,7 @@ bool SimDesktop::WriteString(const std::string& file, const std::string& section
     lines.push_back("[" + section + "]");
     lines.push_back(entry);
   }
-  files_[k] = {file, JoinLines(lines)};
+  PutFile(k, file, JoinLines(lines));
   return true;
 }
 
@@ -755,14 +766,14 @@ std::optional<std::string> SimDesktop::ReadFile(const std::string& path) {
 
 bool SimDesktop::WriteFileAtomic(const std::string& path, const std::string& data) {
   if (readOnly_.count(Key(path))) return false;
-  files_[Key(path)] = {path, data};
+  PutFile(Key(path), path, data);
   return true;
 }
 
 bool SimDesktop::CopyFile(const std::string& from, const std::string& to) {
   auto it = files_.find(Key(from));
   if (it == files_.end() || readOnly_.count(Key(to))) return false;
-  files_[Key(to)] = {to, it->second.data};
+  PutFile(Key(to), to, it->second.data);
   return true;
 }
 
@@ -788,7 +799,7 @@ bool SimDesktop::NotifyIconDelete(const TrayIcon& icon) {
 bool SimDesktop::CreateShortcut(const std::string& linkPath, const std::string& target,
                                 const std::string& iconLocation, int32_t windowStyle) {
   shellLog_.push_back({"shortcut", "", linkPath, target, iconLocation, windowStyle});
-  files_[Key(linkPath)] = {linkPath, target};
+  PutFile(Key(linkPath), linkPath, target);
   return true;
 }
 

@@ -116,7 +116,7 @@ class SimDesktop : public InputOps,
   // The file as WritePrivateProfileString would leave it (CR LF lines).
   std::string IniText(const std::string& path) const;
   bool HasFile(const std::string& path) const;
-  void SetFile(const std::string& path, const std::string& data) { files_[Key(path)] = {path, data}; }
+  void SetFile(const std::string& path, const std::string& data) { PutFile(Key(path), path, data); }
   void SetReadOnly(const std::string& path, bool readOnly);
   void SetProgramFolder(const std::string& folder) { programFolder_ = folder; }
 
@@ -230,6 +230,7 @@ class SimDesktop : public InputOps,
   bool DirectoryExists(const std::string& path) override;
   bool CreateDirectory(const std::string& path) override;
   std::optional<std::string> ReadFile(const std::string& path) override;
+  std::optional<FileStamp> Stamp(const std::string& path) override;
   bool WriteFileAtomic(const std::string& path, const std::string& data) override;
   bool CopyFile(const std::string& from, const std::string& to) override;
   std::string ProgramFolder() override { return programFolder_; }
@@ -275,7 +276,10 @@ class SimDesktop : public InputOps,
   struct FileEntry {
     std::string path;
     std::string data;
+    uint64_t version = 0;  // the write that left it so
   };
+  void PutFile(const std::string& key, const std::string& path, std::string data);
+  uint64_t fileWrites_ = 0;
 
   static std::string Key(const std::string& path);
   std::vector<Hwnd>& Siblings(Hwnd w);

@@ -304,6 +304,15 @@ bool Win32Files::CreateDirectory(const std::string& path) {
   return ::CreateDirectoryA(path.c_str(), nullptr) != FALSE;
 }
 
+std::optional<FileStamp> Win32Files::Stamp(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA a{};
+  if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &a)) return std::nullopt;
+  if (a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
+  const auto wide = [](DWORD high, DWORD low) { return (uint64_t(high) << 32) | low; };
+  return FileStamp{wide(a.ftLastWriteTime.dwHighDateTime, a.ftLastWriteTime.dwLowDateTime),
+                   wide(a.nFileSizeHigh, a.nFileSizeLow)};
+}
+
 std::optional<std::string> Win32Files::ReadFile(const std::string& path) {
   HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -388,7 +397,7 @@ double Win32Random::Uniform() {
 // ---------------------------------------------------------------- the whole desktop
 
 Win32Desktop::Win32Desktop()
-    : desktop_{input, windows, messages, pixels, hooks, processes, profiles,
+    : desktop_{input, windows, messages, pixels, hooks, processes, cachedProfiles,
                files, shell,   network,  clock,  dialogs, random} {}
 
 }  // namespace orvo::win32

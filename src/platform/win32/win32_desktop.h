@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/profile_cache.h"
 #include "platform/win32/windows_include.h"
 
 namespace orvo::win32 {
@@ -108,6 +109,7 @@ class Win32Files final : public FileOps {
   bool DirectoryExists(const std::string& path) override;
   bool CreateDirectory(const std::string& path) override;
   std::optional<std::string> ReadFile(const std::string& path) override;
+  std::optional<FileStamp> Stamp(const std::string& path) override;
   bool WriteFileAtomic(const std::string& path, const std::string& data) override;
   bool CopyFile(const std::string& from, const std::string& to) override;
   std::string ProgramFolder() override;
@@ -201,6 +203,10 @@ class Win32Desktop {
   Win32Clock clock;
   Win32Dialogs dialogs;
   Win32Random random;
+  // What the program reads through: a row's variable lookups and settings are
+  // answered from memory while their file is unchanged (each read of the file
+  // through the system costs a round trip to it).
+  CachedProfiles cachedProfiles{profiles, files};
 
  private:
   Desktop desktop_;
