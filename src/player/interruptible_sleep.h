@@ -12,4 +12,9 @@ namespace orvo {
 // overshoot by a millisecond or more, so the last stretch spins, still pumping.
 void InterruptibleSleep(ClockOps& clock, int64_t ms, const std::function<bool()>& keepGoing);
 
+// The same, counted from startUs (the clock's Microseconds) instead of from now:
+// returns at once when that time is already past.
+void InterruptibleSleepFrom(ClockOps& clock, uint64_t startUs, int64_t ms,
+                            const std::function<bool()>& keepGoing);
+
 }  // namespace orvo

@@ -94,10 +94,16 @@ RowExecutor::ColourVerdict RowExecutor::ColourTest(int32_t x, int32_t y, Hwnd wi
 }
 
 bool RowExecutor::ExecuteRow(int32_t row) {
+  const bool done = PlayRow(row);
+  controller_.MarkActionEnd();
+  return done;
+}
+
+bool RowExecutor::PlayRow(int32_t row) {
   desktop_.clock.PumpMessages();
   const RowValues v = ReadRow(row);
 
-  controller_.SleepingOrvo(int64_t(v.wait) + settings_.ticker);
+  controller_.RowWait(int64_t(v.wait) + settings_.ticker);
   if (!Running()) return false;
 
   grid_.SelectWholeRow(row);

@@ -47,6 +47,7 @@ class RowExecutor {
   Hwnd pickedWindow = kNoWindow;
 
  private:
+  bool PlayRow(int32_t row);
   enum class ColourVerdict { Go, Skip, Interrupted };
   ColourVerdict ColourTest(int32_t x, int32_t y, Hwnd window, int32_t expected);
   bool Running() const { return controller_.State() == RunState::Run; }

@@ -82,6 +82,7 @@ void RunController::Run() {
   if (passCount_ >= repeatCount_) passCount_ = 0;
   if (settings_.prifix) prefixIndex_ = 0;
   desktop_.clock.BeginFineTimer();
+  MarkActionEnd();
   RepeatLoop();
   desktop_.clock.EndFineTimer();
   if (hide) view_.RestoreFromTray();
@@ -115,7 +116,11 @@ void RunController::RunPass() {
   for (int32_t j = first; j <= last; ++j) {
     desktop_.clock.PumpMessages();
     if (state_ != RunState::Run) return;
-    if (pingGate) pingGate();
+    if (pingGate) {
+      pingGate();
+      // The gate's hold is not the row's wait.
+      if (settings_.ping) MarkActionEnd();
+    }
     const bool done = executeRow ? executeRow(j) : true;
     const Language lang = LanguageFromSetting(settings_.language);
     std::u16string status = UiString(lang, 33);
@@ -158,6 +163,12 @@ void RunController::SetRepeat(int16_t count, bool unlimited) {
 void RunController::SleepingOrvo(int64_t ms) {
   InterruptibleSleep(desktop_.clock, ms, [this] { return state_ == RunState::Run; });
 }
+
+void RunController::RowWait(int64_t ms) {
+  InterruptibleSleepFrom(desktop_.clock, waitFromUs_, ms, [this] { return state_ == RunState::Run; });
+}
+
+void RunController::MarkActionEnd() { waitFromUs_ = desktop_.clock.Microseconds(); }
 
 RepeatDialogTexts RepeatTexts(const std::string& language) {
   RepeatDialogTexts t;

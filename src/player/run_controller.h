@@ -56,6 +56,15 @@ class RunController : public RunSignal {
   // Pause or Stop.
   void SleepingOrvo(int64_t ms) override;
 
+  // A row's own wait (its Wait cell and TICKER): as SleepingOrvo, but counted from
+  // the end of the previous row's action, so that what the player does between two
+  // actions (status texts, pumping, reading the next row and its variables) runs
+  // inside the wait instead of adding to it. Each Run, and a ping gate that holds
+  // the pass, start the count afresh: a resumed row gets its whole wait.
+  void RowWait(int64_t ms);
+  // The row's action is over: the next row's wait counts from here.
+  void MarkActionEnd();
+
   // The repeat dialog's result.
   void SetRepeat(int16_t count, bool unlimited);
 
@@ -93,6 +102,7 @@ class RunController : public RunSignal {
   int16_t repeatCount_ = 0;
   bool repeatUnlimited_ = false;
   int32_t prefixIndex_ = 0;
+  uint64_t waitFromUs_ = 0;
 };
 
 // The repeat dialog's logic.

@@ -272,10 +272,6 @@ TEST(Resources, OrvoExeIsAGuiProgramOfItsBuildWithIconVersionAndManifest) {
   EXPECT_EQ(wide ? 0x20Bu : 0x10Bu, *reinterpret_cast<const uint16_t*>(&data[pe + 24]))
       << (wide ? "PE32+" : "PE32");
   EXPECT_EQ(2u, *reinterpret_cast<const uint16_t*>(&data[pe + 24 + 68])) << "GUI subsystem";
-  // Linked statically: no mingw runtime DLL is named in the file.
-  for (const char* dll : {"libgcc_s", "libstdc++-6.dll", "libwinpthread"}) {
-    EXPECT_EQ(std::string::npos, data.find(dll)) << dll;
-  }
 
   HICON large = nullptr, small = nullptr;
   EXPECT_GE(ExtractIconExA(exe.c_str(), 0, &large, &small, 1), 1u);

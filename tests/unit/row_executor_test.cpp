@@ -139,6 +139,45 @@ TEST_F(RowExecutorTest, SelectsTheRowAndShowsItsNumberAfterTheWait) {
   EXPECT_EQ(panel2[2], u"2/2");
 }
 
+// The player's own work between two actions (here the pass's "Line:" status text,
+// after each row, taking 3 ms) runs inside the next row's wait; a ping gate's hold
+// does not.
+TEST_F(RowExecutorTest, ARowsWaitCountsFromThePreviousActionsEnd) {
+  struct SlowView : QuietView {
+    explicit SlowView(sim::SimDesktop& s) : sim(s) {}
+    void SetStatusText(int, const std::u16string& text) override {
+      if (text.find(u':') != std::u16string::npos) sim.Sleep(3);
+    }
+    sim::SimDesktop& sim;
+  } slow{sim};
+  settings.language = "EN";
+  RunController slowController{sim.desktop(), settings, grid, slow};
+  RowExecutor slowRows{sim.desktop(), settings, store, grid, slowController, slow, companion, screen};
+  slowController.executeRow = [&](int32_t row) { return slowRows.ExecuteRow(row); };
+  for (const char* key : {"a", "b", "c"}) Add({.value = key, .wait = "10"});
+  auto keyDownTimes = [&] {
+    std::vector<uint64_t> t;
+    for (const auto& e : sim.InputLog()) {
+      if (e.kind == sim::InputEvent::Kind::Key && !(e.flags & 2)) t.push_back(e.timeUs);
+    }
+    return t;
+  };
+  slowController.Run();
+  std::vector<uint64_t> t = keyDownTimes();
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[1] - t[0], 10'000u);
+  EXPECT_EQ(t[2] - t[1], 10'000u);
+
+  // A gate that holds each row 40 ms: the row's whole wait follows it.
+  settings.ping = true;
+  slowController.pingGate = [&] { sim.Sleep(40); };
+  sim.ClearLogs();
+  slowController.Run();
+  t = keyDownTimes();
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[1] - t[0], 3'000u + 40'000u + 10'000u);  // status after row 1, gate, wait
+}
+
 TEST_F(RowExecutorTest, VariablesReplaceWholeCells) {
   StoreVariable(store, "Greeting", "hi");
   StoreVariable(store, "posx", "40.5");
