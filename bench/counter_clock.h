@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace bench {
 
@@ -22,5 +25,18 @@ inline double CounterPerMs() {
 }
 
 inline double CounterMs(int64_t ticks) { return static_cast<double>(ticks) / CounterPerMs(); }
+
+// Says which build is timed and whether its code runs emulated (run_wine.sh sets
+// ORVO_E2E_EMULATED): figures of emulated code are not measurements.
+inline void PrintBuild() {
+  char emulated[8] = "";
+  GetEnvironmentVariableA("ORVO_E2E_EMULATED", emulated, sizeof emulated);
+  const bool slow = std::strcmp(emulated, "1") == 0;
+  std::printf("build timed: %s, %s\n",
+              sizeof(void*) == 8 ? "x86-64 (PE32+)" : "32-bit deliverable (PE32, i386)",
+              slow ? "EMULATED by qemu-user: the figures below are NOT measurements of ORVO"
+                   : "running natively under Wine");
+  std::fflush(stdout);
+}
 
 }  // namespace bench

@@ -200,6 +200,7 @@ void PrintDesktopCosts(int calls, const std::string& variables) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::PrintBuild();
   const Options o = ParseOptions(argc, argv);
   // The script's blocks of rows, in order; each row types one letter.
   struct Block {
@@ -297,6 +298,29 @@ int main(int argc, char** argv) {
     x.to = bench::WaitForLines(counter, x.from + x.block->text.size(), stall, x.name.c_str(),
                                "key-downs");
   }
+
+  // The plain form of a row's wait, as a tick-count loop would do it: Sleep(1)
+  // until GetTickCount has moved the wait's milliseconds, then the key, typed
+  // by this program into the same Edit.
+  std::vector<XdotoolRun> plain;
+  for (const Block& b : blocks) {
+    if (b.waitMs > 0) plain.push_back({&b, "GetTickCount+Sleep(1), " + std::to_string(b.waitMs) + " ms"});
+  }
+  for (XdotoolRun& x : plain) {
+    Say("%s, %zu keys...\n", x.name.c_str(), x.block->text.size());
+    ClickInto(main, edit);
+    x.from = counter.Count();
+    for (char c : x.block->text) {
+      const DWORD t0 = GetTickCount();
+      while (GetTickCount() - t0 < DWORD(x.block->waitMs)) Sleep(1);
+      const BYTE vk = LOBYTE(VkKeyScanA(c));
+      keybd_event(vk, 0, 0, 0);
+      keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
+    }
+    x.to = bench::WaitForLines(counter, x.from + x.block->text.size(), stall, x.name.c_str(),
+                               "key-downs");
+  }
+  for (const XdotoolRun& x : plain) runs.push_back(x);
 
   const std::vector<e2e::InputRecord> log = target.Log();
 

@@ -115,6 +115,7 @@ double MicrosecondsPerCall(int calls, F f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::PrintBuild();
   const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
   const int runs = quick ? 1 : 5;
   const int chars = quick ? 20 : 60;

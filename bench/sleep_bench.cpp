@@ -117,6 +117,7 @@ const char* WineVersion() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::PrintBuild();
   // "--quick" cuts the repetitions to a tenth (a smoke run of the benchmark itself).
   const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
 

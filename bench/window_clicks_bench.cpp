@@ -247,6 +247,7 @@ double PrintLookupCosts(const std::string& selector, HWND child, HWND main, int 
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::PrintBuild();
   const Options o = ParseOptions(argc, argv);
   Say("Window-bound clicks into target.exe: %d a way\n", o.clicks);
 

@@ -85,17 +85,19 @@ if(ORVO_PRODUCT)
       set(target orvo_product64)
       set(toolchain toolchain-mingw64.cmake)
     endif()
-    # Benchmarks only where their figures mean something.
+    # The test programs and benchmarks only in the build they run on; the other
+    # build gives the product (the smoke tests drive it from the native build).
     if(arch STREQUAL ORVO_E2E_ARCH)
-      set(bench ON)
+      set(tests ON)
     else()
-      set(bench OFF)
+      set(tests OFF)
     endif()
     ExternalProject_Add(${target}
       SOURCE_DIR ${CMAKE_SOURCE_DIR}
       BINARY_DIR ${CMAKE_BINARY_DIR}/${arch}
       CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/${toolchain}
-                 ${ORVO_PRODUCT_ARGS} -DORVO_BENCH=${bench}
+                 ${ORVO_PRODUCT_ARGS} -DORVO_BENCH=${tests}
+                 -DORVO_E2E_PROGRAMS=${tests}
       BUILD_ALWAYS 1
       INSTALL_COMMAND "")
   endforeach()

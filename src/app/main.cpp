@@ -7,6 +7,7 @@
 #include "editor/main_window_model.h"
 #include "editor/win32/main_window.h"
 #include "orvolib/win32/dll_companion.h"
+#include "platform/win32/deferred_updates.h"
 #include "platform/win32/win32_desktop.h"
 
 namespace {
@@ -29,7 +30,11 @@ std::string CommandLineText(const wchar_t* arguments) {
 int MessageLoop() {
   MSG msg;
   int status;
-  while ((status = ::GetMessageW(&msg, nullptr, 0, 0)) != 0) {
+  for (;;) {
+    // What the views deferred is shown before the program waits for input.
+    orvo::win32::FlushUpdates(/*throttled=*/false);
+    status = ::GetMessageW(&msg, nullptr, 0, 0);
+    if (status == 0) break;
     if (status == -1) return 1;
     if (orvo::win32::HandleModelessDialogMessage(&msg)) continue;
     ::TranslateMessage(&msg);

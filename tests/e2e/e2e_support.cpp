@@ -21,6 +21,11 @@ class BuildBanner : public ::testing::Environment {
     std::printf("build: %s, %s\n", BuildName(),
                 std::strcmp(emulated, "1") == 0 ? "32-bit code emulated by qemu-user (slow)"
                                                  : "running natively under Wine");
+    if (ProductFolder() != ProgramFolder()) {
+      std::printf("product under test: %s, from %s\n",
+                  ProductIs64Bit() ? "x86-64 build" : "32-bit deliverable (emulated where 32-bit code is)",
+                  ProductFolder().c_str());
+    }
     std::fflush(stdout);
   }
 };
@@ -58,6 +63,28 @@ std::string ProgramFolder() {
   std::string p = path;
   const size_t slash = p.find_last_of("\\/");
   return slash == std::string::npos ? std::string(".") : p.substr(0, slash);
+}
+
+std::string ProductFolder() {
+  char text[MAX_PATH] = "";
+  if (!GetEnvironmentVariableA("ORVO_E2E_PRODUCT_DIR", text, sizeof text) || !*text) {
+    return ProgramFolder();
+  }
+  std::string path = text;
+  // A Linux path from CTest: Wine's Z: drive is the Linux root.
+  if (path[0] == '/') {
+    for (char& c : path) c = c == '/' ? '\\' : c;
+    path = "Z:" + path;
+  }
+  return path;
+}
+
+bool ProductIs64Bit() {
+  char text[16] = "";
+  if (GetEnvironmentVariableA("ORVO_E2E_PRODUCT_ARCH", text, sizeof text)) {
+    return std::strcmp(text, "win64") == 0;
+  }
+  return sizeof(void*) == 8;
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {

@@ -26,6 +26,13 @@ bool WaitUntil(const std::function<bool()>& pred, DWORD timeoutMs);
 
 // The folder of the running test program (where ORVO.exe and target.exe are built).
 std::string ProgramFolder();
+// The folder of the ORVO.exe and OrvoLib.dll under test: ORVO_E2E_PRODUCT_DIR when
+// set (the smoke tests of the 32-bit deliverable, run by the x86-64 test programs),
+// else this program's own folder.
+std::string ProductFolder();
+// Whether the product under test is the x86-64 build (ORVO_E2E_PRODUCT_ARCH win32 or
+// win64 when set; else this program's own build).
+bool ProductIs64Bit();
 std::string JoinPath(const std::string& folder, const std::string& name);
 
 // A fresh, empty folder below the test program's folder ("e2e-work\<name>"),

@@ -36,26 +36,22 @@ set(ORVO_E2E_TESTS
 # of scripts/test.sh until they have passed there (`ctest -L pending` runs them).
 set(ORVO_E2E_PENDING)
 # The 32-bit deliverable where it runs emulated: its PE header and resources, one
-# start with its title, the exports of OrvoLib.dll and one SendKeys through it, one
-# command-line script that types into the target.
+# start with its title, the exports of OrvoLib.dll, one command-line script that
+# types into the target and one row that types through OrvoLib.dll. The x86-64 test
+# programs drive it (ORVO_E2E_PRODUCT_DIR), so only ORVO.exe itself runs emulated.
 set(ORVO_E2E_SMOKE)
 if(ORVO_E2E_ARCH STREQUAL "win64")
   set(ORVO_E2E_SMOKE
     "e2e32_main_window|e2e_main_window|Resources.*:Smoke.*"
-    "e2e32_orvolib|e2e_orvolib|OrvoLibTest.ExportsExactlyTheFiveUndecoratedNames:OrvoLibTest.PostsKeysWithTheirLParamsToTheTargetWindow"
-    "e2e32_player|e2e_player|PlayerTest.ScreenRowsClickTypeCheckColoursAndTakeVariables")
+    "e2e32_player|e2e_player|PlayerTest.ScreenRowsClickTypeCheckColoursAndTakeVariables:PlayerTest.WindowRowTypesThroughTheCompanionLibrary")
 endif()
 foreach(entry ${ORVO_E2E_TESTS} ${ORVO_E2E_PENDING} ${ORVO_E2E_SMOKE})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 name)
   list(GET parts 1 program)
   list(GET parts 2 filter)
-  set(dir ${ORVO_E2E_BUILD_DIR})
-  if(name MATCHES "^e2e32_")
-    set(dir ${ORVO_WIN32_DIR})
-  endif()
   add_test(NAME ${name}
-    COMMAND ${ORVO_RUN_WINE} ${dir}/${program}.exe --gtest_filter=${filter}
+    COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/${program}.exe --gtest_filter=${filter}
             --gtest_color=no)
   set_tests_properties(${name} PROPERTIES
     FIXTURES_REQUIRED wine LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600
@@ -71,7 +67,8 @@ endforeach()
 foreach(entry ${ORVO_E2E_SMOKE})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 name)
-  set_tests_properties(${name} PROPERTIES LABELS "e2e;smoke")
+  set_tests_properties(${name} PROPERTIES LABELS "e2e;smoke"
+    ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env;ORVO_E2E_PRODUCT_DIR=${ORVO_WIN32_DIR};ORVO_E2E_PRODUCT_ARCH=win32;ORVO_E2E_TIME_SCALE=20")
 endforeach()
 
 # A picture of the main window for a person: build folder screenshots/main_window.png.

@@ -35,7 +35,7 @@ class OrvoFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = e2e::FreshWorkFolder(e2e::CurrentTestName());
-    ASSERT_TRUE(e2e::CopyInto(e2e::JoinPath(e2e::ProgramFolder(), "ORVO.exe"), folder_))
+    ASSERT_TRUE(e2e::CopyInto(e2e::JoinPath(e2e::ProductFolder(), "ORVO.exe"), folder_))
         << "ORVO.exe next to the test program";
     exe_ = e2e::JoinPath(folder_, "ORVO.exe");
     ini_ = e2e::JoinPath(folder_, "ORVO.ini");
@@ -260,8 +260,8 @@ TEST_F(ShutDown, AMissingIniIsCreatedOnClose) {
 // The ORVO.exe beside this test program is of the test program's own build: the
 // 32-bit deliverable (PE32, i386) or the x86-64 build (PE32+, x86-64).
 TEST(Resources, OrvoExeIsAGuiProgramOfItsBuildWithIconVersionAndManifest) {
-  const bool wide = sizeof(void*) == 8;
-  const std::string exe = e2e::JoinPath(e2e::ProgramFolder(), "ORVO.exe");
+  const bool wide = e2e::ProductIs64Bit();
+  const std::string exe = e2e::JoinPath(e2e::ProductFolder(), "ORVO.exe");
   const std::string data = e2e::ReadWholeFile(exe);
   ASSERT_GT(data.size(), 0x200u);
   const uint32_t pe = *reinterpret_cast<const uint32_t*>(&data[0x3C]);
@@ -303,6 +303,52 @@ TEST(Resources, OrvoExeIsAGuiProgramOfItsBuildWithIconVersionAndManifest) {
   EXPECT_NE(std::string::npos, xml.find("Microsoft.Windows.Common-Controls"));
   EXPECT_NE(std::string::npos, xml.find("PerMonitorV2"));
   FreeLibrary(module);
+}
+
+// The export names of a DLL file, read from its export directory (for any machine,
+// so that a 64-bit test program checks the 32-bit library too). Empty on a bad file.
+std::vector<std::string> ExportNames(const std::string& data) {
+  auto u16 = [&](size_t at) { return at + 2 <= data.size() ? *reinterpret_cast<const uint16_t*>(&data[at]) : 0u; };
+  auto u32 = [&](size_t at) { return at + 4 <= data.size() ? *reinterpret_cast<const uint32_t*>(&data[at]) : 0u; };
+  const size_t pe = u32(0x3C);
+  if (u32(pe) != 0x4550) return {};
+  const size_t optional = pe + 24;
+  const bool plus = u16(optional) == 0x20B;
+  const uint32_t exportRva = u32(optional + (plus ? 112 : 96));
+  const size_t sections = optional + u16(pe + 20);
+  const unsigned count = u16(pe + 6);
+  auto offsetOf = [&](uint32_t rva) -> size_t {
+    for (unsigned i = 0; i < count; ++i) {
+      const size_t h = sections + i * 40;
+      const uint32_t va = u32(h + 12), size = u32(h + 8), raw = u32(h + 20);
+      if (rva >= va && rva < va + size) return raw + (rva - va);
+    }
+    return data.size();
+  };
+  const size_t dir = offsetOf(exportRva);
+  std::vector<std::string> names;
+  const uint32_t n = u32(dir + 24);
+  const size_t table = offsetOf(u32(dir + 32));
+  for (uint32_t i = 0; i < n && i < 64; ++i) {
+    const size_t at = offsetOf(u32(table + 4 * i));
+    if (at >= data.size()) return {};
+    names.emplace_back(data.c_str() + at);
+  }
+  return names;
+}
+
+TEST(Resources, OrvoLibExportsExactlyTheFiveUndecoratedNames) {
+  const std::string dll = e2e::JoinPath(e2e::ProductFolder(), "OrvoLib.dll");
+  const std::string data = e2e::ReadWholeFile(dll);
+  ASSERT_GT(data.size(), 0x200u) << dll;
+  const uint32_t pe = *reinterpret_cast<const uint32_t*>(&data[0x3C]);
+  ASSERT_LT(pe + 24, data.size());
+  EXPECT_EQ(e2e::ProductIs64Bit() ? 0x8664u : 0x14Cu, *reinterpret_cast<const uint16_t*>(&data[pe + 4]));
+  EXPECT_TRUE(*reinterpret_cast<const uint16_t*>(&data[pe + 22]) & IMAGE_FILE_DLL);
+  // Names are sorted in an export directory.
+  const std::vector<std::string> expected = {"Orvo_AttachThreadInput", "Orvo_GetPixel", "Orvo_Paint",
+                                             "Orvo_SendKeys", "Orvo_SetActiveWindow"};
+  EXPECT_EQ(ExportNames(data), expected);
 }
 
 // A picture for a person -------------------------------------------------------------

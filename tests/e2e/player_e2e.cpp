@@ -135,6 +135,26 @@ TEST_F(PlayerTest, ScreenRowsClickTypeCheckColoursAndTakeVariables) {
   EXPECT_EQ(now.y, 9);
 }
 
+// A row bound to a window whose action types in the SendKeys notation goes through
+// the companion library that ORVO loads from its folder.
+TEST_F(PlayerTest, WindowRowTypesThroughTheCompanionLibrary) {
+  e2e::Target target;
+  ASSERT_TRUE(target.Start(folder_));
+  const std::string edit = "[\"Window\"](\"OrvoTarget\",\"ORVO Target\",1)[\"Window\"](\"Edit\",\"\",1)";
+  WriteScript("sendkeys.txt", {Line17("KeyBoardAutoIT", "ok", 0, 0, "0", edit, "1"),
+                               Line17("None", "", 0, 0, "1000", "", "0")});
+  HWND w = PlayAndWaitForWindow();
+  ASSERT_TRUE(w);
+  target.WaitForRecord(
+      [](const InputRecord& r) { return r.name == "WM_KEYUP" && r.id == 201 && r.wParam == 'K'; },
+      e2e::StartTimeoutMs());
+  std::string keys;
+  for (const auto& r : target.Log()) {
+    if (r.name == "WM_KEYDOWN" && r.id == 201) keys.push_back(char(r.wParam));
+  }
+  EXPECT_EQ(keys, "OK");
+}
+
 // The box of a run with no rows, found among the program's windows.
 std::string MessageBoxText(const Process& p, std::string* caption) {
   std::string text;

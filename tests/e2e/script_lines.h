@@ -50,7 +50,7 @@ inline bool WriteScriptFile(const std::string& path, const std::vector<std::stri
 inline std::string OrvoWorkFolder(const std::string& name) {
   const std::string folder = FreshWorkFolder(name);
   for (const char* file : {"ORVO.exe", "OrvoLib.dll"}) {
-    if (!CopyInto(JoinPath(ProgramFolder(), file), folder)) return {};
+    if (!CopyInto(JoinPath(ProductFolder(), file), folder)) return {};
   }
   IniSet(JoinPath(folder, "ORVO.ini"), "CONFIG", "LANGUAGE", "EN");
   return folder;

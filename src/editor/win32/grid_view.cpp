@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/deferred_updates.h"
 #include "keyboard/ansi.h"
 
 namespace orvo::editor {
@@ -39,6 +40,7 @@ bool RegisterGridClass(HINSTANCE instance, WNDPROC proc) {
 GridView::GridView(ScriptGrid& grid) : grid_(grid) {}
 
 GridView::~GridView() {
+  win32::ForgetUpdate(this);
   if (window_) {
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     ::DestroyWindow(window_);
@@ -218,6 +220,12 @@ void GridView::OnGridChanged() {
 }
 
 void GridView::OnSelectionChanged() {
+  if (!window_) return;
+  // A run selects a row at every row: shown at the next pump point.
+  win32::DeferUpdate(this, [this] { ShowSelection(); });
+}
+
+void GridView::ShowSelection() {
   if (!window_) return;
   InvalidateRow(paintedRow_);
   InvalidateRow(grid_.Row());

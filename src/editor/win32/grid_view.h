@@ -59,6 +59,7 @@ class GridView final : public GridObserver {
   void ScrollXTo(int x);
   void SelectRowByUser(int32_t row);
   void InvalidateRow(int32_t row);
+  void ShowSelection();
 
   int Px(int twips) const { return ::MulDiv(twips, dpi_, 1440); }
   int ColWidthPx(int32_t col) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/deferred_updates.h"
 #include "editor/win32/repeat_dialog.h"
 #include "editor/win32/toolbar_icons.h"
 #include "editor/win32/ui_font.h"
@@ -190,6 +191,7 @@ MainWindowView::MainWindowView(win32::Win32Desktop& desktop, CompanionLibrary& c
       gridView_(session_.grid) {}
 
 MainWindowView::~MainWindowView() {
+  win32::ForgetUpdate(this);
   if (window_) {
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   }
@@ -494,8 +496,20 @@ void MainWindowView::SetCommandEnabled(Command command, bool enabled) {
 
 void MainWindowView::SetStatusText(int panel, const std::u16string& text) {
   if (!status_ || panel < 1 || panel > 2) return;
-  ::SendMessageW(status_, SB_SETTEXTW, static_cast<WPARAM>(panel - 1),
-                 reinterpret_cast<LPARAM>(win32::Wide(text)));
+  // A run sets panel 2 twice a row: the text goes up at the next pump point.
+  pendingStatus_[panel - 1] = text;
+  win32::DeferUpdate(this, [this] { ShowStatusTexts(); });
+}
+
+void MainWindowView::ShowStatusTexts() {
+  for (int i = 0; i < 2; ++i) {
+    if (!pendingStatus_[i]) continue;
+    if (status_) {
+      ::SendMessageW(status_, SB_SETTEXTW, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(win32::Wide(*pendingStatus_[i])));
+    }
+    pendingStatus_[i].reset();
+  }
 }
 
 void MainWindowView::MinimizeToTray() {

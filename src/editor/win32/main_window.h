@@ -3,6 +3,7 @@
 // order, the run commands and the shut-down writes.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "editor/main_window_model.h"
@@ -57,6 +58,7 @@ class MainWindowView final : public PlayerView {
   void RestoreFromTray() override;
 
  private:
+  void ShowStatusTexts();
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -95,6 +97,7 @@ class MainWindowView final : public PlayerView {
   HWND frame2_ = nullptr;
   HWND actionPanel_ = nullptr;
   HWND status_ = nullptr;
+  std::optional<std::u16string> pendingStatus_[2];
   HMENU menuBar_ = nullptr;
   HFONT font_ = nullptr;
   HICON icon_ = nullptr;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "platform/win32/deferred_updates.h"
 #include "platform/win32/win32_desktop.h"
 
 namespace orvo::win32 {
@@ -61,6 +62,7 @@ void Win32Clock::Sleep(uint32_t ms) { ::Sleep(ms); }
 void Win32Clock::Yield() { ::Sleep(0); }
 
 void Win32Clock::PumpMessages() {
+  FlushUpdates(/*throttled=*/true);
   MSG msg;
   while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -120,6 +122,7 @@ LRESULT CALLBACK CentringProc(int code, WPARAM wParam, LPARAM lParam) noexcept {
 
 int32_t Win32Dialogs::MessageBox(Hwnd owner, const std::u16string& text,
                                  const std::u16string& caption, uint32_t flags, Hwnd centreOver) {
+  FlushUpdates(/*throttled=*/false);  // a modal loop is no pump point of ours
   HWND over = ToHwnd(centreOver);
   if (!over || !::IsWindow(over)) {
     return ::MessageBoxW(ToHwnd(owner), Wide(text), Wide(caption), flags);
@@ -136,6 +139,7 @@ int32_t Win32Dialogs::MessageBox(Hwnd owner, const std::u16string& text,
 
 int32_t Win32Dialogs::MessageBoxIndirect(Hwnd owner, const std::u16string& text,
                                          const std::u16string& caption) {
+  FlushUpdates(/*throttled=*/false);  // a modal loop is no pump point of ours
   MSGBOXPARAMSW params{};
   params.cbSize = sizeof params;
   // No owner named: the program's active window, if it has one.
@@ -185,10 +189,12 @@ std::optional<std::string> AskFileName(Hwnd owner, const std::string& filter, bo
 }  // namespace
 
 std::optional<std::string> Win32Dialogs::OpenFileName(Hwnd owner, const std::string& filter) {
+  FlushUpdates(/*throttled=*/false);  // a modal loop is no pump point of ours
   return AskFileName(owner, filter, false);
 }
 
 std::optional<std::string> Win32Dialogs::SaveFileName(Hwnd owner, const std::string& filter) {
+  FlushUpdates(/*throttled=*/false);  // a modal loop is no pump point of ours
   return AskFileName(owner, filter, true);
 }
 
