@@ -11,12 +11,13 @@
 #undef Yield
 
 #include "orvolib/dll/win32_platform.h"
+#include "platform/win32/window_handle.h"
 
 namespace orvo::orvolib {
 namespace {
 
-HWND ToHwnd(Hwnd h) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(h)); }
-Hwnd FromHwnd(HWND h) { return static_cast<Hwnd>(reinterpret_cast<uintptr_t>(h)); }
+using win32::FromHwnd;
+using win32::ToHwnd;
 
 Colour ReadPixel(HDC dc, int32_t x, int32_t y) {
   if (dc == nullptr) return kInvalidColour;
