@@ -65,7 +65,22 @@ Hwnd Win32Windows::GetWindow(Hwnd w, uint32_t cmd) { return FromHwnd(::GetWindow
 Hwnd Win32Windows::GetParent(Hwnd w) { return FromHwnd(::GetParent(ToHwnd(w))); }
 
 int32_t Win32Windows::GetWindowLong(Hwnd w, int32_t index) {
-  return static_cast<int32_t>(::GetWindowLongA(ToHwnd(w), index));
+  // The pointer-sized fields are read whole: 64-bit Windows refuses them to
+  // GetWindowLongA. The parent or owner is a window handle, which fits; a child's
+  // id is the small number given at its creation.
+  switch (index) {
+    case GWLP_HWNDPARENT:
+      return static_cast<int32_t>(
+          FromHwnd(reinterpret_cast<HWND>(::GetWindowLongPtrA(ToHwnd(w), index))));
+    case GWLP_ID:
+      return static_cast<int32_t>(::GetWindowLongPtrA(ToHwnd(w), index));
+    case GWLP_HINSTANCE:
+    case GWLP_WNDPROC:
+    case GWLP_USERDATA:
+      return 0;  // addresses, which no 32-bit value holds
+    default:
+      return static_cast<int32_t>(::GetWindowLongA(ToHwnd(w), index));
+  }
 }
 
 std::string Win32Windows::ClassName(Hwnd w) {
