@@ -71,7 +71,9 @@ std::string Win32Platform::KeyboardLayoutName() {
 }
 
 bool Win32Platform::PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
-  return ::PostMessageA(ToHwnd(w), msg, wParam, lParam) != FALSE;
+  // 32 bits of key flags, unsigned in a 64-bit LPARAM as the system's own key-ups.
+  const LPARAM flags = static_cast<LPARAM>(static_cast<uint32_t>(lParam));
+  return ::PostMessageA(ToHwnd(w), msg, wParam, flags) != FALSE;
 }
 
 bool Win32Platform::SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) {

@@ -198,12 +198,19 @@ void Win32Windows::DrawHighlightFrame(Hwnd w, int32_t thickness) {
 
 // ---------------------------------------------------------------- messages
 
+// The lParam of an input message is 32 bits of flags or a packed point. A 64-bit
+// LPARAM takes them unsigned, as MAKELPARAM and the system's own messages do: a
+// key-up is 0x00000000C0xxxxxx there, not sign-extended.
+namespace {
+LPARAM InputLParam(int32_t lParam) { return static_cast<LPARAM>(static_cast<uint32_t>(lParam)); }
+}  // namespace
+
 bool Win32Messages::PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
-  return ::PostMessageA(ToHwnd(w), msg, wParam, lParam) != FALSE;
+  return ::PostMessageA(ToHwnd(w), msg, wParam, InputLParam(lParam)) != FALSE;
 }
 
 bool Win32Messages::PostMessageW(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
-  return ::PostMessageW(ToHwnd(w), msg, wParam, lParam) != FALSE;
+  return ::PostMessageW(ToHwnd(w), msg, wParam, InputLParam(lParam)) != FALSE;
 }
 
 bool Win32Messages::SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) {
