@@ -245,14 +245,16 @@ TEST_F(ShutDown, AMissingIniIsCreatedOnClose) {
 
 // The program's resources -----------------------------------------------------------
 
-TEST(Resources, OrvoExeIs32BitGuiWithIconVersionAndManifest) {
+TEST(Resources, OrvoExeIsAGuiProgramOfItsBuildsMachineWithIconVersionAndManifest) {
   const std::string exe = e2e::JoinPath(e2e::ProgramFolder(), "ORVO.exe");
   const std::string data = e2e::ReadWholeFile(exe);
   ASSERT_GT(data.size(), 0x200u);
   const uint32_t pe = *reinterpret_cast<const uint32_t*>(&data[0x3C]);
   ASSERT_LT(pe + 0x60, data.size());
-  EXPECT_EQ(0x14Cu, *reinterpret_cast<const uint16_t*>(&data[pe + 4])) << "i386 machine";
-  // Optional header starts at pe + 24; Subsystem is at offset 68 of it.
+  // i386 in the 32-bit build, x86-64 in the 64-bit one, as this test program.
+  const uint16_t machine = sizeof(void*) == 8 ? 0x8664 : 0x14C;
+  EXPECT_EQ(machine, *reinterpret_cast<const uint16_t*>(&data[pe + 4])) << "machine";
+  // Optional header starts at pe + 24; Subsystem is at offset 68 of it (in both forms).
   EXPECT_EQ(2u, *reinterpret_cast<const uint16_t*>(&data[pe + 24 + 68])) << "GUI subsystem";
 
   HICON large = nullptr, small = nullptr;
