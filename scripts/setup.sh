@@ -5,7 +5,7 @@ set -euo pipefail
 
 need_pkgs=(cmake g++ make googletest libgtest-dev clang libclang-rt-14-dev
            g++-mingw-w64-i686 mingw-w64-i686-dev
-           xvfb xauth imagemagick x11-apps x11-utils xdotool fonts-dejavu-core)
+           xvfb xauth imagemagick x11-apps x11-utils xdotool fonts-dejavu-core zip unzip)
 need_i386=(wine wine32)
 
 missing=()
