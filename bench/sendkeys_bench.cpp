@@ -62,7 +62,7 @@ struct Target {
       char role[32] = "";
       unsigned long hwnd = 0;
       if (std::sscanf(line, "%31s hwnd=0x%lx", role, &hwnd) != 2) continue;
-      HWND w = reinterpret_cast<HWND>(static_cast<uintptr_t>(hwnd));
+      HWND w = reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(hwnd)));
       if (std::string(role) == "main") main = w;
       if (std::string(role) == "edit1") edit = w;
     }

@@ -7,6 +7,14 @@ set(ORVO_STATIC_LINK -static -static-libgcc -static-libstdc++)
 add_compile_options(-Wall -Wno-unused-parameter -municode)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
+# x86-64: a cast of an integer of another width to a pointer is an error (handles
+# widen from 32 bits only in platform/win32/window_handle.h). g++ already rejects a
+# cast of a pointer to a narrower integer in C++; the C form is named for C sources.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  add_compile_options(-Werror=int-to-pointer-cast
+                      $<$<COMPILE_LANGUAGE:C>:-Werror=pointer-to-int-cast>)
+endif()
+
 add_library(orvo_core STATIC ${ORVO_CORE_SOURCES})
 target_include_directories(orvo_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 

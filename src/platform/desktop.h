@@ -41,6 +41,8 @@ class WindowOps {
                           const std::optional<std::string>& title) = 0;
   virtual Hwnd GetWindow(Hwnd w, uint32_t cmd) = 0;  // GW_* commands
   virtual Hwnd GetParent(Hwnd w) = 0;
+  // GWL_* fields; GWL_HWNDPARENT gives the handle, and the fields that hold
+  // addresses (the instance, the window procedure, the user data) read 0.
   virtual int32_t GetWindowLong(Hwnd w, int32_t index) = 0;
   virtual std::string ClassName(Hwnd w) = 0;
   virtual std::string WindowText(Hwnd w) = 0;

@@ -35,8 +35,10 @@ foreach(name ${ORVO_E2E_PROGRAMS})
   # They start ORVO.exe and target.exe from their own folder.
   add_dependencies(${name} ORVO target)
 endforeach()
-# OrvoLib.dll is loaded by name from beside the program, with the program's binding.
+# OrvoLib.dll is loaded by name from beside the program, with the program's binding
+# (which reads a library's header with the core).
 target_include_directories(e2e_orvolib PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_orvolib PRIVATE orvo_core)
 add_dependencies(e2e_orvolib OrvoLib)
 
 # The player tests write script files with the core's scrambler and hand OrvoLib.dll

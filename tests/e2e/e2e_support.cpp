@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <sstream>
 
 namespace e2e {
@@ -325,6 +326,20 @@ uint32_t Number(const std::map<std::string, std::string>& f, const char* key) {
   return static_cast<uint32_t>(strtoul(it->second.c_str(), nullptr, 0));
 }
 
+// A message parameter: 32 bits, as every input message carries them. Upper bits
+// (a 64-bit sender that sign-extended a key-up's flags) fail the test reading it.
+uint32_t Parameter(const std::map<std::string, std::string>& f, const char* key,
+                   const std::string& line) {
+  auto it = f.find(key);
+  if (it == f.end()) return 0;
+  const unsigned long long value = strtoull(it->second.c_str(), nullptr, 0);
+  static std::set<std::string> told;  // the log is read again and again: once a line
+  if (value > 0xFFFFFFFFull && told.insert(line).second) {
+    ADD_FAILURE() << key << " beyond 32 bits in the target's log: " << line;
+  }
+  return static_cast<uint32_t>(value);
+}
+
 }  // namespace
 
 std::vector<InputRecord> ReadInputLog(const std::string& path) {
@@ -337,8 +352,8 @@ std::vector<InputRecord> ReadInputLog(const std::string& path) {
     InputRecord r;
     const auto f = Fields(line, &r.name);
     r.msg = Number(f, "msg");
-    r.wParam = Number(f, "wParam");
-    r.lParam = Number(f, "lParam");
+    r.wParam = Parameter(f, "wParam", line);
+    r.lParam = Parameter(f, "lParam", line);
     r.time = static_cast<int32_t>(strtol(f.count("time") ? f.at("time").c_str() : "0",
                                          nullptr, 10));
     r.id = static_cast<int>(strtol(f.count("id") ? f.at("id").c_str() : "0", nullptr, 10));
@@ -366,7 +381,9 @@ bool Target::Start(const std::string& folder, const std::string& title) {
   while (std::getline(in, line)) {
     std::string role;
     const auto f = Fields(line, &role);
-    windows_[role] = reinterpret_cast<HWND>(static_cast<uintptr_t>(Number(f, "hwnd")));
+    // 32 bits, widened by sign extension as platform/win32/window_handle.h explains.
+    const int32_t handle = static_cast<int32_t>(Number(f, "hwnd"));
+    windows_[role] = reinterpret_cast<HWND>(static_cast<intptr_t>(handle));
   }
   return windows_.count("main") && IsWindow(windows_["main"]);
 }

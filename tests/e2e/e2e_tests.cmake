@@ -31,6 +31,7 @@ set(ORVO_E2E_TESTS
   "e2e_player|e2e_player|PlayerTest.*"
   "e2e_file_commands|e2e_player|FileCommandsTest.*"
   "e2e_window|e2e_window|WindowRowsTest.*"
+  "e2e_win32_menus|e2e_window|Win32Menus.*"
 )
 # Not yet proven under the emulated Wine of this machine: label "pending", left out
 # of scripts/test.sh until they have passed there (`ctest -L pending` runs them).
@@ -69,6 +70,19 @@ foreach(entry ${ORVO_E2E_SMOKE})
   list(GET parts 0 name)
   set_tests_properties(${name} PROPERTIES LABELS "e2e;smoke"
     ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env;ORVO_E2E_PRODUCT_DIR=${ORVO_WIN32_DIR};ORVO_E2E_PRODUCT_ARCH=win32;ORVO_E2E_TIME_SCALE=20")
+endforeach()
+
+# The packages for users: made from the two product builds, then each unpacked into
+# an empty folder where ORVO starts and plays a one-row script.
+add_test(NAME e2e_package_make COMMAND ${CMAKE_SOURCE_DIR}/scripts/package.sh
+         ${ORVO_WIN32_DIR} ${ORVO_WIN64_DIR} ${CMAKE_BINARY_DIR}/dist)
+set_tests_properties(e2e_package_make PROPERTIES FIXTURES_SETUP orvo_package LABELS e2e TIMEOUT 300)
+foreach(arch win32 win64)
+  add_test(NAME e2e_package_${arch} COMMAND ${ORVO_E2E_DIR}/package_test.sh
+           ${CMAKE_BINARY_DIR}/dist/ORVO-${PROJECT_VERSION}-${arch}.zip)
+  set_tests_properties(e2e_package_${arch} PROPERTIES
+    FIXTURES_REQUIRED "wine;orvo_package" LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600
+    ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env")
 endforeach()
 
 # A picture of the main window for a person: build folder screenshots/main_window.png.

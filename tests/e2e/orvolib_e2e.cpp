@@ -1,7 +1,7 @@
 // OrvoLib.dll under Wine: its exports bound by name, SendKeys texts posted to the
 // target program and typed on the screen, pixels of the target's known colours,
 // Wine's notepad typed into, and the program's binding when the library or an
-// export is missing.
+// export is missing, or the library is built for the other machine.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +12,8 @@
 #include "target_suite.h"
 #include "orvolib/win32/dll_companion.h"
 #include "orvolib/win32/orvolib_api.h"
+#include "platform/pe_image.h"
+#include "platform/win32/window_handle.h"
 
 namespace {
 
@@ -371,10 +373,10 @@ TEST_F(OrvoLibTest, BindingCallsTheLibraryLoadedByName) {
   POINT red = {160, 195};
   ClientToScreen(main, &red);
   EXPECT_EQ(companion.GetPixel(red.x, red.y, 0), RGB(255, 0, 0));
-  EXPECT_EQ(companion.SendKeys("ok", orvo::Hwnd(reinterpret_cast<uintptr_t>(edit))), 1);
+  EXPECT_EQ(companion.SendKeys("ok", orvo::win32::FromHwnd(edit)), 1);
   EXPECT_TRUE(e2e::WaitUntil([&] { return WindowText(edit) == "ok"; }, e2e::Scaled(10000)));
-  EXPECT_EQ(companion.AttachThreadInput(orvo::Hwnd(reinterpret_cast<uintptr_t>(main)), 0), 1);
-  EXPECT_EQ(companion.SetActiveWindow(orvo::Hwnd(reinterpret_cast<uintptr_t>(main))), 1);
+  EXPECT_EQ(companion.AttachThreadInput(orvo::win32::FromHwnd(main), 0), 1);
+  EXPECT_EQ(companion.SetActiveWindow(orvo::win32::FromHwnd(main)), 1);
   EXPECT_EQ(told.count, 0);
 }
 
@@ -386,7 +388,7 @@ TEST_F(OrvoLibTest, BindingTellsOnceWhenTheFileIsMissingAndGivesNeutralResults) 
         told.text = text;
       },
       "OrvoLibMissing.dll");
-  const orvo::Hwnd window = orvo::Hwnd(reinterpret_cast<uintptr_t>(edit));
+  const orvo::Hwnd window = orvo::win32::FromHwnd(edit);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(companion.SendKeys("abc", window), 0);
     EXPECT_EQ(companion.GetPixel(10, 10, 0), orvo::kInvalidColour);
@@ -418,6 +420,91 @@ TEST_F(OrvoLibTest, BindingNamesTheMissingExports) {
   EXPECT_NE(text.find("Orvo_SendKeys, Orvo_GetPixel, Orvo_AttachThreadInput, Orvo_SetActiveWindow"),
             std::string::npos)
       << text;
+}
+
+// The other build's OrvoLib.dll (32-bit for this 64-bit program, or the reverse):
+// the file ORVO_OTHER_ORVOLIB names (a Windows path, or under Wine a Unix one), or
+// else the one in the sibling build folder (build/win32 beside build/win64).
+std::string OtherBuildLibrary() {
+  char given[MAX_PATH] = "";
+  const DWORD n = GetEnvironmentVariableA("ORVO_OTHER_ORVOLIB", given, MAX_PATH);
+  if (n > 0 && n < MAX_PATH) {
+    std::string path = given;
+    if (path[0] == '/') {
+      for (char& c : path) c = c == '/' ? '\\' : c;
+      path = "Z:" + path;  // Wine's drive for the Unix root
+    }
+    return path;
+  }
+  const std::string here = e2e::ProgramFolder();
+  const std::string builds = here.substr(0, here.find_last_of("\\/"));
+  return e2e::JoinPath(e2e::JoinPath(builds, sizeof(void*) == 8 ? "win32" : "win64"),
+                       orvo::orvolib::kLibraryFile);
+}
+
+orvo::PeMachine OtherMachine() {
+  return sizeof(void*) == 8 ? orvo::PeMachine::kI386 : orvo::PeMachine::kAmd64;
+}
+
+// A library for the other machine, beside the program under its own name; gone
+// again when the test ends.
+class OtherMachineLibrary {
+ public:
+  explicit OtherMachineLibrary(const char* name)
+      : path_(e2e::JoinPath(e2e::ProgramFolder(), name)) {
+    DeleteFileA(path_.c_str());
+  }
+  ~OtherMachineLibrary() { DeleteFileA(path_.c_str()); }
+  // Why it could not be placed; empty when it is there.
+  std::string Place() {
+    const std::string from = OtherBuildLibrary();
+    const auto header = orvo::ReadPeHeader(e2e::ReadWholeFile(from));
+    if (!header || !header->isDll || header->machine != uint16_t(OtherMachine())) {
+      return "no OrvoLib.dll of the other machine at " + from +
+             " (build the other product folder, or set ORVO_OTHER_ORVOLIB)";
+    }
+    if (!CopyFileA(from.c_str(), path_.c_str(), FALSE)) return "could not copy " + from;
+    return {};
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+TEST_F(OrvoLibTest, BindingNamesALibraryBuiltForTheOtherMachine) {
+  OtherMachineLibrary other("OrvoLibOtherMachine.dll");
+  const std::string why = other.Place();
+  if (!why.empty()) GTEST_SKIP() << why;
+  Told told;
+  orvo::win32::DllCompanion companion(
+      [&](const std::u16string& text, const std::u16string&) {
+        ++told.count;
+        told.text = text;
+      },
+      "OrvoLibOtherMachine.dll");
+  const orvo::Hwnd window = orvo::win32::FromHwnd(edit);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(companion.SendKeys("abc", window), 0);
+    EXPECT_EQ(companion.GetPixel(10, 10, 0), orvo::kInvalidColour);
+    EXPECT_EQ(companion.AttachThreadInput(window, 1), 0);
+    EXPECT_EQ(companion.SetActiveWindow(window), 0);
+  }
+  EXPECT_FALSE(companion.Loaded());
+  EXPECT_EQ(told.count, 1);
+  const std::string text = Narrow(told.text);
+  printf("told: %s\n", text.c_str());
+  const std::string expected =
+      sizeof(void*) == 8
+          ? " is a 32-bit (x86) library, and this ORVO is 64-bit (x64): it needs the 64-bit "
+            "(x64) OrvoLibOtherMachine.dll in its folder."
+          : " is a 64-bit (x64) library, and this ORVO is 32-bit (x86): it needs the 32-bit "
+            "(x86) OrvoLibOtherMachine.dll in its folder.";
+  EXPECT_NE(text.find("The companion library " + other.Path() + expected), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("do nothing until ORVO is started again"), std::string::npos) << text;
+  Sleep(e2e::Scaled(300));
+  EXPECT_EQ(WindowText(edit), "");
 }
 
 }  // namespace

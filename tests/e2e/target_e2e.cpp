@@ -82,7 +82,7 @@ TEST_F(TargetProgram, LogsPostedInputWithExactParameters) {
              r.lParam == static_cast<uint32_t>(p.lParam);
     });
     EXPECT_EQ(p.name, r.name) << "not logged with its exact wParam and lParam";
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(target_->Window(p.role)), r.hwnd);
+    EXPECT_EQ(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(target_->Window(p.role))), r.hwnd);
   }
   // The posted character reached the Edit.
   char text[64] = "";

@@ -1,10 +1,12 @@
 // Rows bound to a window, played by ORVO.exe under Wine: selectors built on the
 // real desktop find a restarted program's windows again; a script drives a
 // covered target by posted messages (clicks at client points, text, key codes,
-// wheel notches, window moves); a row types into Wine's own Notepad.
+// wheel notches, window moves); a row types into Wine's own Notepad. And the menu
+// conversion through the Win32 layer's menu access.
 // The Windows headers come first, through the product's Win32 layer
 // (winsock2.h must precede windows.h).
 #include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_menus.h"
 
 #include <gtest/gtest.h>
 
@@ -329,6 +331,39 @@ TEST_F(WindowRowsTest, RowTypesIntoWineNotepad) {
   SendMessageA(editor, EM_SETMODIFY, FALSE, 0);
   orvo_.PostCloseToWindows();
   notepad.End(e2e::Scaled(5000));
+}
+
+// ---------------------------------------------------------------- menu access
+
+std::wstring MenuText(HMENU menu, int pos) {
+  wchar_t text[64] = L"";
+  GetMenuStringW(menu, static_cast<UINT>(pos), text, 64, MF_BYPOSITION);
+  return text;
+}
+
+// A menu bar of this program in typing notation, converted through the product's
+// menu access: captions at every depth become Unicode, a separator stays one.
+// (Another process's menus are out of reach under Wine, so not ORVO.exe's own.)
+TEST(Win32Menus, MenuBarConversionWritesUnicodeCaptionsAtEveryDepth) {
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  HMENU recent = CreatePopupMenu();
+  AppendMenuA(recent, MF_STRING, 3, "Ta65p tin");
+  AppendMenuA(file, MF_STRING, 1, "Mo73");
+  AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(file, MF_POPUP, reinterpret_cast<UINT_PTR>(recent), "Ga62n d9a6y");
+  AppendMenuA(file, MF_STRING, 2, "Thoa1t");
+  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "He65 tho61ng");
+  orvo::win32::Win32MenuAccess menus;
+  orvo::ConvertMenuBar(menus, orvo::win32::FromMenu(bar));
+  EXPECT_EQ(MenuText(bar, 0), L"H\u1EC7 th\u1ED1ng");
+  EXPECT_EQ(MenuText(file, 0), L"M\u1EDF");
+  EXPECT_EQ(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR, UINT(MF_SEPARATOR));
+  EXPECT_EQ(MenuText(file, 2), L"G\u1EA7n \u0111\u00E2y");
+  EXPECT_EQ(GetSubMenu(file, 2), recent);
+  EXPECT_EQ(MenuText(recent, 0), L"T\u1EADp tin");
+  EXPECT_EQ(MenuText(file, 3), L"Tho\u00E1t");
+  DestroyMenu(bar);
 }
 
 }  // namespace

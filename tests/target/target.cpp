@@ -26,6 +26,9 @@
 // (shown here on two lines):
 //   <name> msg=0x<4 hex> wParam=0x<8 hex> lParam=0x<8 hex> time=<decimal> id=<decimal>
 //     hwnd=0x<8 hex> us=<decimal>
+// wParam and lParam are written whole: in the 64-bit build a value with any of its
+// upper 32 bits set has 16 hex digits (an input message carries 32 bits; more is
+// the sender's fault, and shows).
 // <name> is the message's name (WM_LBUTTONDOWN...); id is the receiving window's
 // control id (0 for a top-level window); time is GetMessageTime(); us is when the
 // line was written, in microseconds of the performance counter since the program
@@ -138,8 +141,9 @@ void LogInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!name) return;
   const long long us = MicrosecondsSinceStart();
   const int id = (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) ? GetDlgCtrlID(hwnd) : 0;
-  WriteLine("%s msg=0x%04X wParam=0x%08lX lParam=0x%08lX time=%ld id=%d hwnd=0x%08lX us=%lld",
-            name, msg, static_cast<unsigned long>(wParam), static_cast<unsigned long>(lParam),
+  WriteLine("%s msg=0x%04X wParam=0x%08llX lParam=0x%08llX time=%ld id=%d hwnd=0x%08lX us=%lld",
+            name, msg, static_cast<unsigned long long>(wParam),
+            static_cast<unsigned long long>(static_cast<ULONG_PTR>(lParam)),
             GetMessageTime(), id, static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hwnd)),
             us);
 }

@@ -8,16 +8,15 @@
 #include "orvolib/window_exports.h"
 
 #include "orvolib/win32/orvolib_api.h"
+#include "platform/win32/window_handle.h"
 
 namespace {
-
-using orvo::Hwnd;
 
 // Lives for the life of the process: the dead keys and the two attachments.
 orvo::orvolib::SendKeysProcessState sendKeysState;
 orvo::orvolib::PixelAttachState pixelState;
 
-Hwnd ToHwnd32(HWND h) { return static_cast<Hwnd>(reinterpret_cast<uintptr_t>(h)); }
+using orvo::win32::FromHwnd;
 
 }  // namespace
 
@@ -26,7 +25,7 @@ extern "C" {
 int32_t WINAPI Orvo_SendKeys(const char* text, HWND window) noexcept {
   try {
     orvo::orvolib::Win32Platform platform;
-    return orvo::orvolib::OrvoSendKeys(platform, sendKeysState, text, ToHwnd32(window));
+    return orvo::orvolib::OrvoSendKeys(platform, sendKeysState, text, FromHwnd(window));
   } catch (...) {
     return 1;
   }
@@ -35,7 +34,7 @@ int32_t WINAPI Orvo_SendKeys(const char* text, HWND window) noexcept {
 uint32_t WINAPI Orvo_GetPixel(int32_t x, int32_t y, HWND window) noexcept {
   try {
     orvo::orvolib::Win32Platform platform;
-    return orvo::orvolib::OrvoGetPixel(platform, pixelState, x, y, ToHwnd32(window));
+    return orvo::orvolib::OrvoGetPixel(platform, pixelState, x, y, FromHwnd(window));
   } catch (...) {
     return orvo::kInvalidColour;
   }
@@ -51,7 +50,7 @@ int32_t WINAPI Orvo_Paint(HWND window) noexcept {
 int32_t WINAPI Orvo_AttachThreadInput(HWND window, int32_t flag) noexcept {
   try {
     orvo::orvolib::Win32Platform platform;
-    return orvo::orvolib::OrvoAttachThreadInput(platform, ToHwnd32(window), flag);
+    return orvo::orvolib::OrvoAttachThreadInput(platform, FromHwnd(window), flag);
   } catch (...) {
     return 1;
   }
@@ -60,7 +59,7 @@ int32_t WINAPI Orvo_AttachThreadInput(HWND window, int32_t flag) noexcept {
 int32_t WINAPI Orvo_SetActiveWindow(HWND window) noexcept {
   try {
     orvo::orvolib::Win32Platform platform;
-    return orvo::orvolib::OrvoSetActiveWindow(platform, ToHwnd32(window));
+    return orvo::orvolib::OrvoSetActiveWindow(platform, FromHwnd(window));
   } catch (...) {
     return 1;
   }

@@ -11,12 +11,13 @@
 #undef Yield
 
 #include "orvolib/dll/win32_platform.h"
+#include "platform/win32/window_handle.h"
 
 namespace orvo::orvolib {
 namespace {
 
-HWND ToHwnd(Hwnd h) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(h)); }
-Hwnd FromHwnd(HWND h) { return static_cast<Hwnd>(reinterpret_cast<uintptr_t>(h)); }
+using win32::FromHwnd;
+using win32::ToHwnd;
 
 Colour ReadPixel(HDC dc, int32_t x, int32_t y) {
   if (dc == nullptr) return kInvalidColour;
@@ -70,7 +71,9 @@ std::string Win32Platform::KeyboardLayoutName() {
 }
 
 bool Win32Platform::PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
-  return ::PostMessageA(ToHwnd(w), msg, wParam, lParam) != FALSE;
+  // 32 bits of key flags, unsigned in a 64-bit LPARAM as the system's own key-ups.
+  const LPARAM flags = static_cast<LPARAM>(static_cast<uint32_t>(lParam));
+  return ::PostMessageA(ToHwnd(w), msg, wParam, flags) != FALSE;
 }
 
 bool Win32Platform::SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) {

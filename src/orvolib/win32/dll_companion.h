@@ -1,7 +1,9 @@
 // The program's binding to OrvoLib.dll. The library is loaded by name at the
 // first call of any of its functions and kept for the life of the program. When
 // the file or one of the exports cannot be loaded, the user is told once, naming
-// the file, and the run goes on with a neutral result for each call:
+// the file (a library built for the other machine, 32-bit beside a 64-bit program
+// or the reverse, is named by its full path with what each is), and the run goes
+// on with a neutral result for each call:
 //   SendKeys: nothing typed, 0;  GetPixel: CLR_INVALID (no colour test matches);
 //   AttachThreadInput, SetActiveWindow: nothing done, 0.
 #pragma once

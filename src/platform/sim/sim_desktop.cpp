@@ -273,7 +273,6 @@ int32_t SimDesktop::GetWindowLong(Hwnd w, int32_t index) {
   if (!x) return 0;
   if (index == win::GWL_ID) return x->spec.controlId;
   if (index == win::GWL_STYLE) return x->spec.style;
-  if (index == win::GWL_HINSTANCE) return 0x400000;
   if (index == win::GWL_HWNDPARENT) {
     return static_cast<int32_t>(x->spec.parent != kNoWindow ? x->spec.parent : x->spec.owner);
   }

@@ -65,7 +65,22 @@ Hwnd Win32Windows::GetWindow(Hwnd w, uint32_t cmd) { return FromHwnd(::GetWindow
 Hwnd Win32Windows::GetParent(Hwnd w) { return FromHwnd(::GetParent(ToHwnd(w))); }
 
 int32_t Win32Windows::GetWindowLong(Hwnd w, int32_t index) {
-  return static_cast<int32_t>(::GetWindowLongA(ToHwnd(w), index));
+  // The pointer-sized fields are read whole: 64-bit Windows refuses them to
+  // GetWindowLongA. The parent or owner is a window handle, which fits; a child's
+  // id is the small number given at its creation.
+  switch (index) {
+    case GWLP_HWNDPARENT:
+      return static_cast<int32_t>(
+          FromHwnd(reinterpret_cast<HWND>(::GetWindowLongPtrA(ToHwnd(w), index))));
+    case GWLP_ID:
+      return static_cast<int32_t>(::GetWindowLongPtrA(ToHwnd(w), index));
+    case GWLP_HINSTANCE:
+    case GWLP_WNDPROC:
+    case GWLP_USERDATA:
+      return 0;  // addresses, which no 32-bit value holds
+    default:
+      return static_cast<int32_t>(::GetWindowLongA(ToHwnd(w), index));
+  }
 }
 
 std::string Win32Windows::ClassName(Hwnd w) {
@@ -183,12 +198,19 @@ void Win32Windows::DrawHighlightFrame(Hwnd w, int32_t thickness) {
 
 // ---------------------------------------------------------------- messages
 
+// The lParam of an input message is 32 bits of flags or a packed point. A 64-bit
+// LPARAM takes them unsigned, as MAKELPARAM and the system's own messages do: a
+// key-up is 0x00000000C0xxxxxx there, not sign-extended.
+namespace {
+LPARAM InputLParam(int32_t lParam) { return static_cast<LPARAM>(static_cast<uint32_t>(lParam)); }
+}  // namespace
+
 bool Win32Messages::PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
-  return ::PostMessageA(ToHwnd(w), msg, wParam, lParam) != FALSE;
+  return ::PostMessageA(ToHwnd(w), msg, wParam, InputLParam(lParam)) != FALSE;
 }
 
 bool Win32Messages::PostMessageW(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
-  return ::PostMessageW(ToHwnd(w), msg, wParam, lParam) != FALSE;
+  return ::PostMessageW(ToHwnd(w), msg, wParam, InputLParam(lParam)) != FALSE;
 }
 
 bool Win32Messages::SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) {

@@ -1,9 +1,14 @@
 #include "platform/win32/win32_menus.h"
 
+#include <cstddef>
+
 namespace orvo::win32 {
 namespace {
-// The item record in its first form (44 bytes), which every Windows reads.
-constexpr UINT kMenuItemRecordSize = 44;
+// The item record in its first form, without the item bitmap, which every Windows
+// reads: 44 bytes in a 32-bit program, 72 in a 64-bit one (its handles and
+// pointers are 8 bytes wide, and 64-bit Windows rejects the 32-bit size).
+constexpr UINT kMenuItemRecordSize = offsetof(MENUITEMINFOW, hbmpItem);
+static_assert(offsetof(MENUITEMINFOA, hbmpItem) == kMenuItemRecordSize);
 constexpr UINT kTextBuffer = 255;
 }  // namespace
 

@@ -5,10 +5,8 @@
 
 namespace orvo::win32 {
 
-inline HMENU ToMenu(uint32_t menu) { return reinterpret_cast<HMENU>(static_cast<uintptr_t>(menu)); }
-inline uint32_t FromMenu(HMENU menu) {
-  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(menu));
-}
+inline HMENU ToMenu(uint32_t menu) { return static_cast<HMENU>(HandleFrom32(menu)); }
+inline uint32_t FromMenu(HMENU menu) { return HandleTo32(menu); }
 
 class Win32MenuAccess final : public MenuAccess {
  public:

@@ -24,7 +24,8 @@ HICON WindowIcon(HWND window) {
   return icon;
 }
 
-// The record in its first form: 88 bytes with a tip of 64 characters.
+// The record in its first form, with a tip of 64 characters (88 bytes in a 32-bit
+// program; NOTIFYICONDATAA_V1_SIZE is right for either width).
 NOTIFYICONDATAA IconRecord(const TrayIcon& icon) {
   NOTIFYICONDATAA record{};
   record.cbSize = NOTIFYICONDATAA_V1_SIZE;

@@ -40,14 +40,9 @@
 #include <string>
 
 #include "platform/types.h"
+#include "platform/win32/window_handle.h"
 
 namespace orvo::win32 {
-
-// The core keeps window handles as 32-bit values; the product is a 32-bit program.
-inline HWND ToHwnd(Hwnd h) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(h)); }
-inline Hwnd FromHwnd(HWND h) {
-  return static_cast<Hwnd>(reinterpret_cast<uintptr_t>(h));
-}
 
 // UTF-16 texts of the core as the W functions take them (wchar_t is 16-bit here).
 inline const wchar_t* Wide(const std::u16string& s) {
