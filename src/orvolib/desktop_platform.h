@@ -44,6 +44,7 @@ class DesktopPlatform : public LibraryPlatform {
   bool ShowWindow(Hwnd w, int32_t cmd) override { return d_.windows.ShowWindow(w, cmd); }
   bool SetForegroundWindow(Hwnd w) override { return d_.windows.SetForegroundWindow(w); }
   bool BringWindowToTop(Hwnd w) override { return d_.windows.BringWindowToTop(w); }
+  Hwnd TopWindow() override { return d_.windows.FindWindow(std::nullopt, std::nullopt); }
   Hwnd TopLevelOf(Hwnd w) override {
     for (Hwnd parent = d_.windows.GetParent(w); parent != kNoWindow; parent = d_.windows.GetParent(w)) {
       w = parent;

@@ -38,6 +38,7 @@ class LibraryPlatform {
   virtual bool BringWindowToTop(Hwnd w) = 0;
   // GetAncestor(GA_ROOT): the top-level window a window belongs to (itself when top-level).
   virtual Hwnd TopLevelOf(Hwnd w) = 0;
+  virtual Hwnd TopWindow() = 0;  // the first top-level window in Z order (GetTopWindow(NULL))
   virtual Hwnd SetActiveWindow(Hwnd w) = 0;
   virtual bool AttachThreadInput(uint32_t fromThread, uint32_t toThread, bool attach) = 0;
   virtual uint32_t WindowThread(Hwnd w) = 0;  // GetWindowThreadProcessId, 0 when none

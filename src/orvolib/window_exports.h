@@ -85,7 +85,11 @@ inline int32_t OrvoAttachThreadInput(LibraryPlatform& p, Hwnd window, int32_t fl
   } else {
     p.AttachThreadInput(c, t, false);
   }
-  p.BringWindowToTop(p.TopLevelOf(window));
+  // Raising a window that is already the active one on top changes nothing, and
+  // costs a round trip to its thread and the window manager at every row.
+  const Hwnd top = p.TopLevelOf(window);
+  if (top != kNoWindow && p.GetForegroundWindow() == top && p.TopWindow() == top) return 1;
+  p.BringWindowToTop(top);
   return 1;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "keyboard/vietnamese.h"
 #include "script/settings.h"
 #include "script_lines.h"
 #include "targeting/window_targeting.h"

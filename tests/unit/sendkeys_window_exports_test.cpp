@@ -178,6 +178,22 @@ TEST_F(SendKeysLibraryWindowTest, AttachThreadInputAttachesOnlyAnAnsweringWindow
   EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(SendKeysLibraryWindowTest, AttachThreadInputLeavesTheActiveTopWindowWhereItIs) {
+  sim.BringWindowToTop(target);
+  sim.SetForeground(target);
+  sim.ClearLogs();
+  EXPECT_EQ(orvolib::OrvoAttachThreadInput(platform, target, 1), 1);
+  EXPECT_EQ(Log(), (Lines{"AttachThreadInput 1000 7 on"}));
+  // Active but covered by another window: raised.
+  sim::WindowSpec other;
+  other.className = "Other";
+  other.rect = {0, 0, 10, 10};
+  sim.BringWindowToTop(sim.AddWindow(other));
+  sim.ClearLogs();
+  EXPECT_EQ(orvolib::OrvoAttachThreadInput(platform, target, 0), 1);
+  EXPECT_EQ(Log(), (Lines{"AttachThreadInput 1000 7 off", "BringWindowToTop 0x10020"}));
+}
+
 TEST_F(SendKeysLibraryWindowTest, SetActiveWindowActivatesAndGivesOne) {
   EXPECT_EQ(orvolib::OrvoSetActiveWindow(platform, target), 1);
   EXPECT_EQ(Log(), (Lines{"SetActiveWindow 0x10020"}));

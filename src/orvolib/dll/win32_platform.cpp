@@ -92,6 +92,8 @@ bool Win32Platform::SetForegroundWindow(Hwnd w) {
   return ::SetForegroundWindow(ToHwnd(w)) != FALSE;
 }
 bool Win32Platform::BringWindowToTop(Hwnd w) { return ::BringWindowToTop(ToHwnd(w)) != FALSE; }
+Hwnd Win32Platform::TopWindow() { return FromHwnd(::GetTopWindow(nullptr)); }
+
 Hwnd Win32Platform::TopLevelOf(Hwnd w) {
   HWND root = ::GetAncestor(ToHwnd(w), GA_ROOT);
   return root ? FromHwnd(root) : w;
