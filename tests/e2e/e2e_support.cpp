@@ -327,14 +327,18 @@ uint32_t Number(const std::map<std::string, std::string>& f, const char* key) {
 }
 
 // A message parameter: 32 bits, as every input message carries them. Upper bits
-// (a 64-bit sender that sign-extended a key-up's flags) fail the test reading it.
+// (a 64-bit sender that sign-extended a key-up's flags) fail the test reading it;
+// from a 32-bit product the system itself sign-extends a negative lParam on its
+// way into a 64-bit target, as it does on 64-bit Windows.
 uint32_t Parameter(const std::map<std::string, std::string>& f, const char* key,
                    const std::string& line) {
   auto it = f.find(key);
   if (it == f.end()) return 0;
   const unsigned long long value = strtoull(it->second.c_str(), nullptr, 0);
   static std::set<std::string> told;  // the log is read again and again: once a line
-  if (value > 0xFFFFFFFFull && told.insert(line).second) {
+  const bool widenedBySystem = !ProductIs64Bit() && (value >> 32) == 0xFFFFFFFFull &&
+                               (value & 0x80000000ull) != 0;
+  if (value > 0xFFFFFFFFull && !widenedBySystem && told.insert(line).second) {
     ADD_FAILURE() << key << " beyond 32 bits in the target's log: " << line;
   }
   return static_cast<uint32_t>(value);

@@ -87,8 +87,10 @@ scale=1
 
 # ---------------------------------------------------------------- settings and script
 
-x=345
-y=267
+# A point of its own for each run: Wine skips a cursor move to where it believes the
+# cursor already is (the last run's point), and it does not see xdotool's moves.
+x=$((300 + RANDOM % 400))
+y=$((200 + RANDOM % 300))
 printf '[CONFIG]\r\nLANGUAGE=EN\r\nCONTROL_HANDLE=0\r\nORVOMSG=0\r\n' >"$app/ORVO.ini"
 # Number, Actions, Values, X, Y, MouseX, MouseY, Pos X, Pos Y, Wait, Ctrl, Shift,
 # Alt, the action code, window selector, handle.
