@@ -64,8 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     orvo::orvolib::SendKeysProcessState state;
     const bool capsBefore = sim.GetKeyState(0x14) & 1;
     Check(orvo::orvolib::OrvoSendKeys(platform, state, text.c_str(), withWindow ? target : 0) == 1);
-    // Whatever the text did to Caps Lock is undone.
+    // Whatever the text did to Caps Lock is undone, a Caps Lock it held included.
     Check(bool(sim.GetKeyState(0x14) & 1) == capsBefore);
+    Check((sim.GetKeyState(0x14) & 0x8000) == 0);
     for (const auto& m : sim.PostedLog()) Check(m.window == target);
     if (!withWindow) Check(sim.PostedLog().empty());
   }
