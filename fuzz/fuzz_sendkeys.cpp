@@ -47,6 +47,14 @@ uint64_t ReadAll(std::string_view text) {
   return taps;
 }
 
+// Waits sleep on the virtual clock instead of spinning: the spun wait has unit
+// tests of its own, and the fuzzer's time is better spent on texts.
+class SleepingPlatform : public orvo::orvolib::DesktopPlatform {
+ public:
+  using DesktopPlatform::DesktopPlatform;
+  uint32_t SpinThresholdMs() override { return 0; }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,12 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     spec.threadId = 7;
     const orvo::Hwnd target = sim.AddWindow(spec);
     sim.SetForeground(target);
-    orvo::orvolib::DesktopPlatform platform(sim.desktop());
+    SleepingPlatform platform(sim.desktop());
     orvo::orvolib::SendKeysProcessState state;
     const bool capsBefore = sim.GetKeyState(0x14) & 1;
     Check(orvo::orvolib::OrvoSendKeys(platform, state, text.c_str(), withWindow ? target : 0) == 1);
-    // Whatever the text did to Caps Lock is undone.
+    // Whatever the text did to Caps Lock is undone, a Caps Lock it held included.
     Check(bool(sim.GetKeyState(0x14) & 1) == capsBefore);
+    Check((sim.GetKeyState(0x14) & 0x8000) == 0);
     for (const auto& m : sim.PostedLog()) Check(m.window == target);
     if (!withWindow) Check(sim.PostedLog().empty());
   }

@@ -79,8 +79,18 @@ class SendKeysEngine {
           break;
       }
     }
-    SetToggleKey(win::VK_CAPITAL, capsWasOn);
+    RestoreCapsLock(capsWasOn);
     if (window_ != kNoWindow) DetachThreads();
+  }
+
+  // The end of the Caps Lock guard. A Caps Lock that the text left held down does
+  // not toggle when it is pressed again, so it is let go first.
+  void RestoreCapsLock(bool wasOn) {
+    if (IsKeyDown(win::VK_CAPITAL)) {
+      SendKeyUp(win::VK_CAPITAL, false);
+      Delay(kKeyDelayMs);
+    }
+    SetToggleKey(win::VK_CAPITAL, wasOn);
   }
 
   ModifierFlags Modifiers() const { return modifiers_; }

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iterator>
 #include <map>
+#include <random>
+#include <string_view>
 
+#include "keyboard/ansi.h"
 #include "platform/sim/sim_companion.h"
 #include "platform/sim/sim_desktop.h"
 #include "player/file_script_runner.h"
@@ -162,6 +167,135 @@ TEST_F(ScriptDocumentTest, NewScriptEmptiesGridAndPath) {
   EXPECT_TRUE(doc.ScriptName().empty());
   EXPECT_EQ(view.status[2], u"Line:");
   EXPECT_EQ(view.status[1], u"kept");
+}
+
+// ---------------------------------------------------------------- damaged files
+
+// A few changes of the kinds that a damaged disk, a cut-off copy or a careless hand
+// edit make: flipped bits, changed, inserted and removed bytes, separators and line
+// ends where they do not belong, a cut end. Raw mt19937 output only, so every
+// standard library makes the same files.
+std::string Mutate(std::string text, std::mt19937& rng) {
+  static const std::string_view kPieces[] = {"<#>", "<#", "#>", "\r\n", "\r", "\n", {"\0", 1}, "\xFF", "\"", "["};
+  auto at = [&](size_t size) { return size == 0 ? 0 : size_t(rng() % size); };
+  const int changes = 1 + int(rng() % 3);
+  for (int i = 0; i < changes; ++i) {
+    switch (rng() % 6) {
+      case 0:  // flipped bits
+        for (int n = 1 + int(rng() % 8); n > 0 && !text.empty(); --n) {
+          text[at(text.size())] ^= char(1u << (rng() % 8));
+        }
+        break;
+      case 1:  // a byte of any value
+        if (!text.empty()) text[at(text.size())] = char(rng() % 256);
+        break;
+      case 2:  // a cut end
+        text.resize(at(text.size() + 1));
+        break;
+      case 3: {  // random bytes inserted
+        std::string bytes(1 + rng() % 16, '\0');
+        for (char& c : bytes) c = char(rng() % 256);
+        text.insert(at(text.size() + 1), bytes);
+        break;
+      }
+      case 4: {  // a piece of the format where it does not belong
+        const std::string_view piece = kPieces[rng() % std::size(kPieces)];
+        text.insert(at(text.size() + 1), piece.data(), piece.size());
+        break;
+      }
+      case 5: {  // a span removed
+        const size_t from = at(text.size() + 1);
+        text.erase(from, 1 + rng() % 64);
+        break;
+      }
+    }
+  }
+  return text;
+}
+
+TEST_F(ScriptDocumentTest, DamagedScriptFilesLoadOrNameTheirSkippedLinesAndStayUnchanged) {
+  // Scripts as the Save command writes them...
+  auto saved = [&](const std::string& name) {
+    sim.QueueSaveFileName("C:\\scripts\\" + name);
+    doc.SaveScriptAs();
+    return *sim.ReadFile("C:\\scripts\\" + name);
+  };
+  std::vector<std::string> originals;
+  originals.push_back(saved("empty.txt"));
+  const std::string selector = SelectorElement("Notepad", "Untitled - Notepad", 1) + SelectorElement("Edit", "", 1);
+  const char* const codes[] = {"LeftClick", "KeyBoardAutoIT", "MouseMove", "KeyBoardDownUp", "None", "WheelDown"};
+  for (int r = 0; r < 30; ++r) {
+    AddRow(codes[r % 6], r % 2 ? "Hello {ENTER}" : "Nh\xE2p chu\xF4\xE9t");
+    const int32_t row = grid.Rows() - 1;
+    grid.SetTextMatrix(row, kColActions, "Go\xF5 ph\xEDm AutoIT");
+    for (int c = kColX; c <= kColPosY; ++c) grid.SetTextMatrix(row, c, std::to_string(37 * r + c));
+    grid.SetTextMatrix(row, kColWait, r % 3 ? "100;300" : "2000");
+    grid.SetTextMatrix(row, kColSyntax, r % 4 ? selector : "");
+    grid.SetTextMatrix(row, kColColor, r % 5 ? "16777215" : "");
+    if (r == 4) originals.push_back(saved("short.txt"));
+  }
+  originals.push_back(saved("long.txt"));
+  // ...and one of the older line forms: 16 and 12 fields, and a whole line scrambled.
+  originals.push_back("1<#>Click<#><#>300<#>200<#>50<#>x<#>Move<#>" + selector + "<#>0<#>y<#>65280\r\n" +
+                      "002<#>Old<#>KeyPress<#>1<#>2<#>3<#>4<#>5<#>6<#>7<#>0<#>0<#>0<#>KeyPress<#><#>0\r\n" +
+                      ScrambleText(WriteScriptLine(grid, 1), kLegacyLineKey) + "\r\n\r\n");
+
+  std::mt19937 rng(4491);
+  int clean = 0, withSkippedLines = 0, nothingRead = 0;
+  for (int i = 0; i < 1000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "damaged_%04d.txt", i);
+    const std::string path = std::string("C:\\scripts\\") + name;
+    const std::string bytes = Mutate(originals[size_t(i) % originals.size()], rng);
+    sim.SetFile(path, bytes);
+    const auto stamp = sim.Stamp(path);
+    sim.ClearLogs();
+    AddRow("None", "replaced by the Open");
+
+    sim.QueueOpenFileName(path);
+    doc.OpenScript();
+
+    SCOPED_TRACE(name);
+    // Opening reads the file and nothing else.
+    EXPECT_EQ(*sim.ReadFile(path), bytes);
+    EXPECT_EQ(sim.Stamp(path), stamp);
+    EXPECT_EQ(doc.ScriptPath(), path);
+
+    // Every line of a known form is a row; the lines that could not be read are named.
+    int32_t rows = 0, lineNumber = 0;
+    std::string skipped;
+    int named = 0;
+    for (std::string_view line : SplitLines(bytes)) {
+      ++lineNumber;
+      const LineStatus status = ReadScriptLine(line, true).status;
+      if (status == LineStatus::Row) ++rows;
+      if (status != LineStatus::Unreadable) continue;
+      if (named == 20) {
+        skipped += ", ...";
+      } else if (named < 20) {
+        skipped += (named > 0 ? ", " : "") + std::to_string(lineNumber);
+      }
+      ++named;
+    }
+    ASSERT_EQ(grid.Rows(), rows + 1);
+    for (int32_t r = 1; r <= rows; ++r) EXPECT_EQ(grid.TextMatrix(r, 0), FormatRowNumber(r));
+    EXPECT_EQ(view.status[2], u"Line:0/" + AnsiToUnicode(std::to_string(rows)));
+    if (named == 0) {
+      EXPECT_TRUE(sim.MessageBoxes().empty());
+      ++clean;
+    } else {
+      ASSERT_EQ(sim.MessageBoxes().size(), 1u);
+      EXPECT_EQ(sim.MessageBoxes()[0].text,
+                AnsiToUnicode("Some lines of " + std::string(name) +
+                              " could not be read and were skipped: " + skipped + "."));
+      ++withSkippedLines;
+    }
+    if (rows == 0) ++nothingRead;
+  }
+  // The damage reaches every outcome (491, 509 and 322 of the 1,000 files).
+  EXPECT_GT(clean, 250);
+  EXPECT_GT(withSkippedLines, 250);
+  EXPECT_GT(nothingRead, 100);
 }
 
 TEST(ScriptPaths, NamesAndQuotes) {

@@ -334,6 +334,34 @@ TEST_F(SendKeysTest, CapsLockGuardSwitchesCapsOffForTheTextAndBack) {
   EXPECT_TRUE(CapsOn());
 }
 
+TEST_F(SendKeysTest, CapsLockGuardLetsGoOfACapsLockTheTextHoldsBeforeToggling) {
+  // Found by fuzzing: the text leaves Caps Lock down, and a key that is down does
+  // not toggle when pressed again.
+  const char* const found = "{CAPSLOCK   down}{a up up}\xE6{xyz 25]";
+  for (const bool capsBefore : {false, true}) {
+    for (const Hwnd w : {kNoWindow, target}) {
+      SCOPED_TRACE(testing::Message() << "caps " << capsBefore << " window " << w);
+      if (CapsOn() != capsBefore) {
+        sim.KeybdEvent(win::VK_CAPITAL, 0x3A, 0);
+        sim.KeybdEvent(win::VK_CAPITAL, 0x3A, win::KEYEVENTF_KEYUP);
+      }
+      Send(found, w);
+      EXPECT_EQ(CapsOn(), capsBefore);
+      EXPECT_FALSE(KeyDown(win::VK_CAPITAL));
+    }
+  }
+
+  // Caps Lock was off: the text's down switches it on; the guard lets it go and
+  // taps it off.
+  sim.KeybdEvent(win::VK_CAPITAL, 0x3A, 0);
+  sim.KeybdEvent(win::VK_CAPITAL, 0x3A, win::KEYEVENTF_KEYUP);
+  ASSERT_FALSE(CapsOn());
+  platform.log.clear();
+  Send("{CAPSLOCK down}");
+  EXPECT_EQ(Keys(), (Lines{"kbd 14 3A down", "kbd 14 3A up", "kbd 14 3A down", "kbd 14 3A up"}));
+  EXPECT_FALSE(CapsOn());
+}
+
 // ---------------------------------------------------------------- untypeable characters
 
 TEST_F(SendKeysTest, UntypeableCharactersGoOutAsAltCodes) {
