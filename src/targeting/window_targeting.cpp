@@ -39,14 +39,18 @@ const std::vector<std::string>& ArgumentKeywords() {
   return keywords;
 }
 
-// Where the next keyword starts at or after from, in the lower-cased text.
+// Where the next keyword starts at or after from, in the lower-cased text. One
+// pass that stops at the first: searching the rest of the text for each keyword in
+// turn made a selector of a few hundred elements take time in the square of its
+// length.
 size_t NextKeyword(const std::string& lowerText, size_t from) {
-  size_t best = std::string::npos;
-  for (const auto& k : ArgumentKeywords()) {
-    const size_t at = lowerText.find(k, from);
-    if (at < best) best = at;
+  for (size_t at = lowerText.find('[', from); at != std::string::npos;
+       at = lowerText.find('[', at + 1)) {
+    for (const auto& k : ArgumentKeywords()) {
+      if (lowerText.compare(at, k.size(), k) == 0) return at;
+    }
   }
-  return best;
+  return std::string::npos;
 }
 
 // The text between the end of the first `open` and the start of `close` found

@@ -144,6 +144,37 @@ TEST_F(TargetingTest, MalformedSelectorsGiveNoWindowAndNoCrash) {
   EXPECT_EQ(steps[0].number, 32767);
 }
 
+TEST(SelectorReading, AnArgumentEndsAtTheNearestKeywordInAnyLetterCase) {
+  struct Case {
+    std::string text;
+    std::vector<SelectorStep> steps;
+  };
+  const Case cases[] = {
+      {"[\"WINDOW\"](\"A\",\"b\",1)[\"cLiCkLeFt\"](1,2)[\"Window\"](\"C\",\"\",2)",
+       {{"A", "b", 1}, {"C", "", 2}}},
+      {"[\"Window\"](\"A\",\"\",1)[\"Move\"][\"ClickLeftDown\"][\"Window\"](\"B\",\"\",3)",
+       {{"A", "", 1}, {"B", "", 3}}},
+      // A keyword inside the caption ends the argument there.
+      {"[\"Window\"](\"A\",\"x[\"Delay\"]y\",1)", {{"A", "", 0}}},
+      // The name runs to the first "]": the head is not a window name, and its
+      // argument runs to the end.
+      {"[[[\"Window\"](\"A\",\"\",3)", {}},
+      {"x[\"Window\"](\"A\",\"c\",1)[\"Window\"]", {{"A", "c", 1}, {"", "", 0}}},
+      {"[\"SendKey\"](\"[\"Window\"](\"A\",\"\",1)\")[\"window\"](\"B\",\"q\",4)",
+       {{"A", "", 1}, {"B", "q", 4}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto steps = ParseSelector(c.text);
+    ASSERT_EQ(steps.size(), c.steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+      EXPECT_EQ(steps[i].className, c.steps[i].className);
+      EXPECT_EQ(steps[i].caption, c.steps[i].caption);
+      EXPECT_EQ(steps[i].number, c.steps[i].number);
+    }
+  }
+}
+
 TEST(SelectorNames, CaptionsLoseBracketsAndBothNamesAreTrimmed) {
   EXPECT_EQ(CleanCaption("  Save [x] (1) #<a>  "), "Save x 1 a");
   EXPECT_EQ(CleanCaption(std::string(300, 'c')).size(), 259u);
