@@ -9,6 +9,12 @@ option(ORVO_PRODUCT "Build ORVO.exe with mingw and run the Wine end-to-end tests
 option(ORVO_FUZZ "Build the libFuzzer targets with clang" ON)
 
 set(ORVO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# ccache for the native objects too: the ASan builds of the tests are the slow part.
+find_program(ORVO_CCACHE ccache)
+if(ORVO_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ORVO_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${ORVO_CCACHE})
+endif()
 if(ORVO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -71,7 +77,6 @@ if(ORVO_PRODUCT)
   set_property(CACHE ORVO_E2E_ARCH PROPERTY STRINGS win32 win64)
   message(STATUS "End-to-end tests and benchmarks run on the ${ORVO_E2E_ARCH} build")
 
-  find_program(ORVO_CCACHE ccache)
   set(ORVO_PRODUCT_ARGS -DCMAKE_BUILD_TYPE=Release)
   if(ORVO_CCACHE)
     list(APPEND ORVO_PRODUCT_ARGS -DCMAKE_CXX_COMPILER_LAUNCHER=${ORVO_CCACHE}
