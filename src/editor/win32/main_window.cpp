@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win32/deferred_updates.h"
+#include "editor/win32/main_window_ids.h"
 #include "editor/win32/repeat_dialog.h"
 #include "editor/win32/toolbar_icons.h"
 #include "editor/win32/ui_font.h"
@@ -20,53 +21,7 @@ constexpr const char* kHelpPageAddress = "";
 constexpr const char* kHomePageAddress = "";
 constexpr const char* kLocalHelpDocument = "Velmora.doc";
 
-enum ControlId : int {
-  kIdFrame2 = 100,
-  kIdActionPanel,  // FraWindowsInfomation
-  kIdFrame1,
-  kIdGrid,  // MSFGCommand
-  kIdStatus,  // StatusBar1
 
-  kCmdNew = 200,
-  kCmdOpen,
-  kCmdSave,
-  kCmdImport,
-  kCmdVariable,
-  kCmdOptionTool,
-  kCmdVN,
-  kCmdUK,
-  kCmdOSK,
-  kCmdHide,
-  kCmdChangeProcess,
-  kCmdExit,
-
-  kCmdRun = 300,
-  kCmdPause,
-  kCmdStop,
-  kCmdRepeat,
-  kCmdRecorder,
-  kCmdInsert,
-  kCmdInsertBelow,
-  kCmdEdit,
-  kCmdDelete,
-  kCmdUp,
-  kCmdDown,
-
-  kMnuNewScript = 400,
-  kMnuOpenScript,
-  kMnuImportScript,
-  kMnuSaveScript,
-  kMnuSaveAs,
-  kMnuShortCutDesktop,
-  kMnuDivider,  // mnuAAAAAAAAA
-  kMnuExit,
-  kMnuWindowsManager,
-  kMnuHotKy,
-  kMnuBuild,
-  kMnuOptions,
-  kMnuHelpOffline,
-  kMnuHomePage,
-};
 
 }  // namespace
 
