@@ -25,11 +25,11 @@ using e2e::Process;
 constexpr const char* kMainClass = "ORVOMainWindow";
 // Control ids of the main window (editor/win32/main_window_ids.h).
 constexpr int kIdActionPanel = 101, kIdFrame1 = 102, kIdGrid = 103, kIdFrame2 = 100;
-constexpr int kCmdSave = 202, kCmdOpen = 201;
+constexpr int kCmdSave = 202, kCmdOpen = 201, kCmdVN = 206, kCmdUK = 207;
 constexpr int kCmdInsert = 305, kCmdInsertBelow = 306, kCmdEdit = 307, kCmdDelete = 308, kCmdUp = 309,
               kCmdDown = 310;
 constexpr int kTxtX = 502, kTxtY = 503, kCobMouseEvent = 505, kCobKeystore = 506, kChkCtrl = 510,
-              kTxtDelay = 513, kTxtCell = 600;
+              kTxtDelay = 513, kLblMilliseconds = 515, kChkHandle = 516, kTxtCell = 600;
 
 // The Unix path of a Windows path, as Wine maps it.
 std::string UnixPath(const std::string& windows) {
@@ -90,6 +90,12 @@ void Screenshot(const std::string& name) {
   const int code = RunUnix("/usr/bin/import -window root " + folder + "/editor_" + name + ".png");
   printf("screenshot %s/editor_%s.png: %s\n", folder.c_str(), name.c_str(), code == 0 ? "taken" : "failed");
   fflush(stdout);
+}
+
+std::wstring WideTextOf(HWND w) {
+  wchar_t buffer[1024] = L"";
+  SendMessageW(w, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer));
+  return buffer;
 }
 
 std::string TextOf(HWND w) {
@@ -399,6 +405,27 @@ TEST_F(EditorTest, LongScriptOpensAndScrollsToItsMiddle) {
   EXPECT_GT(row, 30000);
   EXPECT_LT(row, 70000);
   Screenshot("long_script_middle");
+}
+
+// The flag buttons relabel the panel; the chosen action stays chosen, and the
+// Vietnamese entries read right with no VNI font.
+TEST_F(EditorTest, LanguageSwitchKeepsTheActionAndRelabelsThePanel) {
+  Choose(16);
+  HWND frame2 = GetDlgItem(main_, kIdFrame2);
+  Click(GetDlgItem(frame2, kCmdUK));
+  const std::wstring vietnameseEntry = L"G\u00F5 k\u00FD t\u1EF1 v\u0103n b\u1EA3n";
+  EXPECT_TRUE(e2e::WaitUntil([&] { return WideTextOf(Panel(kCobMouseEvent)) == vietnameseEntry; }, 10000));
+  EXPECT_EQ(SendMessageA(Panel(kCobMouseEvent), CB_GETCURSEL, 0, 0), 16);
+  EXPECT_TRUE(WideTextOf(Panel(kChkHandle)) == L"\u0110i\u1EC1u khi\u1EC3n theo c\u1EED\u0061 s\u1ED5");
+  EXPECT_TRUE(WideTextOf(Panel(kLblMilliseconds)) == L"(1000 = 1 gi\u00E2y)");
+  Screenshot("vietnamese");
+
+  Click(GetDlgItem(frame2, kCmdVN));
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] { return WideTextOf(Panel(kCobMouseEvent)) == L"Keyboard: Enter characters text"; }, 10000));
+  EXPECT_EQ(SendMessageA(Panel(kCobMouseEvent), CB_GETCURSEL, 0, 0), 16);
+  EXPECT_TRUE(WideTextOf(Panel(kChkHandle)) == L"Control on windows selected");
+  EXPECT_TRUE(WideTextOf(Panel(kLblMilliseconds)) == L"(milliseconds)");
 }
 
 }  // namespace
