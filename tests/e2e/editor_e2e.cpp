@@ -336,6 +336,21 @@ TEST_F(EditorTest, ComposeMoveEditDeleteAndSaveRowByRow) {
   Screenshot("inline_editor");
   Key("Escape");
   EXPECT_FALSE(IsWindowVisible(cell_));
+  // Opened again, the right arrow twice at the end of the text moves to the next
+  // column (X) without opening it; F2 opens that one.
+  Key("F2");
+  ASSERT_TRUE(IsWindowVisible(cell_));
+  EXPECT_EQ(TextOf(cell_), "xyz");
+  Key("Right");
+  EXPECT_TRUE(IsWindowVisible(cell_));
+  Key("Right");
+  EXPECT_FALSE(IsWindowVisible(cell_));
+  Key("F2");
+  ASSERT_TRUE(IsWindowVisible(cell_));
+  EXPECT_EQ(TextOf(cell_), "100");
+  Type("150");
+  Key("Return");
+  EXPECT_FALSE(IsWindowVisible(cell_));
   // A double click on row 3's value ("a"), the new text typed over it, Enter to close.
   ClickCell(3, 2, 2);
   ASSERT_TRUE(IsWindowVisible(cell_)) << "a double click did not open the inline editor";
@@ -356,7 +371,7 @@ TEST_F(EditorTest, ComposeMoveEditDeleteAndSaveRowByRow) {
   ChooseFile(kCmdSave, saved);
   const auto rows = SavedRows(saved);
   const std::vector<std::vector<std::string>> expected = {
-      {"001", "Mouse move", "xyz", "100", "200", "100", "200", "", "", "50", "0", "0", "0", "MouseMove", "",
+      {"001", "Mouse move", "xyz", "150", "200", "100", "200", "", "", "50", "0", "0", "0", "MouseMove", "",
        "0", ""},
       {"002", "None", "b", "100", "200", "100", "200", "", "", "50", "0", "0", "0", "None", "", "0", ""},
       {"003", "Keyboard: Enter characters text", "hello", "100", "200", "100", "200", "", "", "50", "1", "0",

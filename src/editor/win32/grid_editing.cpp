@@ -41,10 +41,15 @@ void GridEditing::ShowCellEditor(int32_t row, int32_t col, const std::string& te
   grid_.ShowCellEditor(row, col, AnsiToUnicode(text));
 }
 
-void GridEditing::HideCellEditor() { grid_.HideCellEditor(); }
+void GridEditing::HideCellEditor() {
+  cellHadFocus_ = ::GetFocus() == grid_.CellEditor();
+  grid_.HideCellEditor();
+}
 
 void GridEditing::FocusGrid() {
-  if (grid_.Window()) ::SetFocus(grid_.Window());
+  // An edit ended by a click elsewhere leaves the focus where the user put it.
+  if (cellHadFocus_ && grid_.Window()) ::SetFocus(grid_.Window());
+  cellHadFocus_ = false;
 }
 
 }  // namespace orvo::editor

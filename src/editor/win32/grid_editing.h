@@ -33,6 +33,7 @@ class GridEditing final : public ScriptEditorView {
   ScriptEditor editor_;
   ActionPanelView panelView_;
   HWND rowToolbar_ = nullptr;
+  bool cellHadFocus_ = false;  // txtCell had the focus when it was hidden
 };
 
 }  // namespace orvo::editor

@@ -251,6 +251,23 @@ void GridView::ShowSelection() {
   InvalidateRow(grid_.Row());
   // The running row and the row picked by the keyboard stay in view.
   EnsureRowVisible(grid_.Row());
+  // So does a single current cell (the inline editor's arrows move it).
+  if (grid_.Col() == grid_.ColSel()) EnsureColVisible(grid_.Col());
+}
+
+void GridView::EnsureColVisible(int32_t col) {
+  if (!window_ || col < 1 || col >= grid_.Cols() || ColWidthPx(col) == 0) return;
+  RECT rc{};
+  ::GetClientRect(window_, &rc);
+  int left = 0;  // from the first scrolling column
+  for (int32_t c = 1; c < col; ++c) left += ColWidthPx(c);
+  const int right = left + ColWidthPx(col);
+  const int view = std::max(1, static_cast<int>(rc.right) - FixedWidth());
+  if (left < scrollX_) {
+    ScrollXTo(left);
+  } else if (right > scrollX_ + view) {
+    ScrollXTo(std::min(left, right - view));
+  }
 }
 
 void GridView::InvalidateRow(int32_t row) {

@@ -51,6 +51,8 @@ class GridView final : public GridObserver {
 
   // Scrolls so that the row is in view.
   void EnsureRowVisible(int32_t row);
+  // Scrolls sideways so that the column is in view.
+  void EnsureColVisible(int32_t col);
   int32_t TopRow() const { return topRow_; }
 
   // GridObserver
