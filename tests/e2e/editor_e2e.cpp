@@ -29,7 +29,7 @@ constexpr int kCmdSave = 202, kCmdOpen = 201, kCmdVN = 206, kCmdUK = 207;
 constexpr int kCmdInsert = 305, kCmdInsertBelow = 306, kCmdEdit = 307, kCmdDelete = 308, kCmdUp = 309,
               kCmdDown = 310;
 constexpr int kTxtX = 502, kTxtY = 503, kCobMouseEvent = 505, kCobKeystore = 506, kChkCtrl = 510,
-              kTxtDelay = 513, kLblMilliseconds = 515, kChkHandle = 516, kTxtCell = 600;
+              kTxtColor = 508, kCmdUpdateColor = 509, kTxtDelay = 513, kLblMilliseconds = 515, kChkHandle = 516, kTxtCell = 600;
 
 // The Unix path of a Windows path, as Wine maps it.
 std::string UnixPath(const std::string& windows) {
@@ -441,6 +441,21 @@ TEST_F(EditorTest, LanguageSwitchKeepsTheActionAndRelabelsThePanel) {
   EXPECT_EQ(SendMessageA(Panel(kCobMouseEvent), CB_GETCURSEL, 0, 0), 16);
   EXPECT_TRUE(WideTextOf(Panel(kChkHandle)) == L"Control on windows selected");
   EXPECT_TRUE(WideTextOf(Panel(kLblMilliseconds)) == L"(milliseconds)");
+}
+
+// "Get color" reads the screen at the panel's point through OrvoLib.dll: here a
+// cell of a "Mouse move" row, drawn in that action's magenta.
+TEST_F(EditorTest, GetColorReadsThePanelPointOnTheScreen) {
+  Choose(15);
+  Click(RowButton(kCmdInsert));
+  Choose(0);
+  Click(RowButton(kCmdInsert));  // row 1 no longer selected: drawn in its own colour
+  const POINT p = CellCentre(1, 2);
+  Fill(kTxtX, std::to_string(p.x));
+  Fill(kTxtY, std::to_string(p.y));
+  Click(Panel(kCmdUpdateColor));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return TextOf(Panel(kTxtColor)) == "16711935"; }, 10000))
+      << "colour read: " << TextOf(Panel(kTxtColor));
 }
 
 }  // namespace
