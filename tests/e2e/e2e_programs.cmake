@@ -52,15 +52,13 @@ target_include_directories(e2e_window PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_window PRIVATE orvo_win32)
 add_dependencies(e2e_window OrvoLib)
 
-<<<<<<< HEAD
 # The widgets of the dialogs, shown by the test program itself.
+
 target_include_directories(e2e_widgets PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_widgets PRIVATE orvo_views)
-=======
 # The editor test drives the main window with xdotool and reads saved files back
 # with the core's scrambler.
 add_executable(e2e_editor ${CMAKE_SOURCE_DIR}/tests/e2e/editor_e2e.cpp)
 target_include_directories(e2e_editor PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_editor PRIVATE orvo_e2e_support gtest_main orvo_core ${ORVO_STATIC_LINK})
 add_dependencies(e2e_editor ORVO OrvoLib target)
->>>>>>> issue12a
