@@ -53,7 +53,6 @@ target_link_libraries(e2e_window PRIVATE orvo_win32)
 add_dependencies(e2e_window OrvoLib)
 
 # The widgets of the dialogs, shown by the test program itself.
-
 target_include_directories(e2e_widgets PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_widgets PRIVATE orvo_views)
 # The editor test drives the main window with xdotool and reads saved files back
