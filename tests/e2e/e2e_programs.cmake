@@ -50,3 +50,10 @@ add_dependencies(e2e_player OrvoLib)
 target_include_directories(e2e_window PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_window PRIVATE orvo_win32)
 add_dependencies(e2e_window OrvoLib)
+
+# The options and variables dialogs: real clicks and keys through xdotool; the main
+# window's control ids find its toolbar buttons.
+add_executable(e2e_options ${CMAKE_SOURCE_DIR}/tests/e2e/options_e2e.cpp)
+target_include_directories(e2e_options PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_options PRIVATE orvo_e2e_support gtest_main orvo_core ${ORVO_STATIC_LINK})
+add_dependencies(e2e_options ORVO target OrvoLib)
