@@ -245,7 +245,8 @@ std::u16string OptionTooltip(Language language, std::string_view control) {
 
 std::string NumberBoxText(std::string_view stored) {
   const double v = CellNumber(stored);
-  if (v == 0) return "0";  // -0 too
+  // -0, and an exponent beyond any double, show as nothing typed would.
+  if (v == 0 || !std::isfinite(v)) return "0";
   if (std::fabs(v) < 1e15 && v == std::floor(v)) {
     return std::to_string(static_cast<long long>(v));
   }

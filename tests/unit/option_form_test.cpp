@@ -129,7 +129,8 @@ TEST_F(OptionFormTest, SavingWithoutChangesWritesEveryKeyInOrderWithPlainNumbers
 TEST_F(OptionFormTest, NumberBoxesShowTheLeadingNumberOfTheStoredText) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"007", "7"}, {"12abc", "12"}, {"abc", "0"}, {"", "0"}, {"1.5", "1.5"},
-      {"-3", "-3"}, {" 4 2", "42"}, {"2.50", "2.5"}, {"-0", "0"}};
+      {"-3", "-3"}, {" 4 2", "42"}, {"2.50", "2.5"}, {"-0", "0"},
+      {"1e20", "1e+20"}, {"1e999", "0"}};
   for (const auto& [stored, shown] : cases) EXPECT_EQ(NumberBoxText(stored), shown) << stored;
 }
 
