@@ -307,7 +307,14 @@ TEST_F(DialogsTest, ClosingTheOptionsWithoutSavingWritesNothing) {
   HWND main = StartWithScript({e2e::Line17("None", "", 0, 0, "0", "", "0")});
   ASSERT_TRUE(main);
   const std::string before = e2e::ReadWholeFile(ini_);
-  ClickOn(ToolbarButton(main, orvo::editor::kCmdOptionTool));
+  // This time through the Tools menu, from the keyboard: the menu bar, its second
+  // title, and the last item of that menu ("Options...").
+  ClickOn(GetDlgItem(main, orvo::editor::kIdGrid));
+  Xdo("key F10");
+  Sleep(300);
+  Xdo("key Right Down");
+  Sleep(500);
+  Xdo("key Up Return");
   HWND dialog = WaitForDialog(orvo_, "Options");
   ASSERT_TRUE(dialog);
   ClickOn(ChildWithText(dialog, "Button", "Use KeyUp"));
