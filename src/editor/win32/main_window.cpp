@@ -4,7 +4,9 @@
 
 #include "platform/win32/deferred_updates.h"
 #include "editor/win32/main_window_ids.h"
+#include "editor/win32/option_dialog.h"
 #include "editor/win32/repeat_dialog.h"
+#include "editor/win32/variable_dialog.h"
 #include "editor/win32/toolbar_icons.h"
 #include "editor/win32/ui_font.h"
 #include "keyboard/ansi.h"
@@ -584,6 +586,13 @@ void MainWindowView::OnCommand(int id) {
       return;
     case kMnuHomePage:
       OpenHelp(false);
+      return;
+    case kCmdVariable:
+      ShowVariableDialog(window_, session_, font_);
+      return;
+    case kCmdOptionTool:
+    case kMnuOptions:
+      ShowOptionDialog(window_, session_, font_);
       return;
     default:
       // The other commands arrive with their features.
