@@ -223,7 +223,13 @@ int main(int argc, char** argv) {
   }
 
   const std::string statusPath = UnixStatusPath("soak\\.txt");
-  Say("Linux process status: %s\n", statusPath.empty() ? "not found" : statusPath.c_str());
+  if (statusPath.empty()) {
+    Say("the Linux process of ORVO.exe was not found: no kernel counts\n");
+  } else {
+    std::string cmdline = e2e::ReadWholeFile(statusPath.substr(0, statusPath.size() - 6) + "cmdline");
+    std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
+    Say("Linux process %s: %s\n", statusPath.c_str(), cmdline.c_str());
+  }
   bench::LogLineCounter clicks(target.LogPath(), "WM_LBUTTONDOWN ");
   PostMessageA(orvoMain, WM_COMMAND, MAKEWPARAM(kCmdRun, BN_CLICKED), 0);
   e2e::WaitUntil([&] { return !IsWindowEnabled(runButton); }, e2e::StartTimeoutMs());
