@@ -50,3 +50,10 @@ add_dependencies(e2e_player OrvoLib)
 target_include_directories(e2e_window PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_window PRIVATE orvo_win32)
 add_dependencies(e2e_window OrvoLib)
+
+# The hotkeys and the recorder: real keys and clicks from xdotool; selectors and
+# script lines read with the core on the real desktop.
+add_executable(e2e_hotkeys ${CMAKE_SOURCE_DIR}/tests/e2e/hotkeys_e2e.cpp)
+target_include_directories(e2e_hotkeys PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_hotkeys PRIVATE orvo_e2e_support gtest_main orvo_win32 ${ORVO_STATIC_LINK})
+add_dependencies(e2e_hotkeys ORVO target OrvoLib)

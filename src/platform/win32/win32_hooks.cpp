@@ -70,7 +70,23 @@ void Enqueue(std::variant<KeyboardHookEvent, MouseHookEvent> event) noexcept {
   }
 }
 
+HookDurationProbe g_probe = nullptr;
+
+// The same clock as Win32Clock::Microseconds, so a hook's time compares with the
+// user-interface thread's.
+uint64_t NowUs() noexcept {
+  static const uint64_t frequency = [] {
+    LARGE_INTEGER f{};
+    return ::QueryPerformanceFrequency(&f) && f.QuadPart > 0 ? uint64_t(f.QuadPart) : 1000u;
+  }();
+  LARGE_INTEGER now{};
+  ::QueryPerformanceCounter(&now);
+  const uint64_t count = static_cast<uint64_t>(now.QuadPart);
+  return (count / frequency) * 1000000u + (count % frequency) * 1000000u / frequency;
+}
+
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept {
+  const uint64_t entered = NowUs();
   if (code == HC_ACTION) {
     const auto* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
     KeyboardHookEvent e;
@@ -79,12 +95,18 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) noexce
     e.scan = k->scanCode;
     e.flags = k->flags;
     e.time = k->time;
+    e.timeUs = entered;
+    // The modifiers as they are now: by the time the event is handled they may not be.
+    e.shift = ::GetAsyncKeyState(VK_SHIFT) != 0;
+    e.ctrl = ::GetAsyncKeyState(VK_CONTROL) != 0;
     Enqueue(e);
   }
+  if (g_probe) g_probe(true, NowUs() - entered);
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept {
+  const uint64_t entered = NowUs();
   if (code == HC_ACTION) {
     const auto* m = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
     MouseHookEvent e;
@@ -92,8 +114,10 @@ LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept 
     e.point = Point{m->pt.x, m->pt.y};
     e.mouseData = static_cast<int32_t>(m->mouseData);
     e.time = m->time;
+    e.timeUs = entered;
     Enqueue(e);
   }
+  if (g_probe) g_probe(false, NowUs() - entered);
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -170,5 +194,7 @@ bool Win32Hooks::RemoveHook(uint32_t id) {
   }
   return false;
 }
+
+void SetHookDurationProbe(HookDurationProbe probe) { g_probe = probe; }
 
 }  // namespace orvo::win32
