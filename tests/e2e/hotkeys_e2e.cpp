@@ -233,9 +233,9 @@ TEST_F(HotkeysTest, EditorShowsTheBindingsAndOkWritesThem) {
     EXPECT_EQ(selected(orvo::aids::kCobHotkeyPause), 6);
     EXPECT_EQ(selected(orvo::aids::kCobHotkeyStop), 22);  // "9"
     EXPECT_EQ(SendMessageA(GetDlgItem(dialog, orvo::aids::kCobHotkeyRun), CB_GETCOUNT, 0, 0), 23);
-    char line[300] = {};
-    SendMessageA(GetDlgItem(dialog, orvo::aids::kList1), LB_GETTEXT, 0, LPARAM(line));
-    EXPECT_STREQ(line, "F3=C:\\scripts\\three.txt");
+    wchar_t line[300] = {};
+    SendMessageW(GetDlgItem(dialog, orvo::aids::kList1), LB_GETTEXT, 0, LPARAM(line));
+    EXPECT_STREQ(line, L"F3=C:\\scripts\\three.txt");
     char wait[32] = {};
     GetDlgItemTextA(dialog, orvo::aids::kTxtWaiting, wait, sizeof wait);
     EXPECT_STREQ(wait, "250");

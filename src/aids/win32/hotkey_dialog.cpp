@@ -1,5 +1,6 @@
 #include "aids/win32/hotkey_dialog.h"
 
+#include <algorithm>
 #include <string>
 
 #include "aids/hotkeys.h"
@@ -113,14 +114,20 @@ void OnInit(HWND dialog, HotkeyContext& c) {
   ::SetDlgItemTextW(dialog, kCmdClose,
                     win32::Wide(vietnamese ? TypingToUnicode(std::string_view("D9o1ng")) : u"Close"));
 
-  // Over the middle of the owner.
+  // Over the middle of the owner, but whole on the screen: the main window often
+  // stands at a screen edge.
   HWND owner = ::GetWindow(dialog, GW_OWNER);
-  RECT main{}, own{};
+  RECT main{}, own{}, work{};
   if (owner && ::GetWindowRect(owner, &main) && ::GetWindowRect(dialog, &own)) {
-    const int x = main.left + ((main.right - main.left) - (own.right - own.left)) / 2;
-    const int y = main.top + ((main.bottom - main.top) - (own.bottom - own.top)) / 2;
-    ::SetWindowPos(dialog, nullptr, x < 0 ? 0 : x, y < 0 ? 0 : y, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    int x = main.left + ((main.right - main.left) - width) / 2;
+    int y = main.top + ((main.bottom - main.top) - height) / 2;
+    if (::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+      x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right) - width));
+      y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom) - height));
+    }
+    ::SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 

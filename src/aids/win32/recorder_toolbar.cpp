@@ -8,7 +8,7 @@
 namespace orvo::aids {
 namespace {
 
-constexpr int kButtonPixels = 24;  // at 96 dots per inch: a 16 x 16 picture with its edge
+constexpr int kButtonPixels = 36;  // at 96 dots per inch; wide enough for the title
 
 bool RegisterToolbarClass(HINSTANCE instance) {
   WNDCLASSEXW wc{};

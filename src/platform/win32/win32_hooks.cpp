@@ -20,6 +20,12 @@ struct HookState {
   std::map<uint32_t, HookOps::KeyboardProc> keyboardProcs;
   std::map<uint32_t, HookOps::MouseProc> mouseProcs;
   std::deque<std::variant<KeyboardHookEvent, MouseHookEvent>> queue;
+  // One wake-up message at a time: a burst of keys costs one post, not one each.
+  bool posted = false;
+  // The modifiers as the keyboard hook has seen them go down and up, so the hook
+  // procedure asks the system nothing (under load each question costs milliseconds).
+  bool shift[2] = {false, false};
+  bool ctrl[2] = {false, false};
 };
 
 HookState& State() {
@@ -46,9 +52,13 @@ LRESULT CALLBACK SinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   if (message != kHookEventMessage) return ::DefWindowProcW(window, message, wParam, lParam);
   try {
     HookState& s = State();
+    s.posted = false;
     if (s.queue.empty()) return 0;
     const auto event = s.queue.front();
     s.queue.pop_front();
+    // The rest wakes a pump of its own, so events still arrive while a
+    // subscriber runs a nested loop (a run the key started).
+    if (!s.queue.empty()) s.posted = ::PostMessageW(s.sink, kHookEventMessage, 0, 0) != 0;
     if (const auto* k = std::get_if<KeyboardHookEvent>(&event)) {
       Deliver(*k);
     } else {
@@ -64,7 +74,7 @@ void Enqueue(std::variant<KeyboardHookEvent, MouseHookEvent> event) noexcept {
   try {
     HookState& s = State();
     s.queue.push_back(std::move(event));
-    ::PostMessageW(s.sink, kHookEventMessage, 0, 0);
+    if (!s.posted) s.posted = ::PostMessageW(s.sink, kHookEventMessage, 0, 0) != 0;
   } catch (...) {
     // Out of memory: the event is lost, the input still goes on.
   }
@@ -96,9 +106,19 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) noexce
     e.flags = k->flags;
     e.time = k->time;
     e.timeUs = entered;
-    // The modifiers as they are now: by the time the event is handled they may not be.
-    e.shift = ::GetAsyncKeyState(VK_SHIFT) != 0;
-    e.ctrl = ::GetAsyncKeyState(VK_CONTROL) != 0;
+    // The modifiers as they are now, before this key: by the time the event is
+    // handled they may not be.
+    HookState& s = State();
+    e.shift = s.shift[0] || s.shift[1];
+    e.ctrl = s.ctrl[0] || s.ctrl[1];
+    const bool down = (k->flags & LLKHF_UP) == 0;
+    switch (k->vkCode) {
+      case VK_SHIFT: case VK_LSHIFT: s.shift[0] = down; break;
+      case VK_RSHIFT: s.shift[1] = down; break;
+      case VK_CONTROL: case VK_LCONTROL: s.ctrl[0] = down; break;
+      case VK_RCONTROL: s.ctrl[1] = down; break;
+      default: break;
+    }
     Enqueue(e);
   }
   if (g_probe) g_probe(true, NowUs() - entered);
@@ -154,6 +174,11 @@ uint32_t Win32Hooks::InstallKeyboardHook(KeyboardProc proc) {
   HookState& s = State();
   if (!EnsureSink()) return 0;
   if (!s.keyboardHook) {
+    // Modifiers held now; from here on the hook follows them.
+    s.shift[0] = ::GetAsyncKeyState(VK_LSHIFT) < 0;
+    s.shift[1] = ::GetAsyncKeyState(VK_RSHIFT) < 0;
+    s.ctrl[0] = ::GetAsyncKeyState(VK_LCONTROL) < 0;
+    s.ctrl[1] = ::GetAsyncKeyState(VK_RCONTROL) < 0;
     s.keyboardHook = ::SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHookProc,
                                          ::GetModuleHandleW(nullptr), 0);
     if (!s.keyboardHook) return 0;
