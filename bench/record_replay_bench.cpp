@@ -65,9 +65,10 @@ struct Seen {
   uint32_t tick = 0;
 };
 
-// The messages a row's action starts with or ends on: presses and key downs.
+// The messages a row's action starts with or ends on: presses and characters
+// (a key row bound to a window replays as characters).
 struct Primary {
-  std::string what;  // "L201" (button down in the control 201), "K201:72"
+  std::string what;  // "L201" (button down in the control 201), "K201:104"
   int64_t us = 0;
 };
 
@@ -75,7 +76,7 @@ std::vector<Primary> Primaries(const std::vector<e2e::InputRecord>& log) {
   std::vector<Primary> out;
   for (const auto& r : log) {
     if (r.name == "WM_LBUTTONDOWN") out.push_back({"L" + std::to_string(r.id), r.us});
-    if (r.name == "WM_KEYDOWN") {
+    if (r.name == "WM_CHAR") {
       out.push_back({"K" + std::to_string(r.id) + ":" + std::to_string(r.wParam), r.us});
     }
   }
@@ -121,8 +122,29 @@ std::vector<Primary> Replay(const std::string& folder, const std::string& script
   return out;
 }
 
+// |a - b| at p50, p99 and max.
+void PrintDifferences(const char* what, const std::vector<double>& a, const std::vector<double>& b,
+                      const char* wanted) {
+  std::vector<double> diff;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) diff.push_back(std::fabs(a[i] - b[i]));
+  double max = 0;
+  for (double d : diff) max = std::max(max, d);
+  Say("  %-44s %3zu gaps: p50 %7.2f ms, p99 %7.2f ms, max %7.2f ms%s\n", what, diff.size(),
+      Percentile(diff, 50), Percentile(diff, 99), max, wanted);
+}
+
+// The waits of rows 2 onwards, in ms.
+std::vector<double> RowWaits(const orvo::ScriptGrid& grid) {
+  std::vector<double> waits;
+  for (int32_t r = 2; r < grid.Rows(); ++r) waits.push_back(atof(grid.Text(r, orvo::kColWait).c_str()));
+  return waits;
+}
+
 void Compare(const char* what, const std::vector<Primary>& recorded,
-             const std::vector<Primary>& replayed) {
+             const std::vector<Primary>& replayed, const orvo::ScriptGrid& grid) {
+  Say(" %s:\n", what);
+  PrintDifferences("replayed gap - row's wait (the player)", RowGaps(replayed), RowWaits(grid), "");
+  PrintDifferences("recording's gap - row's wait (the recorder)", RowGaps(recorded), RowWaits(grid), "");
   bool same = recorded.size() == replayed.size();
   for (size_t i = 0; same && i < recorded.size(); ++i) same = recorded[i].what == replayed[i].what;
   const auto a = RowGaps(recorded);
@@ -131,10 +153,11 @@ void Compare(const char* what, const std::vector<Primary>& recorded,
   for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) diff.push_back(std::fabs(a[i] - b[i]));
   double max = 0;
   for (double d : diff) max = std::max(max, d);
-  Say("  %-34s messages %s (%zu vs %zu); %zu row gaps: |replay - recording| p50 %.2f ms, "
-      "p99 %.2f ms, max %.2f ms   (wanted: p99 <= 2 ms)\n",
-      what, same ? "identical" : "DIFFER", recorded.size(), replayed.size(), diff.size(),
-      Percentile(diff, 50), Percentile(diff, 99), max);
+  Say("  messages the replay target received: %s (%zu vs %zu)\n", same ? "identical" : "DIFFER",
+      recorded.size(), replayed.size());
+  Say("  %-44s %3zu gaps: p50 %7.2f ms, p99 %7.2f ms, max %7.2f ms   (wanted: p99 <= 2 ms)\n",
+      "replay - recording, as the target saw them", diff.size(), Percentile(diff, 50),
+      Percentile(diff, 99), max);
 }
 
 }  // namespace
@@ -242,7 +265,7 @@ int main(int argc, char** argv) {
   const auto hi = Replay(hiFolder, orvo::SerializeScript(grid), recordedPrimaries.size());
   const auto tick = Replay(tickFolder, orvo::SerializeScript(tickGrid), recordedPrimaries.size());
   Say("row gaps, replay against recording (both as the target received them):\n");
-  Compare("waits on the performance counter", recordedPrimaries, hi);
-  Compare("waits on the tick count", recordedPrimaries, tick);
+  Compare("waits on the performance counter", recordedPrimaries, hi, grid);
+  Compare("waits on the tick count", recordedPrimaries, tick, tickGrid);
   return 0;
 }
