@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   // A real click gives the target's first edit box the keyboard (and is recorded).
   RECT r{};
   GetWindowRect(target.Window("edit1"), &r);
-  bench::StartUnixProgram("/usr/bin/xdotool", "mousemove --sync " + std::to_string(r.left + 20) +
+  bench::StartUnixProgram("/usr/bin/xdotool", "mousemove " + std::to_string(r.left + 20) +
                                                   " " + std::to_string(r.top + 8) + " click 1");
   PumpFor(1500);
 

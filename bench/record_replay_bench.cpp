@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
   };
   for (int i = 0; i < actions / 2; ++i) {
     const RECT& r = (i % 2) ? e2 : e1;
-    script += "xdotool mousemove --sync " + std::to_string(r.left + 20 + i % 7) + " " +
+    script += "xdotool mousemove " + std::to_string(r.left + 20 + i % 7) + " " +
               std::to_string(r.top + 8) + " click 1; " + pause();
     script += std::string("xdotool type --delay 50 ") + words[i % std::size(words)] + "; " + pause();
   }

@@ -60,9 +60,10 @@ inline bool RunHost(const std::string& shellCommand, DWORD timeoutMs = 20000) {
 inline bool Xdotool(const std::string& arguments) { return RunHost("xdotool " + arguments); }
 
 // A real click of the left button at a screen point.
+// (No --sync: it waits for a motion event forever when the pointer is already there.)
 inline bool ClickAt(int x, int y) {
-  return Xdotool("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) +
-                 " click 1");
+  return Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                 " sleep 0.2 click 1");
 }
 inline bool ClickCentre(HWND w) {
   RECT r{};

@@ -284,8 +284,8 @@ TEST_F(HotkeysTest, RecorderTurnsAClickAndTypedKeysIntoRows) {
   HWND start = GetDlgItem(toolbar, orvo::aids::kCmdStart);
   HWND pause = GetDlgItem(toolbar, orvo::aids::kCmdRecPause);
   HWND stop = GetDlgItem(toolbar, orvo::aids::kCmdRecStop);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return IsWindowEnabled(pause); }, e2e::Scaled(5000)));
   EXPECT_FALSE(IsWindowEnabled(start));
-  EXPECT_TRUE(IsWindowEnabled(pause));
   EXPECT_TRUE(IsWindowEnabled(stop));
   Screenshot("recorder_toolbar");
 

@@ -67,8 +67,9 @@ bool RecorderToolbar::Open(HWND owner) {
   ::SetWindowPos(window_, nullptr, screenWidth - width, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ::SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  ::ShowWindow(window_, SW_SHOWNOACTIVATE);
+  // Recording from the first moment the toolbar can be seen.
   Start();
+  ::ShowWindow(window_, SW_SHOWNOACTIVATE);
   return true;
 }
 
