@@ -126,11 +126,16 @@ std::vector<Primary> Replay(const std::string& folder, const std::string& script
 void PrintDifferences(const char* what, const std::vector<double>& a, const std::vector<double>& b,
                       const char* wanted) {
   std::vector<double> diff;
-  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) diff.push_back(std::fabs(a[i] - b[i]));
+  double sum = 0;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    diff.push_back(std::fabs(a[i] - b[i]));
+    sum += a[i] - b[i];
+  }
   double max = 0;
   for (double d : diff) max = std::max(max, d);
-  Say("  %-44s %3zu gaps: p50 %7.2f ms, p99 %7.2f ms, max %7.2f ms%s\n", what, diff.size(),
-      Percentile(diff, 50), Percentile(diff, 99), max, wanted);
+  Say("  %-44s %3zu gaps: p50 %7.2f ms, p99 %7.2f ms, max %7.2f ms, mean signed %+7.2f ms%s\n",
+      what, diff.size(), Percentile(diff, 50), Percentile(diff, 99), max,
+      diff.empty() ? 0.0 : sum / double(diff.size()), wanted);
 }
 
 // The waits of rows 2 onwards, in ms.
