@@ -30,6 +30,10 @@ class InputOps {
   virtual std::string KeyboardLayoutName() = 0;
   // MapVirtualKeyA with the current layout.
   virtual uint32_t MapVirtualKey(uint32_t code, uint32_t mapType) = 0;
+  // MapVirtualKeyExA with the keyboard layout of a thread (GetKeyboardLayout).
+  virtual uint32_t MapVirtualKeyForThread(uint32_t code, uint32_t mapType, uint32_t threadId) {
+    return MapVirtualKey(code, mapType);
+  }
 };
 
 // Window queries and control.
@@ -98,12 +102,18 @@ struct KeyboardHookEvent {
   uint32_t scan = 0;
   uint32_t flags = 0;
   uint32_t time = 0;
+  // Taken inside the hook procedure, because the event is handled later: the
+  // high-resolution clock and GetAsyncKeyState of VK_SHIFT and VK_CONTROL.
+  uint64_t timeUs = 0;
+  bool shift = false;
+  bool ctrl = false;
 };
 struct MouseHookEvent {
   uint32_t message = 0;  // WM_LBUTTONDOWN...
   Point point;
   int32_t mouseData = 0;
   uint32_t time = 0;
+  uint64_t timeUs = 0;  // the high-resolution clock inside the hook procedure
 };
 
 class HookOps {

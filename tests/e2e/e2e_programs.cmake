@@ -67,3 +67,9 @@ add_executable(e2e_options ${CMAKE_SOURCE_DIR}/tests/e2e/options_e2e.cpp)
 target_include_directories(e2e_options PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_options PRIVATE orvo_e2e_support gtest_main orvo_core ${ORVO_STATIC_LINK})
 add_dependencies(e2e_options ORVO target OrvoLib)
+# The hotkeys and the recorder: real keys and clicks from xdotool; selectors and
+# script lines read with the core on the real desktop.
+add_executable(e2e_hotkeys ${CMAKE_SOURCE_DIR}/tests/e2e/hotkeys_e2e.cpp)
+target_include_directories(e2e_hotkeys PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_hotkeys PRIVATE orvo_e2e_support gtest_main orvo_win32 ${ORVO_STATIC_LINK})
+add_dependencies(e2e_hotkeys ORVO target OrvoLib)

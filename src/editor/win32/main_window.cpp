@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "aids/win32/aids_host.h"
 #include "platform/win32/deferred_updates.h"
 #include "editor/win32/main_window_ids.h"
 #include "editor/win32/option_dialog.h"
@@ -196,6 +197,20 @@ bool MainWindowView::Create(HINSTANCE instance, int iconId) {
   ::SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   ::SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
   CreateControls();
+  aids_ = std::make_unique<aids::AidsHost>(
+      session_, window_, font_,
+      [this](const std::function<void()>& loop) {
+        ++runDepth_;
+        loop();
+        --runDepth_;
+      },
+      [this](int32_t row) {
+        // A recorded row is selected as if the user had clicked it.
+        SetCommandEnabled(Command::Edit, true);
+        SetCommandEnabled(Command::Delete, true);
+        ::EnableWindow(Control(kCmdUp), row >= 2);
+        ::EnableWindow(Control(kCmdDown), row < session_.grid.Rows() - 1);
+      });
 
   // The optional pointer of the toolbar buttons.
   const std::string cursorFile = session_.store.InFolder("harrow.cur");
@@ -594,6 +609,19 @@ void MainWindowView::OnCommand(int id) {
     case kMnuOptions:
       ShowOptionDialog(window_, session_, font_);
       return;
+    case kMnuHotKy:
+      aids_->ShowHotkeyEditor();
+      return;
+    case kCmdRecorder:
+      aids_->OpenRecorder();
+      return;
+    case kChkHotKey: {
+      // The box decides; until the panel makes it, each click toggles.
+      HWND box = ::GetDlgItem(actionPanel_, kChkHotKey);
+      aids_->SetHotkeysEnabled(box ? ::IsDlgButtonChecked(actionPanel_, kChkHotKey) == BST_CHECKED
+                                   : !aids_->HotkeysEnabled());
+      return;
+    }
     default:
       // The other commands arrive with their features.
       return;
@@ -638,7 +666,7 @@ Placement MainWindowView::CurrentPlacement() const {
 }
 
 void MainWindowView::OnClose() {
-  // The hotkeys' keyboard hook is removed here once hotkeys exist.
+  aids_->Shutdown();
   WindowShowState state = WindowShowState::Normal;
   if (::IsIconic(window_)) {
     state = WindowShowState::Minimized;

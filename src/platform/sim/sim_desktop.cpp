@@ -482,6 +482,7 @@ void SimDesktop::MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data
     h.point = cursor_;
     h.mouseData = b.flag == win::MOUSEEVENTF_WHEEL ? data : 0;
     h.time = TickCount();
+    h.timeUs = nowUs_;
     for (auto& [id, proc] : mouseHooks_) proc(h);
     if (b.vk) keys_[b.vk] = b.down ? (keys_[b.vk] | 0x80) : (keys_[b.vk] & 0x7F);
   }
@@ -506,6 +507,9 @@ void SimDesktop::KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) {
   h.scan = scan;
   h.flags = up ? 0x80 : 0;
   h.time = TickCount();
+  h.timeUs = nowUs_;
+  h.shift = GetAsyncKeyState(win::VK_SHIFT) != 0;
+  h.ctrl = GetAsyncKeyState(win::VK_CONTROL) != 0;
   if (up) {
     h.message = (alt || isAlt) ? win::WM_SYSKEYUP : win::WM_KEYUP;
   } else {
@@ -579,6 +583,15 @@ uint32_t SimDesktop::MapVirtualKey(uint32_t code, uint32_t mapType) {
       return 0;
     default: return 0;
   }
+}
+
+uint32_t SimDesktop::MapVirtualKeyForThread(uint32_t code, uint32_t mapType, uint32_t threadId) {
+  const auto layout = layouts_.find(threadId);
+  if (mapType == win::MAPVK_VK_TO_CHAR && layout != layouts_.end()) {
+    const auto c = layout->second.find(code);
+    return c == layout->second.end() ? 0 : c->second;
+  }
+  return MapVirtualKey(code, mapType);
 }
 
 uint32_t SimDesktop::InstallKeyboardHook(KeyboardProc proc) {

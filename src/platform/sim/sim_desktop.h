@@ -168,6 +168,12 @@ class SimDesktop : public InputOps,
   void SetKeyboardState(const uint8_t state[256]) override;
   std::string KeyboardLayoutName() override { return "00000409"; }
   uint32_t MapVirtualKey(uint32_t code, uint32_t mapType) override;
+  uint32_t MapVirtualKeyForThread(uint32_t code, uint32_t mapType, uint32_t threadId) override;
+  // The characters (MAPVK_VK_TO_CHAR) of another layout for the windows of a
+  // thread; keys not in the map give 0. Threads without one use the US layout.
+  void SetThreadLayout(uint32_t threadId, std::map<uint32_t, uint32_t> chars) {
+    layouts_[threadId] = std::move(chars);
+  }
 
   // ---- WindowOps ----
   Hwnd FindWindow(const std::optional<std::string>& className,
@@ -329,6 +335,7 @@ class SimDesktop : public InputOps,
   std::deque<std::optional<std::string>> openNames_;
   std::deque<std::optional<std::string>> saveNames_;
   std::vector<std::string> fileDialogs_;
+  std::map<uint32_t, std::map<uint32_t, uint32_t>> layouts_;
 };
 
 }  // namespace orvo::sim

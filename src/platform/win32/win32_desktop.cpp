@@ -52,6 +52,10 @@ uint32_t Win32Input::MapVirtualKey(uint32_t code, uint32_t mapType) {
   return ::MapVirtualKeyA(code, mapType);
 }
 
+uint32_t Win32Input::MapVirtualKeyForThread(uint32_t code, uint32_t mapType, uint32_t threadId) {
+  return ::MapVirtualKeyExA(code, mapType, ::GetKeyboardLayout(threadId));
+}
+
 // ---------------------------------------------------------------- windows
 
 Hwnd Win32Windows::FindWindow(const std::optional<std::string>& className,

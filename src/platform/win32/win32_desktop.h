@@ -27,6 +27,7 @@ class Win32Input final : public InputOps {
   void SetKeyboardState(const uint8_t state[256]) override;
   std::string KeyboardLayoutName() override;
   uint32_t MapVirtualKey(uint32_t code, uint32_t mapType) override;
+  uint32_t MapVirtualKeyForThread(uint32_t code, uint32_t mapType, uint32_t threadId) override;
 };
 
 class Win32Windows final : public WindowOps {
@@ -87,6 +88,12 @@ class Win32Hooks final : public HookOps {
   uint32_t InstallMouseHook(MouseProc proc) override;
   bool RemoveHook(uint32_t id) override;
 };
+
+// Measurement of the low-level hook procedures: when set, the probe gets the time
+// each call of a procedure took, in microseconds on the high-resolution clock.
+// Called inside the procedure, so it must be quick and must not throw.
+using HookDurationProbe = void (*)(bool keyboard, uint64_t microseconds);
+void SetHookDurationProbe(HookDurationProbe probe);
 
 class Win32Processes final : public ProcessOps {
  public:
