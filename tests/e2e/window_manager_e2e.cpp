@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -161,7 +162,7 @@ class RemoteTree {
   // The item's text rectangle on the screen.
   RECT ScreenRect(HTREEITEM item) const {
     RECT r{};
-    *reinterpret_cast<HTREEITEM*>(&r) = item;
+    memcpy(&r, &item, sizeof item);
     if (!Write(&r, sizeof r) ||
         !SendMessageW(tree_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(remote_))) {
       return RECT{};
@@ -198,9 +199,11 @@ class RemoteTree {
 int IconPixels(const RECT& text, COLORREF background) {
   HDC screen = GetDC(nullptr);
   int count = 0;
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x) {
-      const int px = text.left - 19 + x;  // the picture ends a few pixels before the text
+  // The middle 12 x 12 of the picture, which ends a few pixels before the text: the
+  // tree's dotted lines run up to its edge.
+  for (int y = 2; y < 14; ++y) {
+    for (int x = 2; x < 14; ++x) {
+      const int px = text.left - 19 + x;
       const int py = (text.top + text.bottom) / 2 - 8 + y;
       if (GetPixel(screen, px, py) != background) ++count;
     }
@@ -369,6 +372,8 @@ TEST_F(WindowManagerTest, ListsAppWindowsWithIconsAndShowsHighlightsAndCopiesSel
   ASSERT_TRUE(target.Start(folder_, "", "--owned 1"));
   ASSERT_TRUE(target.Window("owned"));
   ASSERT_NO_FATAL_FAILURE(StartNotepad());
+  // Out of the way of the form, which opens at the top left corner here.
+  MoveWindow(notepadWindow_, 480, 560, 600, 400, TRUE);
   ASSERT_NO_FATAL_FAILURE(StartOrvo("EN"));
   // A hidden window to show again, a minimised one to blink back.
   HWND aux = target.Window("aux");
@@ -412,7 +417,9 @@ TEST_F(WindowManagerTest, ListsAppWindowsWithIconsAndShowsHighlightsAndCopiesSel
   const COLORREF window = GetSysColor(COLOR_WINDOW);
   EXPECT_GT(IconPixels(tree.ScreenRect(notepadItem), window), 20);
   EXPECT_EQ(IconPixels(tree.ScreenRect(targetItem), window), 0);
-  if (orvoItem) EXPECT_GT(IconPixels(tree.ScreenRect(orvoItem), window), 20);
+  if (orvoItem) {
+    EXPECT_GT(IconPixels(tree.ScreenRect(orvoItem), window), 20);
+  }
 
   // "Show normal" (the fifth item) shows the hidden window again.
   ASSERT_TRUE(ChooseFromMenu(tree, auxItem, 5, "window_manager_menu_en.bmp"));
@@ -433,6 +440,10 @@ TEST_F(WindowManagerTest, ListsAppWindowsWithIconsAndShowsHighlightsAndCopiesSel
     }
   }
   EXPECT_EQ(frontmost, notepadWindow_) << "front: " << e2e::WindowTitle(frontmost);
+  for (HWND w : e2e::TopLevelWindows()) {
+    if (IsWindowVisible(w)) printf("  z: %p %s \"%s\"\n", (void*)w, e2e::ClassOf(w).c_str(), e2e::WindowTitle(w).c_str());
+  }
+  SaveScreen(Picture("window_manager_highlighted_en.bmp"));
 
   // A child node: the target's "Close" button, found by opening its window's node.
   ClickAt(tree.Centre(targetItem), 1);
@@ -463,11 +474,10 @@ TEST_F(WindowManagerTest, ListsAppWindowsWithIconsAndShowsHighlightsAndCopiesSel
   EXPECT_EQ(copied, targeting.Selector(target.Window("button3")));
   EXPECT_EQ(targeting.Find(copied), target.Window("button3"));
 
-  // Closing the window manager shows the main window again.
-  RECT r{};
-  GetWindowRect(form, &r);
-  ClickAt(tree.Centre(roots.front()), 1);
-  Keys("alt+F4");
+  // Closing the window manager shows the main window again. Without a window
+  // manager on the display there is no close button to click: the close comes as
+  // the system's own message.
+  PostMessageW(form, WM_CLOSE, 0, 0);
   EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(form) && IsWindowVisible(main_); },
                              e2e::Scaled(10000)));
   notepad_.End(e2e::Scaled(5000));
@@ -495,6 +505,14 @@ TEST_F(WindowManagerTest, TitleEditorChangesNotepadsRealTitle) {
   printf("title editor lists %zu windows:\n%s", roots.size(), Texts(tree, roots).c_str());
   fflush(stdout);
   SaveScreen(Picture("title_editor_en.bmp"));
+  EXPECT_TRUE(SendMessageW(GetDlgItem(form, 100), TVM_GETEDITCONTROL, 0, 0))
+      << "editing of the selected node starts at load";
+  RECT placed{};
+  GetWindowRect(form, &placed);
+  EXPECT_TRUE(placed.left >= 0 && placed.top >= 0 &&
+              placed.right <= GetSystemMetrics(SM_CXSCREEN) &&
+              placed.bottom <= GetSystemMetrics(SM_CYSCREEN))
+      << "the title editor stands whole on the screen";
   // The editing that starts at load: left alone.
   Keys("Escape");
   EXPECT_FALSE(ItemWithText(tree, roots, "Target Aux 2")) << "hidden windows are left out";
@@ -541,8 +559,7 @@ TEST_F(WindowManagerTest, FormsSpeakVietnamese) {
   SaveScreen(Picture("window_manager_vn.bmp"));
   // The menu open for a look, then left.
   EXPECT_TRUE(ChooseFromMenu(tree, notepadItem, -1, "window_manager_menu_vn.bmp"));
-  ClickAt(tree.Centre(notepadItem), 1);
-  Keys("alt+F4");
+  PostMessageW(form, WM_CLOSE, 0, 0);
   ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(main_) != FALSE; }, e2e::Scaled(10000)));
 
   HWND editor = OpenTitleEditor();

@@ -1,5 +1,6 @@
 #include "aids/win32/window_manager_forms.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <memory>
@@ -103,15 +104,24 @@ bool WindowTreeForm::Create(HWND owner) {
   if (!RegisterFormClass(cls, Proc)) return false;
   const DWORD style = manager ? WS_OVERLAPPEDWINDOW : (WS_POPUP | WS_CAPTION | WS_SYSMENU);
   const DWORD exStyle = manager ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
-  const int width = manager ? 380 : 460;
+  // Wide enough for the title editor's long caption.
+  const int width = manager ? 380 : 560;
   const int height = manager ? 480 : 380;
   int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
   RECT ownerRect{};
   if (!manager && owner && ::GetWindowRect(owner, &ownerRect)) {
     const Point at = CentreOver(Rect{ownerRect.left, ownerRect.top, ownerRect.right, ownerRect.bottom},
                                 Rect{0, 0, width, height});
-    x = at.x;
-    y = at.y;
+    // Centred on the owner, but whole on the owner's screen: the main window may
+    // stand partly off it.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    if (::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+      area = monitor.rcWork;
+    }
+    x = std::max<int>(area.left, std::min<int>(at.x, area.right - width));
+    y = std::max<int>(area.top, std::min<int>(at.y, area.bottom - height));
   }
   // The window manager stands alone (its owner is hidden while it is open); the
   // title editor belongs to its owner.
