@@ -134,6 +134,9 @@ class ProcessOps {
   // Creation time (FILETIME ticks) of a process, 0 when it cannot be read.
   virtual uint64_t CreationTime(uint32_t processId) = 0;
   virtual std::string ModuleFileName(uint32_t processId) = 0;
+  // Full path of the process's executable, "" when it cannot be read. Unlike
+  // ModuleFileName this reads 64-bit processes from a 32-bit one too.
+  virtual std::string ExecutablePath(uint32_t processId) { return ModuleFileName(processId); }
 };
 
 // Profile (ini) files.
@@ -193,6 +196,14 @@ class ShellOps {
   virtual std::string DesktopFolder() = 0;
   virtual bool CreateShortcut(const std::string& linkPath, const std::string& target,
                               const std::string& iconLocation, int32_t windowStyle) = 0;
+  // The first small icon of a program file (ExtractIconExA, one icon) drawn at
+  // kSmallIconSize x kSmallIconSize on a picture filled with background; rows top
+  // down, RGB colours. Nothing when the file has no icon.
+  static constexpr int kSmallIconSize = 16;
+  virtual std::optional<std::vector<Colour>> SmallIconPicture(const std::string& path,
+                                                              Colour background) {
+    return std::nullopt;
+  }
 };
 
 // ICMP echo and name resolution.

@@ -370,11 +370,13 @@ std::vector<InputRecord> ReadInputLog(const std::string& path) {
 
 Target::~Target() = default;
 
-bool Target::Start(const std::string& folder, const std::string& title) {
+bool Target::Start(const std::string& folder, const std::string& title,
+                   const std::string& moreArguments) {
   log_ = JoinPath(folder, "target.log");
   const std::string list = log_ + ".hwnds";
   std::string args = "--log \"" + log_ + "\"";
   if (!title.empty()) args += " --title \"" + title + "\"";
+  if (!moreArguments.empty()) args += " " + moreArguments;
   const std::string exe = JoinPath(ProgramFolder(), "target.exe");
   if (!process_.Start(exe, args, folder)) return false;
   if (!WaitUntil([&] { return FileExists(list) || !process_.Running(); }, StartTimeoutMs())) {

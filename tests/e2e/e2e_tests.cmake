@@ -40,6 +40,7 @@ set(ORVO_E2E_TESTS
   "e2e_hotkeys_file|e2e_hotkeys|HotkeysTest.ScriptFileKey*"
   "e2e_hotkeys_editor|e2e_hotkeys|HotkeysTest.Editor*"
   "e2e_hotkeys_recorder|e2e_hotkeys|HotkeysTest.Recorder*"
+  "e2e_window_manager|e2e_window_manager|WindowManagerTest.*"
 )
 # Not yet proven under the emulated Wine of this machine: label "pending", left out
 # of scripts/test.sh until they have passed there (`ctest -L pending` runs them).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "aids/win32/aids_host.h"
+#include "aids/win32/window_manager_forms.h"
 #include "platform/win32/deferred_updates.h"
 #include "editor/win32/main_window_ids.h"
 #include "editor/win32/option_dialog.h"
@@ -622,6 +623,19 @@ void MainWindowView::OnCommand(int id) {
                                    : !aids_->HotkeysEnabled());
       return;
     }
+    case kMnuWindowsManager: {
+      // The main window stays hidden while the window manager is open.
+      const aids::WindowFormContext context{desktop_, session_.targeting, CurrentLanguage(), font_};
+      HWND main = window_;
+      ::ShowWindow(window_, SW_HIDE);
+      if (!aids::ShowProcessForm(window_, context, [main] { ::ShowWindow(main, SW_SHOW); })) {
+        ::ShowWindow(window_, SW_SHOW);
+      }
+      return;
+    }
+    case kCmdChangeProcess:
+      aids::ShowSetTitleForm(window_, {desktop_, session_.targeting, CurrentLanguage(), font_});
+      return;
     default:
       // The other commands arrive with their features.
       return;

@@ -264,8 +264,12 @@ Hwnd SimDesktop::GetWindow(Hwnd w, uint32_t cmd) {
 Hwnd SimDesktop::GetParent(Hwnd w) {
   SimWindow* x = Window(w);
   if (!x) return kNoWindow;
-  // GetParent gives the owner of a top-level window.
-  return x->spec.parent != kNoWindow ? x->spec.parent : x->spec.owner;
+  // GetParent gives the owner of a top-level window, when that window is a popup or
+  // carries no style at all (the scenes of the older tests); an owned overlapped
+  // window has none.
+  if (x->spec.parent != kNoWindow) return x->spec.parent;
+  const bool overlapped = x->spec.style != 0 && (uint32_t(x->spec.style) & win::WS_POPUP) == 0;
+  return overlapped ? kNoWindow : x->spec.owner;
 }
 
 int32_t SimDesktop::GetWindowLong(Hwnd w, int32_t index) {
@@ -273,6 +277,7 @@ int32_t SimDesktop::GetWindowLong(Hwnd w, int32_t index) {
   if (!x) return 0;
   if (index == win::GWL_ID) return x->spec.controlId;
   if (index == win::GWL_STYLE) return x->spec.style;
+  if (index == win::GWL_EXSTYLE) return x->spec.exStyle;
   if (index == win::GWL_HWNDPARENT) {
     return static_cast<int32_t>(x->spec.parent != kNoWindow ? x->spec.parent : x->spec.owner);
   }
@@ -378,10 +383,24 @@ bool SimDesktop::MoveWindow(Hwnd w, int32_t x, int32_t y, int32_t cx, int32_t cy
   return true;
 }
 
-bool SimDesktop::SetWindowPos(Hwnd w, Hwnd, int32_t x, int32_t y, int32_t cx, int32_t cy,
+bool SimDesktop::SetWindowPos(Hwnd w, Hwnd after, int32_t x, int32_t y, int32_t cx, int32_t cy,
                               uint32_t flags) {
   SimWindow* s = Window(w);
   if (!s) return false;
+  if (after == win::HWND_TOPMOST || after == win::HWND_NOTOPMOST) {
+    char line[96];
+    std::snprintf(line, sizeof line, "SetWindowPos 0x%X %s 0x%X", w,
+                  after == win::HWND_TOPMOST ? "TOPMOST" : "NOTOPMOST", flags);
+    Record(line);
+    if (!(flags & win::SWP_NOZORDER)) {
+      s->topmost = after == win::HWND_TOPMOST;
+      // Either way the window ends above every window that is not topmost.
+      auto& sib = Siblings(w);
+      sib.erase(std::remove(sib.begin(), sib.end(), w), sib.end());
+      sib.insert(sib.begin(), w);
+    }
+  }
+  if (flags & win::SWP_SHOWWINDOW) s->spec.visible = true;
   Rect& r = s->spec.rect;
   const int32_t width = (flags & win::SWP_NOSIZE) ? r.Width() : cx;
   const int32_t height = (flags & win::SWP_NOSIZE) ? r.Height() : cy;
@@ -859,7 +878,10 @@ void SimDesktop::At(uint64_t timeUs, std::function<void()> f) {
   scheduled_.emplace(timeUs, std::move(f));
 }
 
-void SimDesktop::Sleep(uint32_t ms) { nowUs_ += uint64_t(ms) * 1000 + sleepOvershootUs_; }
+void SimDesktop::Sleep(uint32_t ms) {
+  if (logSleeps_) Record("Sleep " + std::to_string(ms));
+  nowUs_ += uint64_t(ms) * 1000 + sleepOvershootUs_;
+}
 
 void SimDesktop::PumpMessages() {
   ++pumps_;
@@ -913,6 +935,21 @@ double SimDesktop::Uniform() {
   const double r = randoms_.front();
   randoms_.pop_front();
   return r;
+}
+
+// ---------------------------------------------------------------- window manager
+
+std::optional<std::vector<Colour>> SimDesktop::SmallIconPicture(const std::string& path,
+                                                                Colour background) {
+  ++iconExtractions_;
+  auto it = icons_.find(path);
+  if (it == icons_.end()) return std::nullopt;
+  constexpr size_t kPixels = size_t(kSmallIconSize) * kSmallIconSize;
+  std::vector<Colour> picture(kPixels, background);
+  for (size_t i = 0; i < kPixels && i < it->second.size(); ++i) {
+    if (it->second[i] != kTransparent) picture[i] = it->second[i];
+  }
+  return picture;
 }
 
 }  // namespace orvo::sim

@@ -99,6 +99,8 @@ class Win32Processes final : public ProcessOps {
  public:
   uint64_t CreationTime(uint32_t processId) override;
   std::string ModuleFileName(uint32_t processId) override;
+  // QueryFullProcessImageNameA first: it reads a 64-bit process from a 32-bit one.
+  std::string ExecutablePath(uint32_t processId) override;
 };
 
 class Win32Profiles final : public ProfileOps {
@@ -133,6 +135,8 @@ class Win32Shell final : public ShellOps {
   std::string DesktopFolder() override;
   bool CreateShortcut(const std::string& linkPath, const std::string& target,
                       const std::string& iconLocation, int32_t windowStyle) override;
+  std::optional<std::vector<Colour>> SmallIconPicture(const std::string& path,
+                                                      Colour background) override;
 };
 
 class Win32Network final : public NetworkOps {
