@@ -360,7 +360,7 @@ bool ActionPanelView::OnControlCommand(int id, int code) {
       return true;
     case kChkHotKey:
       if (code == BN_CLICKED) panel_.SetHotKey(checked());
-      return true;
+      return false;  // the main window installs or removes the hook as well
     case kCmdKeyboard:
       if (code == BN_CLICKED && onKeyPicker) onKeyPicker();
       return true;

@@ -616,13 +616,10 @@ void MainWindowView::OnCommand(int id) {
     case kCmdRecorder:
       aids_->OpenRecorder();
       return;
-    case kChkHotKey: {
-      // The box decides; until the panel makes it, each click toggles.
-      HWND box = ::GetDlgItem(actionPanel_, kChkHotKey);
-      aids_->SetHotkeysEnabled(box ? ::IsDlgButtonChecked(actionPanel_, kChkHotKey) == BST_CHECKED
-                                   : !aids_->HotkeysEnabled());
+    case kChkHotKey:
+      // The box decides: ticked installs the hook, unticked removes it.
+      aids_->SetHotkeysEnabled(::IsDlgButtonChecked(actionPanel_, kChkHotKey) == BST_CHECKED);
       return;
-    }
     case kMnuWindowsManager: {
       // The main window stays hidden while the window manager is open.
       const aids::WindowFormContext context{desktop_, session_.targeting, CurrentLanguage(), font_};
