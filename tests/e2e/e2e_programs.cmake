@@ -21,11 +21,12 @@ add_library(orvo_e2e_support STATIC ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_support.cp
 target_include_directories(orvo_e2e_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/e2e)
 target_link_libraries(orvo_e2e_support PUBLIC gtest user32 gdi32 shell32 version)
 
-set(ORVO_E2E_PROGRAMS e2e_main_window e2e_target e2e_orvolib e2e_player e2e_window)
+set(ORVO_E2E_PROGRAMS e2e_main_window e2e_target e2e_orvolib e2e_player e2e_window e2e_build)
 set(e2e_main_window_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/main_window_e2e.cpp)
 set(e2e_target_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/target_e2e.cpp)
 set(e2e_player_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/player_e2e.cpp)
 set(e2e_window_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/window_e2e.cpp)
+set(e2e_build_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/build_e2e.cpp)
 set(e2e_orvolib_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/orvolib_e2e.cpp
     ${CMAKE_SOURCE_DIR}/src/orvolib/win32/dll_companion.cpp)
 foreach(name ${ORVO_E2E_PROGRAMS})
@@ -50,3 +51,6 @@ add_dependencies(e2e_player OrvoLib)
 target_include_directories(e2e_window PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_window PRIVATE orvo_win32)
 add_dependencies(e2e_window OrvoLib)
+
+# The build dialog test checks the data files with the core's scrambler.
+target_link_libraries(e2e_build PRIVATE orvo_core)

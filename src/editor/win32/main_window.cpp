@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win32/deferred_updates.h"
+#include "editor/win32/build_dialog.h"
 #include "editor/win32/main_window_ids.h"
 #include "editor/win32/repeat_dialog.h"
 #include "editor/win32/toolbar_icons.h"
@@ -550,6 +551,9 @@ void MainWindowView::OnCommand(int id) {
       return;
     case kMnuHomePage:
       OpenHelp(false);
+      return;
+    case kMnuBuild:
+      ShowBuildDialog(window_, desktop_, session_.store, CurrentLanguage(), font_);
       return;
     default:
       // The other commands arrive with their features.
