@@ -157,6 +157,21 @@ class BuildDialogTest : public ::testing::Test {
     ASSERT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), downs);
   }
 
+  // A click into a cell of the list: rows of 240 twips under a header row of
+  // the same height, the number column 470 twips wide, the name column 3000.
+  void ClickCell(int row, int col) {
+    HWND grid = FindWindowExA(dialog_, nullptr, "ORVODialogGrid", nullptr);
+    ASSERT_TRUE(grid);
+    HDC dc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    const int rowHeight = MulDiv(240, dpi, 1440);
+    const int left = col == 1 ? MulDiv(470, dpi, 1440) : 0;
+    POINT p{left + 20, rowHeight * row + rowHeight / 2};
+    ClientToScreen(grid, &p);
+    ClickAt(p);
+  }
+
   void Hold() {
     // A pause for a person taking a picture of the screen.
     if (const char* ms = getenv("ORVO_E2E_HOLD_MS")) Sleep(DWORD(atoi(ms)));
@@ -270,13 +285,22 @@ TEST_F(BuildDialogTest, ListOfScriptsAndAHotkeyScriptBuildsThePackage) {
               Button(L"Th\u00EAm k\u1ECBch b\u1EA3n") && Button(L"X\u00F3a"));
   ASSERT_NO_FATAL_FAILURE(ChooseFile(Button(open), listPath));
   ASSERT_NO_FATAL_FAILURE(ChooseFile(Button(open), listPath));
+  // The name of row 4 edited in place: F2 opens the cell, Enter and Escape keep
+  // the edit open (and the dialog too), a click on another row ends it.
+  ClickCell(4, 1);
+  Xdotool("key F2");
+  Xdotool("type --delay 50 renamed");
+  Xdotool("key Return Escape");
+  Sleep(e2e::Scaled(300));
+  EXPECT_TRUE(IsWindowVisible(dialog_));
   Hold();
+  ClickCell(1, 1);
   const std::string twice = e2e::JoinPath(folder_, "twice.txt");
   ASSERT_NO_FATAL_FAILURE(ChooseFile(Button(L"L\u01B0u"), twice));
   EXPECT_EQ(AnswerMessageBox(), "OK");
   EXPECT_EQ(e2e::ReadWholeFile(twice),
             Lines({"001<#>login<#>R<#>" + loginPath, "002<#>logout<#>R<#>" + logoutPath,
-                   "003<#>F5<#>H<#>" + hotPath, "004<#>login<#>R<#>" + loginPath,
+                   "003<#>F5<#>H<#>" + hotPath, "004<#>renamed<#>R<#>" + loginPath,
                    "005<#>logout<#>R<#>" + logoutPath, "006<#>F5<#>H<#>" + hotPath, ""}));
 }
 
