@@ -1,5 +1,6 @@
 #include "editor/win32/build_dialog.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -123,6 +124,15 @@ void OnInit(HWND dialog, BuildContext& c) {
   HWND owner = ::GetWindow(dialog, GW_OWNER);
   if (owner && ::GetWindowRect(owner, &main)) {
     at = CentreOver(Rect{main.left, main.top, main.right, main.bottom}, Rect{0, 0, width, height});
+  }
+  // Centred on a main window near the screen's edge it would hang off the screen.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (::GetMonitorInfoW(::MonitorFromWindow(owner ? owner : dialog, MONITOR_DEFAULTTONEAREST),
+                        &monitor)) {
+    const RECT& work = monitor.rcWork;
+    at.x = std::max<int>(work.left, std::min<int>(at.x, work.right - width));
+    at.y = std::max<int>(work.top, std::min<int>(at.y, work.bottom - height));
   }
   ::SetWindowPos(dialog, nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   CreateControls(dialog, c);
