@@ -302,6 +302,17 @@ TEST_F(BuildDialogTest, ListOfScriptsAndAHotkeyScriptBuildsThePackage) {
             Lines({"001<#>login<#>R<#>" + loginPath, "002<#>logout<#>R<#>" + logoutPath,
                    "003<#>F5<#>H<#>" + hotPath, "004<#>renamed<#>R<#>" + loginPath,
                    "005<#>logout<#>R<#>" + logoutPath, "006<#>F5<#>H<#>" + hotPath, ""}));
+
+  // Row 2 removed: the rows below move up and are numbered again.
+  ClickCell(2, 1);
+  ClickControl(Button(L"X\u00F3a"));
+  const std::string removed = e2e::JoinPath(folder_, "removed.txt");
+  ASSERT_NO_FATAL_FAILURE(ChooseFile(Button(L"L\u01B0u"), removed));
+  EXPECT_EQ(AnswerMessageBox(), "OK");
+  EXPECT_EQ(e2e::ReadWholeFile(removed),
+            Lines({"001<#>login<#>R<#>" + loginPath, "002<#>F5<#>H<#>" + hotPath,
+                   "003<#>renamed<#>R<#>" + loginPath, "004<#>logout<#>R<#>" + logoutPath,
+                   "005<#>F5<#>H<#>" + hotPath, ""}));
 }
 
 }  // namespace
