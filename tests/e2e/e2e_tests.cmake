@@ -32,6 +32,10 @@ set(ORVO_E2E_TESTS
   "e2e_file_commands|e2e_player|FileCommandsTest.*"
   "e2e_window|e2e_window|WindowRowsTest.*"
   "e2e_win32_menus|e2e_window|Win32Menus.*"
+  "e2e_dialog_grid|e2e_widgets|DialogGridTest.*"
+  "e2e_editor|e2e_editor|EditorTest.*"
+  "e2e_options|e2e_options|DialogsTest.*Options*"
+  "e2e_options_variables|e2e_options|DialogsTest.*Variable*"
   "e2e_build|e2e_build|BuildDialogTest.*"
 )
 # Not yet proven under the emulated Wine of this machine: label "pending", left out

@@ -5,7 +5,9 @@
 #include "platform/win32/deferred_updates.h"
 #include "editor/win32/build_dialog.h"
 #include "editor/win32/main_window_ids.h"
+#include "editor/win32/option_dialog.h"
 #include "editor/win32/repeat_dialog.h"
+#include "editor/win32/variable_dialog.h"
 #include "editor/win32/toolbar_icons.h"
 #include "editor/win32/ui_font.h"
 #include "keyboard/ansi.h"
@@ -144,7 +146,8 @@ std::string NumberWithSign(int64_t n) {
 MainWindowView::MainWindowView(win32::Win32Desktop& desktop, CompanionLibrary& companion)
     : desktop_(desktop.desktop()),
       session_(desktop_, companion, *this, desktop.files.ProgramFolder()),
-      gridView_(session_.grid) {}
+      gridView_(session_.grid),
+      editing_(session_, gridView_) {}
 
 MainWindowView::~MainWindowView() {
   win32::ForgetUpdate(this);
@@ -288,6 +291,7 @@ void MainWindowView::CreateControls() {
                        Px(kGridPlace.top + kGridPlace.height)};
   gridView_.Create(window_, kIdGrid, gridPlace, dpi_);
   gridView_.SetFont(font_);
+  editing_.Create(actionPanel_, frame1_, font_, dpi_, CurrentLanguage());
 
   status_ = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0,
                               0, 0, 0, window_,
@@ -356,6 +360,7 @@ void MainWindowView::OpenScriptFromCommandLine(const std::string& path) {
   // The script is read and run before the window is first shown (a hidden run may
   // show it itself); an unreadable file has been reported and nothing runs.
   if (!session_.document.OpenScriptFromCommandLine(path)) return;
+  editing_.Editor().AfterScriptRead();
   RunCommand();
 }
 
@@ -382,16 +387,21 @@ void MainWindowView::ApplyMainWindowLanguage() {
       session_.grid.SetTextMatrix(0, c, *header);
     }
   }
-  for (int32_t r = 1; r < session_.grid.Rows(); ++r) {
-    const std::string code = session_.grid.Text(r, kColMouseEvent);
-    session_.grid.SetTextMatrix(r, kColActions, ActionGridName(language, code));
-  }
+  ApplyActionNames(session_.grid, language);
   session_.grid.SetRedraw(true);
   gridView_.SetLanguage(language);
 
+  editing_.Panel().ApplyLanguage(language);
   ConvertMenuBar(menus_, win32::FromMenu(menuBar_));
   if (menusShown_) ::DrawMenuBar(window_);
 }
+
+void MainWindowView::ApplyPanelDefaults() {
+  editing_.Editor().SetStartupWait();
+  editing_.Editor().SetStartupHandle();
+}
+
+void MainWindowView::SelectStartupAction() { editing_.Editor().SelectStartupAction(); }
 
 void MainWindowView::SetMenuCaption(UINT id, const std::u16string& text) {
   std::u16string copy = text;
@@ -520,11 +530,12 @@ void MainWindowView::OnCommand(int id) {
       return;
     case kCmdNew:
     case kMnuNewScript:
-      session_.document.NewScript();
+      editing_.Editor().NewScript();
       return;
     case kCmdOpen:
     case kMnuOpenScript:
       session_.document.OpenScript();
+      editing_.Editor().AfterScriptRead();
       return;
     case kCmdSave:
     case kMnuSaveScript:
@@ -536,6 +547,31 @@ void MainWindowView::OnCommand(int id) {
     case kCmdImport:
     case kMnuImportScript:
       session_.document.ImportScript();
+      editing_.Editor().AfterScriptRead();
+      return;
+    case kCmdInsert:
+      editing_.Editor().AppendRow();
+      return;
+    case kCmdInsertBelow:
+      editing_.Editor().InsertRowBelow();
+      return;
+    case kCmdEdit:
+      editing_.Editor().StoreRow();
+      return;
+    case kCmdDelete:
+      editing_.Editor().DeleteRow();
+      return;
+    case kCmdUp:
+      editing_.Editor().MoveRowUp();
+      return;
+    case kCmdDown:
+      editing_.Editor().MoveRowDown();
+      return;
+    case kCmdChangeAllDelayTimes:
+      editing_.Editor().SetAllWaits();
+      return;
+    case kCmdUpdateColor:
+      editing_.Editor().UpdateColour();
       return;
     case kCmdVN:
       SwitchLanguage("EN");
@@ -551,6 +587,13 @@ void MainWindowView::OnCommand(int id) {
       return;
     case kMnuHomePage:
       OpenHelp(false);
+      return;
+    case kCmdVariable:
+      ShowVariableDialog(window_, session_, font_);
+      return;
+    case kCmdOptionTool:
+    case kMnuOptions:
+      ShowOptionDialog(window_, session_, font_);
       return;
     case kMnuBuild:
       ShowBuildDialog(window_, desktop_, session_.store, CurrentLanguage(), font_);

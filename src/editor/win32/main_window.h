@@ -8,6 +8,7 @@
 
 #include "editor/main_window_model.h"
 #include "editor/session.h"
+#include "editor/win32/grid_editing.h"
 #include "editor/win32/grid_view.h"
 #include "options/ui_text.h"
 #include "platform/companion.h"
@@ -37,6 +38,9 @@ class MainWindowView final : public PlayerView {
   void CreateDesktopShortcut();
   void CreateGrid();
   void ApplyMainWindowLanguage();
+  // The panel at start-up: the wait and ChkHandle, then the first action entry.
+  void ApplyPanelDefaults();
+  void SelectStartupAction();
   // The script named on the command line: read and run before the window is
   // first shown.
   void OpenScriptFromCommandLine(const std::string& path);
@@ -49,6 +53,7 @@ class MainWindowView final : public PlayerView {
   ScriptGrid& Grid() { return session_.grid; }
   RunController& Controller() { return session_.controller; }
   GridView& View() { return gridView_; }
+  GridEditing& Editing() { return editing_; }
 
   // PlayerView
   Hwnd MainWindow() override { return win32::FromHwnd(window_); }
@@ -90,6 +95,7 @@ class MainWindowView final : public PlayerView {
   Desktop& desktop_;
   Session session_;
   GridView gridView_;
+  GridEditing editing_;
   win32::Win32MenuAccess menus_;
 
   HWND window_ = nullptr;
