@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "e2e_support.h"
+#include "editor/win32/main_window_ids.h"
 #include "script_lines.h"
 #include "storage/scramble.h"
 
@@ -23,7 +23,6 @@ using e2e::IniSet;
 using e2e::Process;
 
 constexpr const char* kMainClass = "ORVOMainWindow";
-constexpr WPARAM kMenuBuild = 410;  // Tools > Build
 
 std::string Narrow(const std::wstring& w) {
   std::string s;
@@ -35,34 +34,6 @@ std::wstring WideText(HWND w) {
   wchar_t buf[512] = {};
   GetWindowTextW(w, buf, 512);
   return buf;
-}
-
-// Input from outside the program, as a user gives it: xdotool on the display.
-// Wine starts a Unix program named by its Unix path.
-bool Xdotool(const std::string& arguments) {
-  std::string command = "/usr/bin/xdotool " + arguments;
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    ADD_FAILURE() << "xdotool could not be started: " << GetLastError();
-    return false;
-  }
-  // Wine gives no waitable handle of a Unix process: then a pause lets it finish.
-  if (WaitForSingleObject(pi.hProcess, e2e::Scaled(10000)) != WAIT_OBJECT_0) Sleep(e2e::Scaled(500));
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return true;
-}
-
-void ClickAt(POINT p) {
-  Xdotool("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
-}
-
-void ClickControl(HWND control) {
-  RECT r{};
-  ASSERT_TRUE(GetWindowRect(control, &r));
-  ClickAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 class BuildDialogTest : public ::testing::Test {
@@ -99,8 +70,15 @@ class BuildDialogTest : public ::testing::Test {
     return found;
   }
 
+  // Through the Tools menu, from the keyboard: the menu bar, its second title,
+  // and that menu's third item ("Build").
   void OpenBuildDialog() {
-    PostMessageA(main_, WM_COMMAND, kMenuBuild, 0);
+    ASSERT_TRUE(e2e::ClickWindow(GetDlgItem(main_, orvo::editor::kIdGrid)));
+    e2e::PressKey("F10");
+    Sleep(e2e::Scaled(300));
+    e2e::PressKey("Right Down");
+    Sleep(e2e::Scaled(500));
+    e2e::PressKey("Down Down Return");
     dialog_ = WaitForDialog([](HWND w) { return e2e::WindowTitle(w) == "Build"; });
     ASSERT_TRUE(dialog_) << "no Build dialog";
   }
@@ -113,7 +91,7 @@ class BuildDialogTest : public ::testing::Test {
   void ChooseFile(HWND button, const std::string& path) {
     ASSERT_TRUE(button);
     const DWORD start = GetTickCount();
-    ClickControl(button);
+    ASSERT_TRUE(e2e::ClickWindow(button));
     HWND files = WaitForDialog([](HWND w) { return FindWindowExA(w, nullptr, "SHELLDLL_DefView", nullptr) ||
                                                    GetDlgItem(w, cmb13) || GetDlgItem(w, edt1); },
                                dialog_);
@@ -137,7 +115,7 @@ class BuildDialogTest : public ::testing::Test {
     const std::string text = Narrow(WideText(GetDlgItem(box, 0xFFFF)));
     HWND ok = GetDlgItem(box, IDOK);
     if (!ok) ok = GetDlgItem(box, IDCANCEL);
-    ClickControl(ok);
+    e2e::ClickWindow(ok);
     if (!e2e::WaitUntil([&] { return !IsWindow(box); }, e2e::Scaled(5000))) {
       PostMessageA(box, WM_COMMAND, IDOK, 0);
     }
@@ -148,11 +126,11 @@ class BuildDialogTest : public ::testing::Test {
   void ChooseKey(int downs) {
     HWND list = FindWindowExA(dialog_, nullptr, "ComboBox", nullptr);
     ASSERT_TRUE(list);
-    ClickControl(list);  // opens the list and gives it the focus
+    ASSERT_TRUE(e2e::ClickWindow(list));  // opens the list and gives it the focus
     Sleep(e2e::Scaled(300));
     std::string keys;
-    for (int i = 0; i < downs; ++i) keys += " Down";
-    Xdotool("key" + keys + " Return");
+    for (int i = 0; i < downs; ++i) keys += "Down ";
+    e2e::PressKey(keys + "Return");
     e2e::WaitUntil([&] { return SendMessageA(list, CB_GETCURSEL, 0, 0) == downs; }, e2e::Scaled(5000));
     ASSERT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), downs);
   }
@@ -169,12 +147,7 @@ class BuildDialogTest : public ::testing::Test {
     const int left = col == 1 ? MulDiv(470, dpi, 1440) : 0;
     POINT p{left + 20, rowHeight * row + rowHeight / 2};
     ClientToScreen(grid, &p);
-    ClickAt(p);
-  }
-
-  void Hold() {
-    // A pause for a person taking a picture of the screen.
-    if (const char* ms = getenv("ORVO_E2E_HOLD_MS")) Sleep(DWORD(atoi(ms)));
+    e2e::ClickAt(p.x, p.y);
   }
 
   std::string folder_, ini_, build_, scripts_;
@@ -238,7 +211,7 @@ TEST_F(BuildDialogTest, ListOfScriptsAndAHotkeyScriptBuildsThePackage) {
   ASSERT_NO_FATAL_FAILURE(ChooseKey(5));  // "", F1 ... F5
   ASSERT_NO_FATAL_FAILURE(ChooseFile(Button(L"Add"), hotPath));
   EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), 0);  // shows "" again
-  Hold();
+  e2e::Screenshot("build_dialog_english");
 
   ASSERT_NO_FATAL_FAILURE(ChooseFile(Button(L"Save"), listPath));
   EXPECT_EQ(AnswerMessageBox(), "OK");
@@ -246,7 +219,7 @@ TEST_F(BuildDialogTest, ListOfScriptsAndAHotkeyScriptBuildsThePackage) {
             Lines({"001<#>login<#>R<#>" + loginPath, "002<#>logout<#>R<#>" + logoutPath,
                    "003<#>F5<#>H<#>" + hotPath, ""}));
 
-  ClickControl(Button(L"EXE"));
+  ASSERT_TRUE(e2e::ClickWindow(Button(L"EXE")));
   EXPECT_EQ(AnswerMessageBox(), "OK! " + e2e::JoinPath(build_, "Kestrun.exe"));
 
   const std::string autoconfig = e2e::JoinPath(build_, "AUTOCONFIG.ini");
@@ -288,12 +261,12 @@ TEST_F(BuildDialogTest, ListOfScriptsAndAHotkeyScriptBuildsThePackage) {
   // The name of row 4 edited in place: F2 opens the cell, Enter and Escape keep
   // the edit open (and the dialog too), a click on another row ends it.
   ClickCell(4, 1);
-  Xdotool("key F2");
-  Xdotool("type --delay 50 renamed");
-  Xdotool("key Return Escape");
+  e2e::PressKey("F2");
+  e2e::TypeKeys("renamed");
+  e2e::PressKey("Return Escape");
   Sleep(e2e::Scaled(300));
   EXPECT_TRUE(IsWindowVisible(dialog_));
-  Hold();
+  e2e::Screenshot("build_dialog_vietnamese");
   ClickCell(1, 1);
   const std::string twice = e2e::JoinPath(folder_, "twice.txt");
   ASSERT_NO_FATAL_FAILURE(ChooseFile(Button(L"L\u01B0u"), twice));
@@ -305,7 +278,7 @@ TEST_F(BuildDialogTest, ListOfScriptsAndAHotkeyScriptBuildsThePackage) {
 
   // Row 2 removed: the rows below move up and are numbered again.
   ClickCell(2, 1);
-  ClickControl(Button(L"X\u00F3a"));
+  ASSERT_TRUE(e2e::ClickWindow(Button(L"X\u00F3a")));
   const std::string removed = e2e::JoinPath(folder_, "removed.txt");
   ASSERT_NO_FATAL_FAILURE(ChooseFile(Button(L"L\u01B0u"), removed));
   EXPECT_EQ(AnswerMessageBox(), "OK");
