@@ -174,6 +174,12 @@ class FileOps {
   virtual bool CopyFile(const std::string& from, const std::string& to) = 0;
   // Folder of the running program, without a trailing backslash unless a root.
   virtual std::string ProgramFolder() = 0;
+  // DeleteFileA: false when the file is not there or cannot be removed (and from
+  // a file layer that deletes nothing).
+  virtual bool DeleteFile(const std::string& path) {
+    (void)path;
+    return false;
+  }
 };
 
 // The notification-area icon record of the main window.

@@ -23,12 +23,14 @@ target_link_libraries(orvo_e2e_support PUBLIC gtest user32 gdi32 shell32 version
 
 set(ORVO_E2E_PROGRAMS e2e_main_window e2e_target e2e_orvolib e2e_player e2e_window e2e_widgets
     e2e_window_manager)
+set(ORVO_E2E_PROGRAMS e2e_main_window e2e_target e2e_orvolib e2e_player e2e_window e2e_widgets e2e_build)
 set(e2e_main_window_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/main_window_e2e.cpp)
 set(e2e_target_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/target_e2e.cpp)
 set(e2e_player_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/player_e2e.cpp)
 set(e2e_window_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/window_e2e.cpp)
 set(e2e_widgets_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/widgets_e2e.cpp)
 set(e2e_window_manager_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/window_manager_e2e.cpp)
+set(e2e_build_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/build_e2e.cpp)
 set(e2e_orvolib_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/orvolib_e2e.cpp
     ${CMAKE_SOURCE_DIR}/src/orvolib/win32/dll_companion.cpp)
 foreach(name ${ORVO_E2E_PROGRAMS})
@@ -80,3 +82,5 @@ add_dependencies(e2e_hotkeys ORVO target OrvoLib)
 # selectors with the core on the real desktop.
 target_include_directories(e2e_window_manager PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_window_manager PRIVATE orvo_win32 comctl32)
+# The build dialog test checks the data files with the core's scrambler.
+target_link_libraries(e2e_build PRIVATE orvo_core)

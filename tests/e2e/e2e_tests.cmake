@@ -41,6 +41,7 @@ set(ORVO_E2E_TESTS
   "e2e_hotkeys_editor|e2e_hotkeys|HotkeysTest.Editor*"
   "e2e_hotkeys_recorder|e2e_hotkeys|HotkeysTest.Recorder*"
   "e2e_window_manager|e2e_window_manager|WindowManagerTest.*"
+  "e2e_build|e2e_build|BuildDialogTest.*"
 )
 # Not yet proven under the emulated Wine of this machine: label "pending", left out
 # of scripts/test.sh until they have passed there (`ctest -L pending` runs them).

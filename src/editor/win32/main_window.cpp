@@ -5,6 +5,7 @@
 #include "aids/win32/aids_host.h"
 #include "aids/win32/window_manager_forms.h"
 #include "platform/win32/deferred_updates.h"
+#include "editor/win32/build_dialog.h"
 #include "editor/win32/main_window_ids.h"
 #include "editor/win32/option_dialog.h"
 #include "editor/win32/repeat_dialog.h"
@@ -632,6 +633,9 @@ void MainWindowView::OnCommand(int id) {
     }
     case kCmdChangeProcess:
       aids::ShowSetTitleForm(window_, {desktop_, session_.targeting, CurrentLanguage(), font_});
+      return;
+    case kMnuBuild:
+      ShowBuildDialog(window_, desktop_, session_.store, CurrentLanguage(), font_);
       return;
     default:
       // The other commands arrive with their features.

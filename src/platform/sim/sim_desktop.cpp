@@ -808,6 +808,12 @@ bool SimDesktop::CopyFile(const std::string& from, const std::string& to) {
   return true;
 }
 
+bool SimDesktop::DeleteFile(const std::string& path) {
+  const std::string k = Key(path);
+  if (readOnly_.count(k)) return false;
+  return files_.erase(k) > 0;
+}
+
 // ---------------------------------------------------------------- shell
 
 bool SimDesktop::ShellExecute(Hwnd, const std::string& verb, const std::string& file,

@@ -242,6 +242,7 @@ class SimDesktop : public InputOps,
   bool WriteFileAtomic(const std::string& path, const std::string& data) override;
   bool CopyFile(const std::string& from, const std::string& to) override;
   std::string ProgramFolder() override { return programFolder_; }
+  bool DeleteFile(const std::string& path) override;
 
   // ---- ShellOps ----
   bool ShellExecute(Hwnd owner, const std::string& verb, const std::string& file,

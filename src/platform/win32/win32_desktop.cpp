@@ -408,6 +408,10 @@ bool Win32Files::CopyFile(const std::string& from, const std::string& to) {
   return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
 }
 
+bool Win32Files::DeleteFile(const std::string& path) {
+  return ::DeleteFileA(path.c_str()) != FALSE;
+}
+
 std::string Win32Files::ProgramFolder() {
   std::vector<char> path(MAX_PATH + 1, '\0');
   for (;;) {

@@ -122,6 +122,7 @@ class Win32Files final : public FileOps {
   bool WriteFileAtomic(const std::string& path, const std::string& data) override;
   bool CopyFile(const std::string& from, const std::string& to) override;
   std::string ProgramFolder() override;
+  bool DeleteFile(const std::string& path) override;
 };
 
 class Win32Shell final : public ShellOps {

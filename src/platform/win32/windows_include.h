@@ -26,6 +26,7 @@
 
 #undef CopyFile
 #undef CreateDirectory
+#undef DeleteFile
 #undef FindWindow
 #undef GetWindowLong
 #undef MapVirtualKey
