@@ -61,7 +61,9 @@ start_xvfb() {
     local pid=$!
     local i
     for i in $(seq 1 100); do
-      if display_answers ":$n"; then
+      # Ours only while our Xvfb lives: the loser of a race for this number would
+      # otherwise take the winner's server for its own.
+      if display_answers ":$n" && sleep 0.2 && kill -0 "$pid" 2>/dev/null; then
         echo "DISPLAY=:$n"
         echo "XVFB_PID=$pid"
         return 0
