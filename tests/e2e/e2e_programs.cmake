@@ -22,8 +22,7 @@ target_include_directories(orvo_e2e_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/e2e
 target_link_libraries(orvo_e2e_support PUBLIC gtest user32 gdi32 shell32 version)
 
 set(ORVO_E2E_PROGRAMS e2e_main_window e2e_target e2e_orvolib e2e_player e2e_window e2e_widgets
-    e2e_window_manager)
-set(ORVO_E2E_PROGRAMS e2e_main_window e2e_target e2e_orvolib e2e_player e2e_window e2e_widgets e2e_build)
+    e2e_window_manager e2e_build)
 set(e2e_main_window_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/main_window_e2e.cpp)
 set(e2e_target_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/target_e2e.cpp)
 set(e2e_player_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/player_e2e.cpp)
