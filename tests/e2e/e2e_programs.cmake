@@ -50,3 +50,12 @@ add_dependencies(e2e_player OrvoLib)
 target_include_directories(e2e_window PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_window PRIVATE orvo_win32)
 add_dependencies(e2e_window OrvoLib)
+
+# The main window driven from outside: toolbar texts, the language switch, the
+# tooltips, the tray, the desktop shortcut, help and the compact layout. It
+# writes script files with the core's scrambler and reads shortcuts.
+add_executable(e2e_main_window_ui ${CMAKE_SOURCE_DIR}/tests/e2e/main_window_ui_e2e.cpp)
+target_include_directories(e2e_main_window_ui PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_main_window_ui PRIVATE orvo_e2e_support gtest_main orvo_core ole32 uuid
+                      advapi32 ${ORVO_STATIC_LINK})
+add_dependencies(e2e_main_window_ui ORVO OrvoLib orvo_help)

@@ -32,6 +32,7 @@ set(ORVO_E2E_TESTS
   "e2e_file_commands|e2e_player|FileCommandsTest.*"
   "e2e_window|e2e_window|WindowRowsTest.*"
   "e2e_win32_menus|e2e_window|Win32Menus.*"
+  "e2e_main_window_ui|e2e_main_window_ui|MainWindowUi.*:LanguageSwitch.*"
 )
 # Not yet proven under the emulated Wine of this machine: label "pending", left out
 # of scripts/test.sh until they have passed there (`ctest -L pending` runs them).
