@@ -113,28 +113,68 @@ RECT ScreenRect(HWND w) {
   return r;
 }
 
-// xdotool on the display Wine draws on: input from outside, as a user's.
-bool Xdotool(const std::string& arguments) {
-  Process p;
-  if (!p.Start("Z:\\usr\\bin\\xdotool", arguments, e2e::ProgramFolder())) return false;
-  DWORD code = 1;
-  return p.WaitExit(10000, &code) && code == 0;
+// Starts a program of the Unix side (Wine runs it, but its handle cannot be
+// waited on): the caller watches for its effect.
+bool StartUnix(const std::string& program, const std::string& arguments) {
+  std::string command = "\"Z:" + program + "\" " + arguments;
+  for (char& c : command) {
+    if (c == '/' && &c < &command[program.size() + 3]) c = '\\';
+  }
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &info)) {
+    return false;
+  }
+  if (info.hThread) CloseHandle(info.hThread);
+  if (info.hProcess) CloseHandle(info.hProcess);
+  return true;
+}
+
+// The X pointer moved with xdotool, as a user moves the mouse; true once
+// Wine sees it there.
+bool MoveMouse(int x, int y) {
+  if (!StartUnix("/usr/bin/xdotool", "mousemove " + std::to_string(x) + " " + std::to_string(y))) {
+    return false;
+  }
+  return e2e::WaitUntil(
+      [&] {
+        POINT p{};
+        return GetCursorPos(&p) && p.x == x && p.y == y;
+      },
+      e2e::Scaled(5000));
+}
+
+// A click of the left button where the pointer stands.
+bool ClickHere() {
+  if (!StartUnix("/usr/bin/xdotool", "click 1")) return false;
+  Sleep(e2e::Scaled(300));
+  return true;
 }
 
 // A picture of the whole display, for a person to look at (a Unix path).
 void Shoot(const std::string& unixPath) {
-  Process p;
-  if (p.Start("Z:\\usr\\bin\\import", "-window root " + unixPath, e2e::ProgramFolder())) {
-    p.WaitExit(30000);
-  }
+  const std::string windowsPath = "Z:" + unixPath;
+  DeleteFileA(windowsPath.c_str());
+  if (!StartUnix("/usr/bin/import", "-window root " + unixPath)) return;
+  std::string last;
+  e2e::WaitUntil(
+      [&] {
+        const std::string now = e2e::ReadWholeFile(windowsPath);
+        const bool settled = !now.empty() && now.size() == last.size();
+        last = now;
+        Sleep(200);
+        return settled;
+      },
+      e2e::Scaled(30000));
 }
 
 bool ClickCentre(HWND w) {
   const RECT r = ScreenRect(w);
   const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
   // Two moves: the second is a move over the control it already stands on.
-  return Xdotool("mousemove " + std::to_string(x - 1) + " " + std::to_string(y)) &&
-         Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+  return MoveMouse(x - 1, y) && MoveMouse(x, y) && ClickHere();
 }
 
 class MainWindowUi : public ::testing::Test {
@@ -457,10 +497,7 @@ TEST_F(MainWindowUi, ATooltipShowsOnAMouseMoveAndSpeaksTheNewLanguageAfterASwitc
   ASSERT_TRUE(main);
   HWND run = Descendant(main, kCmdRun);
   const RECT r = ScreenRect(run);
-  auto hover = [&](int dx) {
-    return Xdotool("mousemove " + std::to_string((r.left + r.right) / 2 + dx) + " " +
-                   std::to_string((r.top + r.bottom) / 2));
-  };
+  auto hover = [&](int dx) { return MoveMouse((r.left + r.right) / 2 + dx, (r.top + r.bottom) / 2); };
   HWND tip = nullptr;
   // The first move registers the tool; the balloon comes after the hover delay.
   auto hoverUntilTip = [&](const std::function<bool(HWND)>& accept) {
@@ -471,7 +508,7 @@ TEST_F(MainWindowUi, ATooltipShowsOnAMouseMoveAndSpeaksTheNewLanguageAfterASwitc
                          e2e::Scaled(3000))) {
         return true;
       }
-      Xdotool("mousemove 5 1000");
+      MoveMouse(5, 1000);
       Sleep(e2e::Scaled(300));
     }
     return false;
@@ -486,12 +523,12 @@ TEST_F(MainWindowUi, ATooltipShowsOnAMouseMoveAndSpeaksTheNewLanguageAfterASwitc
   }
 
   // Away, switch the language, and over the button again.
-  Xdotool("mousemove 5 1000");
+  MoveMouse(5, 1000);
   EXPECT_TRUE(e2e::WaitUntil([&] { return VisibleTooltipOf(orvo_.Id()) == nullptr; }, e2e::Scaled(10000)));
   ASSERT_TRUE(ClickCentre(Descendant(main, kCmdUK)));
   ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(Descendant(main, kCmdVN)) != FALSE; },
                              e2e::Scaled(10000)));
-  Xdotool("mousemove 5 1000");
+  MoveMouse(5, 1000);
   Sleep(e2e::Scaled(500));
   ASSERT_TRUE(hoverUntilTip([](HWND t) { return SentText(t).rfind(L"Ch\u1EA1y", 0) == 0; }))
       << (tip ? Utf8(SentText(tip)) : "no tooltip");
@@ -501,27 +538,57 @@ TEST_F(MainWindowUi, ATooltipShowsOnAMouseMoveAndSpeaksTheNewLanguageAfterASwitc
 
 // ---------------------------------------------------------------- tray
 
-TEST_F(MainWindowUi, HideGoesToTheTrayAndOnlyLeftDownOrRightUpBringsItBack) {
+// Where there is no notification area on the display, Wine shows its icons in
+// a window of its own.
+HWND WineTray() { return FindWindowA(nullptr, "Wine System Tray"); }
+
+// Clicks the first icon of Wine's tray with the button until the window is
+// shown: a click on the icon of a program that has gone removes that icon,
+// and the next one moves up.
+bool ClickTrayUntilShown(HWND main, int button) {
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    HWND tray = WineTray();
+    if (!tray) return false;
+    const RECT r = ScreenRect(tray);
+    const int half = (r.bottom - r.top) / 2;
+    if (!MoveMouse(r.left + half - 1, r.top + half) || !MoveMouse(r.left + half, r.top + half)) {
+      return false;
+    }
+    StartUnix("/usr/bin/xdotool", "click " + std::to_string(button));
+    if (e2e::WaitUntil([&] { return IsWindowVisible(main) != FALSE; }, e2e::Scaled(3000))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(MainWindowUi, HideGoesToTheTrayAndALeftOrRightClickOnTheIconBringsItBack) {
   HWND main = Start();
   ASSERT_TRUE(main);
-  ASSERT_TRUE(ClickCentre(Descendant(main, kCmdHide)));
-  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(main); }, e2e::Scaled(10000)));
+  for (int button : {1, 3}) {
+    SCOPED_TRACE(button == 1 ? "left button" : "right button");
+    ASSERT_TRUE(ClickCentre(Descendant(main, kCmdHide)));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(main); }, e2e::Scaled(10000)));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return WineTray() != nullptr; }, e2e::Scaled(10000)));
 
-  // The icon's callback comes as a mouse move whose lParam is the mouse message.
-  for (LPARAM ignored : {WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
-                         WM_MBUTTONDOWN}) {
-    PostMessageA(main, WM_MOUSEMOVE, 0, ignored);
+    // A pass of the mouse and the middle button do nothing.
+    HWND tray = WineTray();
+    const RECT r = ScreenRect(tray);
+    const int half = (r.bottom - r.top) / 2;
+    MoveMouse(r.left + half, r.top + half);
+    MoveMouse(r.left + half + 1, r.top + half);
+    StartUnix("/usr/bin/xdotool", "click 2");
+    // The messages the shell sends for them, too.
+    for (LPARAM ignored : {WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
+                           WM_MBUTTONDOWN, WM_MBUTTONUP}) {
+      PostMessageA(main, WM_MOUSEMOVE, 0, ignored);
+    }
+    Sleep(e2e::Scaled(1500));
+    EXPECT_FALSE(IsWindowVisible(main)) << "other mouse messages do nothing";
+
+    // Left button pressed, or right button released, on the icon.
+    EXPECT_TRUE(ClickTrayUntilShown(main, button));
   }
-  Sleep(e2e::Scaled(1000));
-  EXPECT_FALSE(IsWindowVisible(main)) << "other mouse messages do nothing";
-  PostMessageA(main, WM_MOUSEMOVE, 0, WM_LBUTTONDOWN);
-  EXPECT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(main) != FALSE; }, e2e::Scaled(10000)));
-
-  // Again, back with the right button released.
-  ASSERT_TRUE(ClickCentre(Descendant(main, kCmdHide)));
-  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(main); }, e2e::Scaled(10000)));
-  PostMessageA(main, WM_MOUSEMOVE, 0, WM_RBUTTONUP);
-  EXPECT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(main) != FALSE; }, e2e::Scaled(10000)));
   Close(main);
 }
 
@@ -739,7 +806,7 @@ TEST_F(MainWindowUi, ShowForScreenshot) {
     ClickCentre(IsWindowVisible(vn) ? vn : uk);
     Sleep(e2e::Scaled(800));
   }
-  Xdotool("mousemove 5 1000");
+  MoveMouse(5, 1000);
   RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Sleep(e2e::Scaled(800));
   Shoot(shot);
