@@ -39,6 +39,10 @@ enum : int {
   kMnuShortCutDesktop = 405, kMnuHelpOffline = 412, kMnuHomePage = 413,
 };
 
+// Coordinates in real pixels, as xdotool and ORVO (which is DPI aware) see
+// them, whatever the display's dots per inch.
+const bool kDpiAware = SetProcessDPIAware() != FALSE;
+
 int Dpi() {
   HDC dc = GetDC(nullptr);
   const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
@@ -542,19 +546,20 @@ TEST_F(MainWindowUi, ATooltipShowsOnAMouseMoveAndSpeaksTheNewLanguageAfterASwitc
 // a window of its own.
 HWND WineTray() { return FindWindowA(nullptr, "Wine System Tray"); }
 
-// Clicks the first icon of Wine's tray with the button until the window is
-// shown: a click on the icon of a program that has gone removes that icon,
-// and the next one moves up.
+// A click of the button on the first icon of Wine's tray, placed by xdotool
+// in the tray's own X coordinates (the tray is not DPI aware: its Win32
+// rectangle is scaled where the display's dots per inch are not 96).
+void ClickFirstTrayIcon(int button) {
+  StartUnix("/usr/bin/xdotool", "search --name \"Wine System Tray\" mousemove --window %1 9 10 "
+                                "mousemove --window %1 10 10 click " + std::to_string(button));
+}
+
+// Clicks the first icon until the window is shown: a click on the icon of a
+// program that has gone removes that icon, and the next one moves up.
 bool ClickTrayUntilShown(HWND main, int button) {
   for (int attempt = 0; attempt < 6; ++attempt) {
-    HWND tray = WineTray();
-    if (!tray) return false;
-    const RECT r = ScreenRect(tray);
-    const int half = (r.bottom - r.top) / 2;
-    if (!MoveMouse(r.left + half - 1, r.top + half) || !MoveMouse(r.left + half, r.top + half)) {
-      return false;
-    }
-    StartUnix("/usr/bin/xdotool", "click " + std::to_string(button));
+    if (!WineTray()) return false;
+    ClickFirstTrayIcon(button);
     if (e2e::WaitUntil([&] { return IsWindowVisible(main) != FALSE; }, e2e::Scaled(3000))) {
       return true;
     }
@@ -572,12 +577,7 @@ TEST_F(MainWindowUi, HideGoesToTheTrayAndALeftOrRightClickOnTheIconBringsItBack)
     ASSERT_TRUE(e2e::WaitUntil([&] { return WineTray() != nullptr; }, e2e::Scaled(10000)));
 
     // A pass of the mouse and the middle button do nothing.
-    HWND tray = WineTray();
-    const RECT r = ScreenRect(tray);
-    const int half = (r.bottom - r.top) / 2;
-    MoveMouse(r.left + half, r.top + half);
-    MoveMouse(r.left + half + 1, r.top + half);
-    StartUnix("/usr/bin/xdotool", "click 2");
+    ClickFirstTrayIcon(2);
     // The messages the shell sends for them, too.
     for (LPARAM ignored : {WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
                            WM_MBUTTONDOWN, WM_MBUTTONUP}) {
