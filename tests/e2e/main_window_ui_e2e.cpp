@@ -786,6 +786,63 @@ TEST_F(MainWindowUi, ACompactWindowHidesMenusAndStatusAndKeepsTheRunToolbarInVie
   Close(main);
 }
 
+// ---------------------------------------------------------------- the pointer file
+
+// A 32 x 32 black and white cursor file: a filled square with its hot spot in
+// the middle.
+bool WriteCursorFile(const std::string& path) {
+  std::string data;
+  auto u16 = [&](uint16_t v) { data.append(reinterpret_cast<const char*>(&v), 2); };
+  auto u32 = [&](uint32_t v) { data.append(reinterpret_cast<const char*>(&v), 4); };
+  u16(0), u16(2), u16(1);                             // a cursor file of one image
+  data += std::string("\x20\x20\x00\x00", 4);        // 32 x 32
+  u16(16), u16(16), u32(40 + 8 + 128 + 128), u32(22);  // hot spot, size, offset
+  u32(40), u32(32), u32(64), u16(1), u16(1), u32(0), u32(0), u32(0), u32(0), u32(0), u32(0);
+  u32(0x000000), u32(0xFFFFFF);                       // black, white
+  data += std::string(128, '\xFF');                    // image: white
+  for (int row = 0; row < 32; ++row) {                 // mask: a square in the middle
+    const bool inside = row >= 8 && row < 24;
+    data += inside ? std::string("\xFF\x00\x00\xFF", 4) : std::string(4, '\xFF');
+  }
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = WriteFile(f, data.data(), DWORD(data.size()), &written, nullptr) &&
+                  written == data.size();
+  CloseHandle(f);
+  return ok;
+}
+
+HCURSOR CursorOver(HWND control) {
+  const RECT r = ScreenRect(control);
+  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  MoveMouse(x - 1, y);
+  MoveMouse(x, y);
+  Sleep(e2e::Scaled(300));
+  CURSORINFO info{};
+  info.cbSize = sizeof info;
+  GetCursorInfo(&info);
+  return info.hCursor;
+}
+
+TEST_F(MainWindowUi, ThePointerFileIsThePointerOfTheToolbarButtonsOnly) {
+  for (bool withFile : {false, true}) {
+    SCOPED_TRACE(withFile ? "harrow.cur there" : "no harrow.cur");
+    if (withFile) {
+      ASSERT_TRUE(WriteCursorFile(e2e::JoinPath(folder_, "harrow.cur")));
+    }
+    HWND main = Start();
+    ASSERT_TRUE(main);
+    const HCURSOR grid = CursorOver(Descendant(main, 103));  // MSFGCommand
+    const HCURSOR run = CursorOver(Descendant(main, kCmdRun));
+    const HCURSOR fresh = CursorOver(Descendant(main, kCmdNew));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(withFile, run != grid);
+    EXPECT_EQ(run, fresh) << "one pointer for every toolbar button";
+    Close(main);
+  }
+}
+
 // A window for a person to look at: ORVO_SHOT_UI names the picture, taken
 // after the language given by ORVO_SHOT_LANGUAGE (default VN) is in force.
 TEST_F(MainWindowUi, ShowForScreenshot) {
