@@ -786,6 +786,49 @@ TEST_F(MainWindowUi, ACompactWindowHidesMenusAndStatusAndKeepsTheRunToolbarInVie
   Close(main);
 }
 
+// A move to a monitor of other dots per inch: every control is placed again
+// from its twips at the new value.
+TEST_F(MainWindowUi, AChangeOfDotsPerInchLaysTheWindowOutAgain) {
+  HWND main = Start();
+  ASSERT_TRUE(main);
+  HWND run = Descendant(main, kCmdRun);
+  HWND frame1 = GetParent(run);
+  auto width = [](HWND w) {
+    const RECT r = ScreenRect(w);
+    return int(r.right - r.left);
+  };
+  for (int dpi : {144, 120, Dpi()}) {
+    SCOPED_TRACE(dpi);
+    // No rectangle with it (none can be carried across processes): the window
+    // keeps its size.
+    PostMessageA(main, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi), 0);
+    // ORVO moves its controls one after the other: wait for the last of them.
+    auto gridWidth = [&] {
+      RECT client{};
+      GetClientRect(main, &client);
+      return std::min(MulDiv(4515, dpi, 1440), int(client.right));
+    };
+    e2e::WaitUntil(
+        [&] {
+          return width(run) == MulDiv(330, dpi, 1440) &&
+                 width(frame1) == MulDiv(4425, dpi, 1440) &&
+                 width(Descendant(main, 103)) == gridWidth();
+        },
+        e2e::Scaled(5000));
+    EXPECT_EQ(MulDiv(330, dpi, 1440), width(run));
+    EXPECT_EQ(MulDiv(4425, dpi, 1440), width(frame1));
+    EXPECT_EQ(gridWidth(), width(Descendant(main, 103)))
+        << "the grid: its width, no more than the window shows";
+    char shot[MAX_PATH] = "";
+    if (dpi == 144 && GetEnvironmentVariableA("ORVO_SHOT_DPI", shot, MAX_PATH)) {
+      RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      Sleep(e2e::Scaled(500));
+      Shoot(shot);
+    }
+  }
+  Close(main);
+}
+
 // ---------------------------------------------------------------- the pointer file
 
 // A 32 x 32 black and white cursor file: a filled square with its hot spot in

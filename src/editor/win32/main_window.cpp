@@ -397,6 +397,9 @@ void MainWindowView::OnDpiChanged(int dpi, const RECT* suggested) {
                    suggested->right - suggested->left, suggested->bottom - suggested->top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  // The same size may send no resize: the toolbar's move and the grid's height
+  // follow the window's height in twips again.
+  OnResize(::IsIconic(window_) ? SIZE_MINIMIZED : SIZE_RESTORED);
   ::InvalidateRect(window_, nullptr, TRUE);
 }
 
