@@ -642,7 +642,7 @@ void MainWindowView::SwitchLanguage(bool toEnglish) {
   ::ShowWindow(clicked, SW_HIDE);
   // The file first, then read back: a write that fails leaves the language as it was.
   orvo::SwitchLanguage(session_.store, session_.settings, toEnglish);
-  tips_.Reset();
+  tips_.Reset(CurrentLanguage());
   ApplyMainWindowLanguage();
 }
 

@@ -1,5 +1,7 @@
 #include "editor/win32/main_window_controls.h"
 
+#include <commctrl.h>
+
 #include "editor/main_window_texts.h"
 #include "editor/win32/main_window_ids.h"
 
@@ -125,10 +127,16 @@ void MainWindowTips::OnMouseMove(HWND control, const char* name, Language langua
   tip_.AddTool(control, owner_, *text, TooltipTitle(language), TooltipIcon::Info);
 }
 
-void MainWindowTips::Reset() {
+void MainWindowTips::Reset(Language language) {
   // Controls that do not exist are skipped.
   for (std::string_view name : ResetTooltipControls()) {
     if (HWND control = FindControl(owner_, name)) tip_.RemoveToolTip(control);
+  }
+  if (HWND widget = tip_.Window()) {
+    std::u16string title = TooltipTitle(language);
+    title.push_back(u'\0');
+    ::SendMessageW(widget, TTM_SETTITLEW, static_cast<WPARAM>(TooltipIcon::Info),
+                   reinterpret_cast<LPARAM>(&title[0]));
   }
 }
 

@@ -33,8 +33,9 @@ class MainWindowTips {
   // with the title and the information icon, when it has none yet.
   void OnMouseMove(HWND control, const char* name, Language language);
   // ResetMainWindowTooltips: the tools of the listed controls are removed,
-  // so that the next mouse move makes them again in the new language.
-  void Reset();
+  // so that the next mouse move makes them again in the new language. The
+  // title is the widget's, shared by the tools that stay (CmdVN's).
+  void Reset(Language language);
   BalloonTooltip& Widget() { return tip_; }
 
  private:
