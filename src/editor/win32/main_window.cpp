@@ -490,7 +490,8 @@ void MainWindowView::ShowLanguageFlag(Language language) {
 void MainWindowView::GridRelabelled(Language language) { gridView_.SetLanguage(language); }
 
 void MainWindowView::SetButtonText(std::string_view control, const std::u16string& text) {
-  HWND button = Control(ControlId(control));
+  const int id = ControlId(control);
+  HWND button = id ? Control(id) : nullptr;
   if (!button) return;
   // Only the picture buttons: a button that shows its caption keeps it.
   wchar_t kind[16] = {};
