@@ -120,3 +120,7 @@ foreach(src ${ORVO_NATIVE_BENCH})
   add_executable(${name} EXCLUDE_FROM_ALL ${src})
   target_link_libraries(${name} PRIVATE orvo_core)
 endforeach()
+# The grid editing benchmark drives the editor over the simulated desktop.
+if(TARGET grid_editing_bench AND TARGET orvo_sim)
+  target_link_libraries(grid_editing_bench PRIVATE orvo_sim)
+endif()

@@ -62,12 +62,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show) {
   window.ApplyTitle();
   window.ResetRunState();
   window.ApplyStartupPlacement();
+  window.ApplyPanelDefaults();
   const std::string command = CommandLineText(arguments);
   const bool desktopShortcut = command == "DESKTOP";
   if (desktopShortcut) window.CreateDesktopShortcut();
   EnsureBuildFolders(real.files, window.session().store);
   window.CreateGrid();
   window.ApplyMainWindowLanguage();
+  window.SelectStartupAction();
   if (!command.empty() && !desktopShortcut) window.OpenScriptFromCommandLine(command);
   window.FinishStartup();
 

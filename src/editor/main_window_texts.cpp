@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/script_editor.h"
 #include "keyboard/ansi.h"
 #include "keyboard/vietnamese.h"
 
@@ -179,9 +180,7 @@ void ApplyMainWindowLanguage(Language language, const std::string& scriptName, i
     }
   }
   // 9. Every Actions cell from the row's ActionCodes cell.
-  for (int32_t r = 1; r < grid.Rows(); ++r) {
-    grid.SetTextMatrix(r, kColActions, ActionGridName(language, grid.Text(r, kColMouseEvent)));
-  }
+  ApplyActionNames(grid, language);
   grid.SetRedraw(true);
   labels.GridRelabelled(language);
 

@@ -1,5 +1,6 @@
 #include "script/script_grid.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -60,6 +61,17 @@ void ScriptGrid::RemoveRow(int32_t row) {
 void ScriptGrid::SwapRows(int32_t a, int32_t b) {
   if (a < 0 || b < 0 || a >= Rows() || b >= Rows() || a == b) return;
   std::swap(rows_[static_cast<size_t>(a)], rows_[static_cast<size_t>(b)]);
+  Changed();
+}
+
+void ScriptGrid::MoveRow(int32_t from, int32_t to) {
+  if (from < 0 || to < 0 || from >= Rows() || to >= Rows() || from == to) return;
+  const auto at = [this](int32_t r) { return rows_.begin() + r; };
+  if (from < to) {
+    std::rotate(at(from), at(from + 1), at(to + 1));
+  } else {
+    std::rotate(at(to), at(from), at(from + 1));
+  }
   Changed();
 }
 

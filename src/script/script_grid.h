@@ -71,6 +71,9 @@ class ScriptGrid {
   void AddRow();
   void RemoveRow(int32_t row);
   void SwapRows(int32_t a, int32_t b);
+  // Takes row from out and puts it back at position to, the rows between
+  // shifting by one: one move of the row store, however long the script.
+  void MoveRow(int32_t from, int32_t to);
   // All script rows go; the header stays.
   void Clear();
 

@@ -106,7 +106,9 @@ std::vector<InputRecord> ReadInputLog(const std::string& path);
 class Target {
  public:
   ~Target();
-  bool Start(const std::string& folder, const std::string& title = "");
+  // moreArguments go after the log and title ("--owned 1").
+  bool Start(const std::string& folder, const std::string& title = "",
+             const std::string& moreArguments = "");
   HWND Window(const std::string& role) const;
   std::vector<InputRecord> Log() const { return ReadInputLog(log_); }
   // Polls the log until a record satisfies pred; returns it, or name "" on timeout.
@@ -120,5 +122,25 @@ class Target {
   std::string log_;
   std::map<std::string, HWND> windows_;
 };
+
+// Runs a shell script on the Unix side and waits for it; true when it exits 0.
+bool RunUnix(const std::string& script);
+// With ORVO_E2E_SHOTS set (a Unix folder), saves a picture of the whole display
+// there as <name>.png for a person to look at; without it, does nothing.
+bool Screenshot(const std::string& name);
+
+// Real input from outside, as a user gives it: xdotool on the X display Wine
+// draws on (Wine runs a Unix program handed to CreateProcess). The arguments
+// are xdotool's own ("mousemove 10 20 click 1", "type hello", "key F5").
+bool Xdo(const std::string& arguments);
+// Moves the pointer to a screen point and clicks (1 left, 3 right).
+bool ClickAt(int x, int y, int button = 1);
+bool DoubleClickAt(int x, int y);
+// Clicks the middle of a window.
+bool ClickWindow(HWND window, int button = 1);
+// Types the text into the focused window (xdotool's own keyboard mapping).
+bool TypeKeys(const std::string& text);
+// Presses a key or a combination by X key names ("F5", "ctrl+s", "Return").
+bool PressKey(const std::string& keys);
 
 }  // namespace e2e

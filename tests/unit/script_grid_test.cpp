@@ -157,3 +157,30 @@ TEST(ActionCodes, ExecutorsMayIgnoreCase) {
 
 }  // namespace
 }  // namespace orvo
+
+namespace orvo {
+namespace {
+
+TEST(ScriptGrid, MoveRowShiftsTheRowsBetweenByOne) {
+  ScriptGrid g;
+  g.SetRows(6);
+  for (int r = 1; r < 6; ++r) g.SetTextMatrix(r, 2, std::to_string(r));
+  g.SetCellBackColour(5, 3, Rgb(1, 2, 3));
+  const auto order = [&g] {
+    std::string s;
+    for (int r = 1; r < g.Rows(); ++r) s += g.Text(r, 2);
+    return s;
+  };
+  g.MoveRow(5, 2);
+  EXPECT_EQ(order(), "15234");
+  EXPECT_EQ(g.CellBackColour(2, 3), Rgb(1, 2, 3));
+  g.MoveRow(2, 5);
+  EXPECT_EQ(order(), "12345");
+  g.MoveRow(3, 3);
+  g.MoveRow(0, 9);  // outside: nothing
+  g.MoveRow(-1, 2);
+  EXPECT_EQ(order(), "12345");
+}
+
+}  // namespace
+}  // namespace orvo

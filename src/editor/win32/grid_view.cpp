@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/win32/deferred_updates.h"
+#include <commctrl.h>
+
+#include <vector>
+
+#include "editor/win32/main_window_ids.h"
 #include "keyboard/ansi.h"
+#include "platform/win32/deferred_updates.h"
 
 namespace orvo::editor {
 namespace {
@@ -14,6 +19,7 @@ constexpr UINT kUpdateScrollMessage = WM_APP + 10;
 // Height of a row in twips, as the flex grid's default row.
 constexpr int kRowHeightTwips = 240;
 constexpr int kTextPadding = 2;
+constexpr UINT_PTR kCellEditSubclass = 0xCE11;
 
 const COLORREF kGridLine = RGB(192, 192, 192);
 const COLORREF kFixedLine = RGB(128, 128, 128);
@@ -55,11 +61,18 @@ bool GridView::Create(HWND parent, int id, const RECT& place, int dpi) {
   rowHeight_ = std::max(8, Px(kRowHeightTwips));
   window_ = ::CreateWindowExW(WS_EX_CLIENTEDGE, kGridClass, L"",
                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
-                                  WS_CLIPSIBLINGS,
+                                  WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                               place.left, place.top, place.right - place.left,
                               place.bottom - place.top, parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
   if (!window_) return false;
+  // txtCell: no border, hidden, in the tooltip's background colour.
+  cellEdit_ = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 0, 0, window_,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTxtCell)), instance,
+                                nullptr);
+  if (cellEdit_) {
+    ::SetWindowSubclass(cellEdit_, CellEditProc, kCellEditSubclass, reinterpret_cast<DWORD_PTR>(this));
+  }
   grid_.SetObserver(this);
   UpdateScrollBars();
   return true;
@@ -67,6 +80,7 @@ bool GridView::Create(HWND parent, int id, const RECT& place, int dpi) {
 
 void GridView::SetFont(HFONT font) {
   font_ = font;
+  if (cellEdit_) ::SendMessageW(cellEdit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (window_) ::InvalidateRect(window_, nullptr, FALSE);
 }
 
@@ -182,6 +196,7 @@ void GridView::ScrollRowsTo(int32_t top) {
   v.nPos = topRow_ - 1;
   ::SetScrollInfo(window_, SB_VERT, &v, TRUE);
   ::InvalidateRect(window_, nullptr, FALSE);
+  Scrolled();
 }
 
 void GridView::ScrollXTo(int x) {
@@ -197,6 +212,11 @@ void GridView::ScrollXTo(int x) {
   h.nPos = scrollX_;
   ::SetScrollInfo(window_, SB_HORZ, &h, TRUE);
   ::InvalidateRect(window_, nullptr, FALSE);
+  Scrolled();
+}
+
+void GridView::Scrolled() {
+  if (!placingEditor_ && onScroll) onScroll();
 }
 
 void GridView::EnsureRowVisible(int32_t row) {
@@ -231,6 +251,23 @@ void GridView::ShowSelection() {
   InvalidateRow(grid_.Row());
   // The running row and the row picked by the keyboard stay in view.
   EnsureRowVisible(grid_.Row());
+  // So does a single current cell (the inline editor's arrows move it).
+  if (grid_.Col() == grid_.ColSel()) EnsureColVisible(grid_.Col());
+}
+
+void GridView::EnsureColVisible(int32_t col) {
+  if (!window_ || col < 1 || col >= grid_.Cols() || ColWidthPx(col) == 0) return;
+  RECT rc{};
+  ::GetClientRect(window_, &rc);
+  int left = 0;  // from the first scrolling column
+  for (int32_t c = 1; c < col; ++c) left += ColWidthPx(c);
+  const int right = left + ColWidthPx(col);
+  const int view = std::max(1, static_cast<int>(rc.right) - FixedWidth());
+  if (left < scrollX_) {
+    ScrollXTo(left);
+  } else if (right > scrollX_ + view) {
+    ScrollXTo(std::min(left, right - view));
+  }
 }
 
 void GridView::InvalidateRow(int32_t row) {
@@ -247,6 +284,85 @@ void GridView::SelectRowByUser(int32_t row) {
   if (row < 1 || row > LastRow()) return;
   grid_.SelectWholeRow(row);
   if (onSelChange) onSelChange();
+}
+
+void GridView::SelectCellByUser(int32_t row, int32_t col) {
+  if (row < 1 || row > LastRow()) return;
+  // The row number selects the whole row; any other cell itself.
+  if (col < 1) {
+    SelectRowByUser(row);
+    return;
+  }
+  grid_.SetRow(row);
+  grid_.SetCol(col);
+  grid_.SetColSel(col);
+  ::InvalidateRect(window_, nullptr, FALSE);
+  if (onSelChange) onSelChange();
+}
+
+int32_t GridView::NextVisibleCol(int32_t col, int step) const {
+  for (int32_t c = col + step; c >= 1 && c < grid_.Cols(); c += step) {
+    if (ColWidthPx(c) > 0) return c;
+  }
+  return col;
+}
+
+// ---------------------------------------------------------------- inline editor
+
+void GridView::ShowCellEditor(int32_t row, int32_t col, const std::u16string& text) {
+  if (!cellEdit_) return;
+  RECT cell{};
+  if (!CellRect(row, col, &cell)) {
+    // Out of view: brought in without ending the edit that is opening.
+    placingEditor_ = true;
+    EnsureRowVisible(row);
+    placingEditor_ = false;
+    if (!CellRect(row, col, &cell)) return;
+  }
+  ::SetWindowTextW(cellEdit_, win32::Wide(text));
+  ::SetWindowPos(cellEdit_, HWND_TOP, cell.left, cell.top, cell.right - cell.left - 1,
+                 cell.bottom - cell.top - 1, SWP_SHOWWINDOW);
+  ::SendMessageW(cellEdit_, EM_SETSEL, 0, -1);
+  ::SetFocus(cellEdit_);
+}
+
+void GridView::HideCellEditor() {
+  if (cellEdit_) ::ShowWindow(cellEdit_, SW_HIDE);
+}
+
+LRESULT CALLBACK GridView::CellEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR, DWORD_PTR data) noexcept {
+  try {
+    auto* self = reinterpret_cast<GridView*>(data);
+    switch (message) {
+      case WM_CHAR:
+        // Enter and Escape end the edit on their key-up; no beep for them.
+        if (wParam == VK_RETURN || wParam == VK_ESCAPE) return 0;
+        break;
+      case WM_KEYUP: {
+        const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+        DWORD start = 0;
+        ::SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+        const size_t length = static_cast<size_t>(::GetWindowTextLengthW(window));
+        if (self->onCellKeyUp) self->onCellKeyUp(static_cast<UINT>(wParam), start, length);
+        return result;
+      }
+      case WM_KILLFOCUS: {
+        const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+        if (self->onCellLeave) self->onCellLeave();
+        return result;
+      }
+      case WM_NCDESTROY:
+        ::RemoveWindowSubclass(window, CellEditProc, kCellEditSubclass);
+        self->cellEdit_ = nullptr;
+        break;
+      default:
+        break;
+    }
+  } catch (...) {
+    // Nothing may leave a window procedure.
+  }
+  return ::DefSubclassProc(window, message, wParam, lParam);
 }
 
 // ---------------------------------------------------------------- painting
@@ -455,7 +571,7 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       ::SetFocus(window_);
       int32_t row = -1, col = -1;
       HitTest(POINT{win32::MouseX(lParam), win32::MouseY(lParam)}, &row, &col);
-      if (row >= 1) SelectRowByUser(row);
+      if (row >= 1) SelectCellByUser(row, col);
       if (message == WM_LBUTTONDBLCLK && row >= 1 && onDblClick) onDblClick();
       return 0;
     }
@@ -471,18 +587,49 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case VK_NEXT: target = (current < 1 ? 1 : current) + page; break;
         case VK_HOME: target = 1; break;
         case VK_END: target = last; break;
-        case VK_LEFT: ScrollXTo(scrollX_ - Px(300)); return 0;
-        case VK_RIGHT: ScrollXTo(scrollX_ + Px(300)); return 0;
+        case VK_LEFT:
+        case VK_RIGHT: {
+          if (current < 1) return 0;
+          const int32_t from = std::min(grid_.Col(), grid_.ColSel()) >= 1 && grid_.Col() == grid_.ColSel()
+                                   ? grid_.Col()
+                                   : (wParam == VK_LEFT ? grid_.Cols() : 0);
+          const int32_t col = NextVisibleCol(from, wParam == VK_LEFT ? -1 : 1);
+          if (col >= 1 && col < grid_.Cols() && col != from) SelectCellByUser(current, col);
+          return 0;
+        }
         default: return ::DefWindowProcW(window_, message, wParam, lParam);
       }
       if (last < 1) return 0;
       target = std::clamp<int32_t>(target, 1, last);
-      if (target != current) SelectRowByUser(target);
+      if (target == current) return 0;
+      // Up and down keep the column, or the whole-row selection.
+      if (grid_.Col() == grid_.ColSel() && grid_.Col() >= 1) {
+        SelectCellByUser(target, grid_.Col());
+      } else {
+        SelectRowByUser(target);
+      }
       return 0;
     }
     case WM_KEYUP:
       if (onKeyUp) onKeyUp(static_cast<UINT>(wParam));
       return 0;
+    case WM_COMMAND:
+      if (reinterpret_cast<HWND>(lParam) == cellEdit_ && cellEdit_ && HIWORD(wParam) == EN_CHANGE &&
+          onCellChange) {
+        const int length = ::GetWindowTextLengthW(cellEdit_);
+        std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
+        const int got = ::GetWindowTextW(cellEdit_, buffer.data(), length + 1);
+        onCellChange(win32::FromWide(buffer.data(), static_cast<size_t>(std::max(0, got))));
+      }
+      return 0;
+    case WM_CTLCOLOREDIT:
+      if (reinterpret_cast<HWND>(lParam) == cellEdit_) {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        ::SetBkColor(dc, ::GetSysColor(COLOR_INFOBK));
+        ::SetTextColor(dc, ::GetSysColor(COLOR_INFOTEXT));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_INFOBK));
+      }
+      return ::DefWindowProcW(window_, message, wParam, lParam);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
     case WM_NCDESTROY: {

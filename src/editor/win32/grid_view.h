@@ -40,6 +40,19 @@ class GridView final : public GridObserver {
   std::function<void()> onSelChange;
   std::function<void()> onDblClick;
   std::function<void(UINT key)> onKeyUp;
+  // The rows or columns in view moved.
+  std::function<void()> onScroll;
+  // The inline editor txtCell: its text changed, a key was released in it (with
+  // the caret and the text length in characters), it lost the focus.
+  std::function<void(const std::u16string& text)> onCellChange;
+  std::function<void(UINT key, size_t caret, size_t length)> onCellKeyUp;
+  std::function<void()> onCellLeave;
+
+  // txtCell over the cell, holding text with all of it selected, shown and
+  // focused; hidden again.
+  void ShowCellEditor(int32_t row, int32_t col, const std::u16string& text);
+  void HideCellEditor();
+  HWND CellEditor() const { return cellEdit_; }
 
   // Where a cell is drawn, in the control's client pixels; false when hidden.
   bool CellRect(int32_t row, int32_t col, RECT* out) const;
@@ -48,6 +61,8 @@ class GridView final : public GridObserver {
 
   // Scrolls so that the row is in view.
   void EnsureRowVisible(int32_t row);
+  // Scrolls sideways so that the column is in view.
+  void EnsureColVisible(int32_t col);
   int32_t TopRow() const { return topRow_; }
 
   // GridObserver
@@ -68,6 +83,13 @@ class GridView final : public GridObserver {
   void ScrollRowsTo(int32_t top);
   void ScrollXTo(int x);
   void SelectRowByUser(int32_t row);
+  // A cell chosen by a click or the keyboard: it alone is selected.
+  void SelectCellByUser(int32_t row, int32_t col);
+  // The next visible scrolling column from col in direction step, col itself at the end.
+  int32_t NextVisibleCol(int32_t col, int step) const;
+  void Scrolled();
+  static LRESULT CALLBACK CellEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR id, DWORD_PTR self) noexcept;
   void InvalidateRow(int32_t row);
   void ShowSelection();
 
@@ -81,6 +103,8 @@ class GridView final : public GridObserver {
 
   ScriptGrid& grid_;
   HWND window_ = nullptr;
+  HWND cellEdit_ = nullptr;  // txtCell
+  bool placingEditor_ = false;
   HFONT font_ = nullptr;
   Language language_ = Language::Vietnamese;
   int dpi_ = 96;

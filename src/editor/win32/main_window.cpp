@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "aids/win32/aids_host.h"
+#include "aids/win32/window_manager_forms.h"
 #include "platform/win32/deferred_updates.h"
 #include "editor/win32/main_window_ids.h"
+#include "editor/win32/option_dialog.h"
 #include "editor/win32/repeat_dialog.h"
+#include "editor/win32/variable_dialog.h"
 #include "editor/win32/toolbar_icons.h"
 #include "editor/win32/ui_font.h"
 #include "keyboard/ansi.h"
@@ -173,7 +177,8 @@ std::wstring WideFromAnsi(const std::string& s) {
 MainWindowView::MainWindowView(win32::Win32Desktop& desktop, CompanionLibrary& companion)
     : desktop_(desktop.desktop()),
       session_(desktop_, companion, *this, desktop.files.ProgramFolder()),
-      gridView_(session_.grid) {}
+      gridView_(session_.grid),
+      editing_(session_, gridView_) {}
 
 MainWindowView::~MainWindowView() {
   win32::ForgetUpdate(this);
@@ -225,6 +230,20 @@ bool MainWindowView::Create(HINSTANCE instance, int iconId) {
   ::SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
   CreateControls();
   tips_.Create(window_);
+  aids_ = std::make_unique<aids::AidsHost>(
+      session_, window_, font_,
+      [this](const std::function<void()>& loop) {
+        ++runDepth_;
+        loop();
+        --runDepth_;
+      },
+      [this](int32_t row) {
+        // A recorded row is selected as if the user had clicked it.
+        SetCommandEnabled(Command::Edit, true);
+        SetCommandEnabled(Command::Delete, true);
+        ::EnableWindow(Control(kCmdUp), row >= 2);
+        ::EnableWindow(Control(kCmdDown), row < session_.grid.Rows() - 1);
+      });
 
   // The optional pointer of the toolbar buttons and the listed panel controls.
   const std::string cursorFile = session_.store.InFolder("harrow.cur");
@@ -335,6 +354,7 @@ void MainWindowView::CreateControls() {
                        Px(kGridPlace.top + kGridPlace.height)};
   gridView_.Create(window_, kIdGrid, gridPlace, dpi_);
   gridView_.SetFont(font_);
+  editing_.Create(actionPanel_, frame1_, font_, dpi_, CurrentLanguage());
 
   status_ = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0,
                               0, 0, 0, window_,
@@ -454,6 +474,7 @@ void MainWindowView::OpenScriptFromCommandLine(const std::string& path) {
   // The script is read and run before the window is first shown (a hidden run may
   // show it itself); an unreadable file has been reported and nothing runs.
   if (!session_.document.OpenScriptFromCommandLine(path)) return;
+  editing_.Editor().AfterScriptRead();
   RunCommand();
 }
 
@@ -477,8 +498,15 @@ void MainWindowView::SetMenuCaption(std::string_view item, const std::u16string&
   }
 }
 
+void MainWindowView::ApplyPanelDefaults() {
+  editing_.Editor().SetStartupWait();
+  editing_.Editor().SetStartupHandle();
+}
+
+void MainWindowView::SelectStartupAction() { editing_.Editor().SelectStartupAction(); }
+
 void MainWindowView::ApplyPanelLanguage(Language language) {
-  if (applyPanelLanguage) applyPanelLanguage(language);
+  editing_.Panel().ApplyLanguage(language);
 }
 
 void MainWindowView::ShowLanguageFlag(Language language) {
@@ -595,11 +623,12 @@ void MainWindowView::OnCommand(int id) {
       return;
     case kCmdNew:
     case kMnuNewScript:
-      session_.document.NewScript();
+      editing_.Editor().NewScript();
       return;
     case kCmdOpen:
     case kMnuOpenScript:
       session_.document.OpenScript();
+      editing_.Editor().AfterScriptRead();
       return;
     case kCmdSave:
     case kMnuSaveScript:
@@ -611,6 +640,31 @@ void MainWindowView::OnCommand(int id) {
     case kCmdImport:
     case kMnuImportScript:
       session_.document.ImportScript();
+      editing_.Editor().AfterScriptRead();
+      return;
+    case kCmdInsert:
+      editing_.Editor().AppendRow();
+      return;
+    case kCmdInsertBelow:
+      editing_.Editor().InsertRowBelow();
+      return;
+    case kCmdEdit:
+      editing_.Editor().StoreRow();
+      return;
+    case kCmdDelete:
+      editing_.Editor().DeleteRow();
+      return;
+    case kCmdUp:
+      editing_.Editor().MoveRowUp();
+      return;
+    case kCmdDown:
+      editing_.Editor().MoveRowDown();
+      return;
+    case kCmdChangeAllDelayTimes:
+      editing_.Editor().SetAllWaits();
+      return;
+    case kCmdUpdateColor:
+      editing_.Editor().UpdateColour();
       return;
     case kCmdVN:
       SwitchLanguage(true);
@@ -626,6 +680,39 @@ void MainWindowView::OnCommand(int id) {
       return;
     case kMnuHomePage:
       OpenHelp(false);
+      return;
+    case kCmdVariable:
+      ShowVariableDialog(window_, session_, font_);
+      return;
+    case kCmdOptionTool:
+    case kMnuOptions:
+      ShowOptionDialog(window_, session_, font_);
+      return;
+    case kMnuHotKy:
+      aids_->ShowHotkeyEditor();
+      return;
+    case kCmdRecorder:
+      aids_->OpenRecorder();
+      return;
+    case kChkHotKey: {
+      // The box decides; until the panel makes it, each click toggles.
+      HWND box = ::GetDlgItem(actionPanel_, kChkHotKey);
+      aids_->SetHotkeysEnabled(box ? ::IsDlgButtonChecked(actionPanel_, kChkHotKey) == BST_CHECKED
+                                   : !aids_->HotkeysEnabled());
+      return;
+    }
+    case kMnuWindowsManager: {
+      // The main window stays hidden while the window manager is open.
+      const aids::WindowFormContext context{desktop_, session_.targeting, CurrentLanguage(), font_};
+      HWND main = window_;
+      ::ShowWindow(window_, SW_HIDE);
+      if (!aids::ShowProcessForm(window_, context, [main] { ::ShowWindow(main, SW_SHOW); })) {
+        ::ShowWindow(window_, SW_SHOW);
+      }
+      return;
+    }
+    case kCmdChangeProcess:
+      aids::ShowSetTitleForm(window_, {desktop_, session_.targeting, CurrentLanguage(), font_});
       return;
     default:
       // The other commands arrive with their features.
@@ -664,7 +751,7 @@ Placement MainWindowView::CurrentPlacement() const {
 }
 
 void MainWindowView::OnClose() {
-  // The hotkeys' keyboard hook is removed here once hotkeys exist.
+  aids_->Shutdown();
   WindowShowState state = WindowShowState::Normal;
   if (::IsIconic(window_)) {
     state = WindowShowState::Minimized;

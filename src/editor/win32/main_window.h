@@ -12,12 +12,17 @@
 #include "editor/main_window_model.h"
 #include "editor/main_window_texts.h"
 #include "editor/session.h"
+#include "editor/win32/grid_editing.h"
 #include "editor/win32/grid_view.h"
 #include "editor/win32/main_window_controls.h"
 #include "options/ui_text.h"
 #include "platform/companion.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_menus.h"
+
+namespace orvo::aids {
+class AidsHost;
+}
 
 namespace orvo::editor {
 
@@ -42,6 +47,9 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   void CreateDesktopShortcut();
   void CreateGrid();
   void ApplyMainWindowLanguage();
+  // The panel at start-up: the wait and ChkHandle, then the first action entry.
+  void ApplyPanelDefaults();
+  void SelectStartupAction();
   // The script named on the command line: read and run before the window is
   // first shown.
   void OpenScriptFromCommandLine(const std::string& path);
@@ -54,6 +62,7 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   ScriptGrid& Grid() { return session_.grid; }
   RunController& Controller() { return session_.controller; }
   GridView& View() { return gridView_; }
+  GridEditing& Editing() { return editing_; }
 
   // PlayerView
   Hwnd MainWindow() override { return win32::FromHwnd(window_); }
@@ -61,10 +70,6 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   void SetStatusText(int panel, const std::u16string& text) override;
   void MinimizeToTray() override;
   void RestoreFromTray() override;
-
-  // The action panel's own texts at a language switch (its label, check boxes
-  // and action list); set by whoever builds the panel.
-  std::function<void(Language)> applyPanelLanguage;
 
   // MainWindowLabels (SetStatusText above serves both)
   void SetMenuCaption(std::string_view item, const std::u16string& text) override;
@@ -108,6 +113,7 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   Desktop& desktop_;
   Session session_;
   GridView gridView_;
+  GridEditing editing_;
   win32::Win32MenuAccess menus_;
 
   HWND window_ = nullptr;
@@ -131,6 +137,8 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   bool startupDone_ = false;
   bool trayShown_ = false;
   int runDepth_ = 0;
+  // Hotkeys and the recorder; made with the window.
+  std::unique_ptr<aids::AidsHost> aids_;
 };
 
 }  // namespace orvo::editor

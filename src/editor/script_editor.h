@@ -1,0 +1,116 @@
+// Editing the script grid: the row commands of the run and row toolbar, the
+// inline cell editor, the grid's events, and the panel commands that act on the
+// grid or on the desktop (set all waits, read a colour, a recorded key).
+//
+// Every command that makes a row current raises the grid's RowColChange and
+// SelChange as a user's click does: the panel is loaded from that row and the
+// four row buttons are set. Long scripts are changed in one pass with redraw
+// off, with the same numbers, colours and selection as row-by-row swaps give.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "editor/action_panel.h"
+#include "editor/cell_edit.h"
+#include "editor/session.h"
+
+namespace orvo {
+
+enum class RowButton { Edit, Delete, Up, Down };
+
+// What the editor asks of the main window.
+class ScriptEditorView {
+ public:
+  virtual ~ScriptEditorView() = default;
+  virtual void SetRowButtonEnabled(RowButton button, bool enabled) = 0;
+  // txtCell over the cell, holding text with all of it selected, shown, focused.
+  virtual void ShowCellEditor(int32_t row, int32_t col, const std::string& text) = 0;
+  virtual void HideCellEditor() = 0;
+  virtual void FocusGrid() = 0;
+};
+
+// Grid keys the editor handles on KeyUp.
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kKeySpace = 32;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDelete = 46;
+constexpr int kKeyF2 = 113;
+
+class ScriptEditor {
+ public:
+  ScriptEditor(Session& session, ScriptEditorView& view);
+  ScriptEditor(const ScriptEditor&) = delete;
+  ScriptEditor& operator=(const ScriptEditor&) = delete;
+
+  ActionPanel& Panel() { return panel_; }
+  const ActionPanel& Panel() const { return panel_; }
+
+  // The panel at start-up: wait "0", ChkHandle from CONTROL_HANDLE, entry 1.
+  void SetStartupWait();
+  void SetStartupHandle();
+  void SelectStartupAction();
+
+  // Row commands. AppendRow is also how the pickers and the recorder add a row.
+  void AppendRow();
+  void InsertRowBelow();
+  void StoreRow();
+  void DeleteRow();
+  void MoveRowUp();
+  void MoveRowDown();
+  // Exchanges cells 1 to 16 of rows a and b; column 0 stays. Row b becomes current.
+  void SwapRows(int32_t a, int32_t b);
+  void NewScript();
+  // Every script row's wait becomes the panel's wait, copied as typed.
+  void SetAllWaits();
+
+  // A recorded key: into the panel, then merged into the last row or appended.
+  void InsertKeyboards(const std::string& keyText, int32_t wait);
+  // "Get color": the colour at the panel's point into the colour box.
+  void UpdateColour();
+
+  // Grid events.
+  void OnSelChange();
+  void OnRowColChange();
+  void OnScroll();
+  void OnDblClick();
+  void OnKeyUp(int key);
+  // A script was read into the grid: its last row is current.
+  void AfterScriptRead();
+
+  // The inline editor txtCell.
+  bool BeginCellEdit();
+  void EndCellEdit();
+  bool Editing() const { return cell_.Editing(); }
+  int32_t EditRow() const { return cell_.Row(); }
+  int32_t EditCol() const { return cell_.Col(); }
+  const std::string& CellText() const { return cellText_; }
+  // Change of txtCell: written at once into the current cell.
+  void CellTextChanged(const std::string& text);
+  // A key released in txtCell, with the caret and the text length in characters.
+  void CellKeyUp(int key, size_t caret, size_t length);
+  // Leaving txtCell.
+  void CellValidate() { EndCellEdit(); }
+
+ private:
+  Language CurrentLanguage() const;
+  // RowColChange then SelChange, as a change of the current cell raises them.
+  void RaiseSelectionEvents();
+  // Cells 1 to 16 of the row in its action's colour, the selection untouched.
+  void PaintRowColour(int32_t row);
+  // The current column moves by one after the editor has closed.
+  void MoveCurrentColumn(int32_t col);
+
+  Session& session_;
+  ScriptGrid& grid_;
+  ScriptEditorView& view_;
+  ActionPanel panel_;
+  editor::CellEdit cell_;
+  std::string cellText_;  // txtCell
+};
+
+// The Actions cell of every script row from its action code, in the language.
+void ApplyActionNames(ScriptGrid& grid, Language language);
+
+}  // namespace orvo
