@@ -501,13 +501,14 @@ bool Screenshot(const std::string& name) {
 }
 
 bool ClickAt(int x, int y, int button) {
-  return Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " +
+  // The pause lets Wine see the pointer arrive before the button.
+  return Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1 click " +
              std::to_string(button));
 }
 
 bool DoubleClickAt(int x, int y) {
   return Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) +
-             " click --repeat 2 --delay 80 1");
+             " sleep 0.1 click --repeat 2 --delay 80 1");
 }
 
 bool ClickWindow(HWND window, int button) {

@@ -23,52 +23,9 @@ inline std::string HostPath(const std::string& windowsPath) {
   return p;
 }
 
-// Runs a shell command line of the host and waits until it has finished (Wine
-// starts host programs without a process handle to wait on, so the command
-// leaves a mark file). True when it ran and exited with status 0.
-inline bool RunHost(const std::string& shellCommand, DWORD timeoutMs = 20000) {
-  static int counter = 0;
-  char name[64];
-  snprintf(name, sizeof name, "host-%lu-%d.done", GetCurrentProcessId(), ++counter);
-  const std::string mark = JoinPath(ProgramFolder(), name);
-  const std::string hostMark = HostPath(mark);
-  if (hostMark.empty()) return false;
-  DeleteFileA(mark.c_str());
-  std::string command = "/bin/sh -c \"" + shellCommand + "; echo $? > '" + hostMark + "'\"";
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  // Wine runs a file that is no Windows program as a native one, with its environment.
-  if (!CreateProcessA("Z:\\bin\\sh", &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &si, &pi)) {
-    return false;
-  }
-  if (pi.hProcess) CloseHandle(pi.hProcess);
-  if (pi.hThread) CloseHandle(pi.hThread);
-  std::string status;
-  const bool done = WaitUntil(
-      [&] {
-        if (!FileExists(mark)) return false;
-        status = ReadWholeFile(mark);
-        return !status.empty() && status.back() == '\n';
-      },
-      Scaled(timeoutMs));
-  DeleteFileA(mark.c_str());
-  return done && status == "0\n";
-}
-
-inline bool Xdotool(const std::string& arguments) { return RunHost("xdotool " + arguments); }
-
-// A real click of the left button at a screen point.
-// (No --sync: it waits for a motion event forever when the pointer is already there.)
-inline bool ClickAt(int x, int y) {
-  return Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
-                 " sleep 0.2 click 1");
-}
-inline bool ClickCentre(HWND w) {
-  RECT r{};
-  if (!GetWindowRect(w, &r)) return false;
-  return ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
+// The host's shell and xdotool, through the shared runner of e2e_support.
+inline bool RunHost(const std::string& shellCommand) { return RunUnix(shellCommand); }
+inline bool Xdotool(const std::string& arguments) { return Xdo(arguments); }
+inline bool ClickCentre(HWND w) { return ClickWindow(w); }
 
 }  // namespace e2e
