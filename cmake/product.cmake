@@ -37,6 +37,20 @@ target_link_libraries(ORVO PRIVATE orvo_views ${ORVO_STATIC_LINK})
 target_link_options(ORVO PRIVATE -municode)
 set_target_properties(ORVO PROPERTIES OUTPUT_NAME ORVO)
 
+# The help documents (English, Vietnamese) ship beside ORVO.exe: both help items
+# of the menu open them.
+set(ORVO_HELP_DOCUMENTS ORVO-Help.html ORVO-Help-VN.html)
+set(ORVO_HELP_OUTPUTS)
+foreach(doc ${ORVO_HELP_DOCUMENTS})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${doc}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/packaging/help/${doc}
+            ${CMAKE_BINARY_DIR}/${doc}
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/help/${doc})
+  list(APPEND ORVO_HELP_OUTPUTS ${CMAKE_BINARY_DIR}/${doc})
+endforeach()
+add_custom_target(orvo_help ALL DEPENDS ${ORVO_HELP_OUTPUTS})
+add_dependencies(ORVO orvo_help)
+
 include(${CMAKE_SOURCE_DIR}/src/orvolib/orvolib.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/tests/target/target.cmake OPTIONAL)
 option(ORVO_E2E_PROGRAMS "Build the end-to-end test programs" ON)

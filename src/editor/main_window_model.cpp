@@ -84,4 +84,37 @@ MainLayout ComputeMainLayout(int32_t windowWidth, int32_t windowHeight, int32_t 
   return l;
 }
 
+bool TrayCallbackRestores(int64_t mouseMessage) {
+  constexpr int64_t kLeftButtonDown = 513, kRightButtonUp = 517;
+  return mouseMessage == kLeftButtonDown || mouseMessage == kRightButtonUp;
+}
+
+bool CreateDesktopShortcut(ShellOps& shell, const SettingsStore& store) {
+  const std::string folder = shell.DesktopFolder();
+  if (folder.empty()) return false;
+  const std::string program = store.InFolder("ORVO.exe");
+  return shell.CreateShortcut(folder + "\\ORVO.lnk", program, program + ", 0", 1);
+}
+
+std::string HelpDocument(FileOps& files, const SettingsStore& store, Language language) {
+  const bool vietnamese = language == Language::Vietnamese;
+  for (const char* name : {vietnamese ? kHelpDocumentVietnamese : kHelpDocumentEnglish,
+                           vietnamese ? kHelpDocumentEnglish : kHelpDocumentVietnamese}) {
+    const std::string path = store.InFolder(name);
+    if (files.FileExists(path)) return path;
+  }
+  return {};
+}
+
+bool OpenHelp(ShellOps& shell, FileOps& files, const SettingsStore& store, Language language,
+              Hwnd owner, bool offline, const HelpAddresses& addresses) {
+  constexpr int32_t kShowNormal = 1;
+  std::string target = offline ? HelpDocument(files, store, language) : addresses.homePage;
+  // Offline help is the local document first, so it works without a network.
+  if (target.empty()) target = offline ? addresses.helpPage : HelpDocument(files, store, language);
+  if (target.empty()) return false;
+  if (offline) return shell.ShellExecute(owner, "", target, "", "C:\\", kShowNormal);
+  return shell.ShellExecute(owner, "open", target, "", "", kShowNormal);
+}
+
 }  // namespace orvo

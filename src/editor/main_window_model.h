@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "options/ui_text.h"
 #include "platform/desktop.h"
 #include "script/settings.h"
 
@@ -62,5 +63,32 @@ struct MainLayout {
 };
 MainLayout ComputeMainLayout(int32_t windowWidth, int32_t windowHeight, int32_t innerHeight,
                              bool minimized);
+
+// The tray icon's callback (the mouse message of the icon): a left button
+// pressed or a right button released brings the window back; anything else,
+// a mere pass of the mouse included, does nothing.
+bool TrayCallbackRestores(int64_t mouseMessage);
+
+// The desktop shortcut ORVO.lnk: ORVO.exe of the program folder, no
+// arguments, a normal window, the program's first icon. Silent on failure;
+// false when it could not be made.
+bool CreateDesktopShortcut(ShellOps& shell, const SettingsStore& store);
+
+// The help documents that ship beside ORVO.exe.
+constexpr const char* kHelpDocumentEnglish = "ORVO-Help.html";
+constexpr const char* kHelpDocumentVietnamese = "ORVO-Help-VN.html";
+// The document in the language, else the other one; "" when neither is there.
+std::string HelpDocument(FileOps& files, const SettingsStore& store, Language language);
+
+// The help items: "Help offline" (no verb, working folder "C:\") and "Home
+// page" (verb "open"), both in a normal window. A web address, once the
+// project has one, is opened by the item it belongs to; until then both
+// open the local help document. False when there was nothing to open.
+struct HelpAddresses {
+  std::string helpPage;
+  std::string homePage;
+};
+bool OpenHelp(ShellOps& shell, FileOps& files, const SettingsStore& store, Language language,
+              Hwnd owner, bool offline, const HelpAddresses& addresses = {});
 
 }  // namespace orvo

@@ -83,3 +83,11 @@ target_include_directories(e2e_window_manager PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_window_manager PRIVATE orvo_win32 comctl32)
 # The build dialog test checks the data files with the core's scrambler.
 target_link_libraries(e2e_build PRIVATE orvo_core)
+# The main window driven from outside: toolbar texts, the language switch, the
+# tooltips, the tray, the desktop shortcut, help and the compact layout. It
+# writes script files with the core's scrambler and reads shortcuts.
+add_executable(e2e_main_window_ui ${CMAKE_SOURCE_DIR}/tests/e2e/main_window_ui_e2e.cpp)
+target_include_directories(e2e_main_window_ui PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_main_window_ui PRIVATE orvo_e2e_support gtest_main orvo_core ole32 uuid
+                      advapi32 ${ORVO_STATIC_LINK})
+add_dependencies(e2e_main_window_ui ORVO OrvoLib orvo_help)

@@ -42,6 +42,7 @@ set(ORVO_E2E_TESTS
   "e2e_hotkeys_recorder|e2e_hotkeys|HotkeysTest.Recorder*"
   "e2e_window_manager|e2e_window_manager|WindowManagerTest.*"
   "e2e_build|e2e_build|BuildDialogTest.*"
+  "e2e_main_window_ui|e2e_main_window_ui|MainWindowUi.*:LanguageSwitch.*"
 )
 # Not yet proven under the emulated Wine of this machine: label "pending", left out
 # of scripts/test.sh until they have passed there (`ctest -L pending` runs them).

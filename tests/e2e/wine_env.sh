@@ -138,7 +138,8 @@ case "$action" in
       echo "export WINEPREFIX=$prefix"
       echo "export WINESERVER=$server"
       echo "export WINEDEBUG=\${WINEDEBUG:--all}"
-      echo "export WINEDLLOVERRIDES=\"mscoree,mshtml=\""
+      # No launchers on the Unix desktop for the shortcuts the tests make.
+      echo "export WINEDLLOVERRIDES=\"mscoree,mshtml=;winemenubuilder.exe=d\""
     } >"$envfile"
     if ! make_prefix "$server" "$display" "$scale"; then
       stop_env

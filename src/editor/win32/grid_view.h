@@ -2,6 +2,7 @@
 // in view are drawn, and only when the grid says it changed, so a script of
 // 100,000 rows scrolls as smoothly as one of ten.
 #pragma once
+#include <algorithm>
 #include <functional>
 
 #include "options/ui_text.h"
@@ -22,6 +23,15 @@ class GridView final : public GridObserver {
   HWND Window() const { return window_; }
 
   void SetFont(HFONT font);
+  // A move to a monitor of other dots per inch: the rows keep their height in twips.
+  void SetDpi(int dpi) {
+    if (dpi <= 0 || dpi == dpi_) return;
+    rowHeight_ = std::max(8, ::MulDiv(rowHeight_, dpi, dpi_));
+    dpi_ = dpi;
+    if (!window_) return;
+    UpdateScrollBars();
+    ::InvalidateRect(window_, nullptr, FALSE);
+  }
   // Column 1 and the header row hold VNI-Windows bytes in Vietnamese.
   void SetLanguage(Language language);
 

@@ -19,14 +19,49 @@ namespace orvo::editor {
 namespace {
 
 constexpr wchar_t kFrameClass[] = L"ORVOFrame";
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
-// The maker's pages. Left empty until the addresses are settled: the menu items
-// then open the local help document when there is one, or nothing.
-constexpr const char* kHelpPageAddress = "";
-constexpr const char* kHomePageAddress = "";
-constexpr const char* kLocalHelpDocument = "Velmora.doc";
+// The project's web pages, once it has them; until then both help items open
+// the help document beside ORVO.exe.
+const HelpAddresses kHelpAddresses{};
 
+// The dots per inch of the window's monitor (the program is per-monitor
+// aware), where the system can tell; else the system's.
+int WindowDpi(HWND window, int fallback) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  const UINT dpi = getDpi && window ? getDpi(window) : 0;
+  return dpi > 0 ? static_cast<int>(dpi) : fallback;
+}
 
+// The menu items by name: the bar's three menus by position, the rest by id.
+struct MenuItemName {
+  const char* name;
+  UINT idOrPosition;
+  bool byPosition;
+};
+constexpr MenuItemName kMenuItems[] = {
+    {"mnuFile", 0, true},
+    {"mnuTools", 1, true},
+    {"mnuHelp", 2, true},
+    {"mnuNewScript", kMnuNewScript, false},
+    {"mnuOpenScript", kMnuOpenScript, false},
+    {"mnuImportScript", kMnuImportScript, false},
+    {"mnuSaveScript", kMnuSaveScript, false},
+    {"mnuSaveAs", kMnuSaveAs, false},
+    {"mnuShortCutDesktop", kMnuShortCutDesktop, false},
+    {"mnuAAAAAAAAA", kMnuDivider, false},
+    {"mnuExit", kMnuExit, false},
+    {"mnuWindowsManager", kMnuWindowsManager, false},
+    {"mnuHotKy", kMnuHotKy, false},
+    {"mnuBuild", kMnuBuild, false},
+    {"mnuOptions", kMnuOptions, false},
+    {"mnuHelpOffline", kMnuHelpOffline, false},
+    {"mnuHomePage", kMnuHomePage, false},
+};
 
 }  // namespace
 
@@ -138,11 +173,6 @@ std::wstring WideFromAnsi(const std::string& s) {
   return std::wstring(u.begin(), u.end());
 }
 
-// Str$ of a number: a leading blank where the sign would stand.
-std::string NumberWithSign(int64_t n) {
-  return n < 0 ? std::to_string(n) : " " + std::to_string(n);
-}
-
 }  // namespace
 
 MainWindowView::MainWindowView(win32::Win32Desktop& desktop, CompanionLibrary& companion)
@@ -164,7 +194,6 @@ MainWindowView::~MainWindowView() {
 
 bool MainWindowView::Create(HINSTANCE instance, int iconId) {
   dpi_ = SystemDpi();
-  font_ = CreateUiFont(8, dpi_);
   if (!RegisterFrameClass(instance)) return false;
 
   icon_ = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON,
@@ -196,9 +225,12 @@ bool MainWindowView::Create(HINSTANCE instance, int iconId) {
                               Px(kDesignWidth), Px(kDesignHeight), nullptr, menuBar_, instance,
                               this);
   if (!window_) return false;
+  dpi_ = WindowDpi(window_, dpi_);
+  font_ = CreateUiFont(8, dpi_);
   ::SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   ::SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
   CreateControls();
+  tips_.Create(window_);
   aids_ = std::make_unique<aids::AidsHost>(
       session_, window_, font_,
       [this](const std::function<void()>& loop) {
@@ -214,7 +246,7 @@ bool MainWindowView::Create(HINSTANCE instance, int iconId) {
         ::EnableWindow(Control(kCmdDown), row < session_.grid.Rows() - 1);
       });
 
-  // The optional pointer of the toolbar buttons.
+  // The optional pointer of the toolbar buttons and the listed panel controls.
   const std::string cursorFile = session_.store.InFolder("harrow.cur");
   if (desktop_.files.FileExists(cursorFile)) {
     toolbarCursor_ = ::LoadCursorFromFileA(cursorFile.c_str());
@@ -257,26 +289,47 @@ HWND MainWindowView::CreateFrame(int id, int left, int top, int width, int heigh
                            ::GetModuleHandleW(nullptr), nullptr);
 }
 
-void MainWindowView::CreateButtons(HWND frame, const ButtonSpec* specs, size_t count, int top) {
+void MainWindowView::CreateButtons(HWND frame, const ButtonSpec* specs, size_t count) {
+  const Language language = CurrentLanguage();
+  for (size_t i = 0; i < count; ++i) {
+    const ButtonSpec& b = specs[i];
+    // A real button, read by its text; drawn with its picture only.
+    const std::u16string text = MainWindowButtonText(language, ControlName(b.id));
+    HWND button = ::CreateWindowExW(
+        0, L"BUTTON", win32::Wide(text), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 0, 0, frame,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(b.id)), ::GetModuleHandleW(nullptr), nullptr);
+    ::EnableWindow(button, b.enabledAtStart);
+    if (b.separatorAfter) {
+      separators_.push_back(::CreateWindowExW(0, L"STATIC", L"",
+                                              WS_CHILD | WS_VISIBLE | SS_ETCHEDVERT, 0, 0, 0, 0,
+                                              frame, nullptr, ::GetModuleHandleW(nullptr),
+                                              nullptr));
+    }
+  }
+}
+
+void MainWindowView::PlaceButtons(HWND frame, const ButtonSpec* specs, size_t count, int top) {
   const int size = Px(kButtonTwips);
   int x = Px(kFirstButtonTwips);
   int previousX = x;
+  size_t separator = frame == frame2_ ? 0 : static_cast<size_t>(std::count_if(
+      std::begin(kFileButtons), std::end(kFileButtons), [](const ButtonSpec& b) {
+        return b.separatorAfter;
+      }));
   for (size_t i = 0; i < count; ++i) {
     const ButtonSpec& b = specs[i];
     const int at = b.sharesPreviousSpot ? previousX : x;
-    HWND button = ::CreateWindowExW(
-        0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, at, top, size, size, frame,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(b.id)), ::GetModuleHandleW(nullptr), nullptr);
-    ::EnableWindow(button, b.enabledAtStart);
+    ::SetWindowPos(::GetDlgItem(frame, b.id), nullptr, at, top, size, size,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
     if (b.sharesPreviousSpot) continue;
     previousX = x;
     x += size + Px(kButtonGapTwips);
     if (b.separatorAfter) {
       const int gap = Px(kSeparatorTwips);
-      HWND line = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDVERT,
-                                    x + gap / 2 - 1, top, 2, size, frame, nullptr,
-                                    ::GetModuleHandleW(nullptr), nullptr);
-      (void)line;
+      if (separator < separators_.size()) {
+        ::SetWindowPos(separators_[separator++], nullptr, x + gap / 2 - 1, top, 2, size,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+      }
       x += gap;
     }
   }
@@ -294,13 +347,8 @@ void MainWindowView::CreateControls() {
   // The run toolbar lies over the panel and the grid: a low window moves it up
   // over the panel and it must stay in view there.
   ::SetWindowPos(frame1_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-
-  // Frame2 reaches above the client area: its buttons sit in the visible part.
-  const int frame2Visible = Px(kFrame2Place.height + kFrame2Place.top);
-  const int frame2Top = -Px(kFrame2Place.top) + (frame2Visible - Px(kButtonTwips)) / 2;
-  CreateButtons(frame2_, kFileButtons, std::size(kFileButtons), frame2Top);
-  CreateButtons(frame1_, kRunButtons, std::size(kRunButtons),
-                (Px(kFrame1Place.height) - Px(kButtonTwips)) / 2);
+  CreateButtons(frame2_, kFileButtons, std::size(kFileButtons));
+  CreateButtons(frame1_, kRunButtons, std::size(kRunButtons));
 
   const RECT gridPlace{Px(kGridPlace.left), Px(kGridPlace.top),
                        Px(kGridPlace.left + kGridPlace.width),
@@ -314,20 +362,74 @@ void MainWindowView::CreateControls() {
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdStatus)), instance,
                               nullptr);
   ::SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  LayoutStatusParts();
+  LayoutControls();
+}
+
+void MainWindowView::LayoutControls() {
+  auto place = [this](HWND w, const Place& p) {
+    ::SetWindowPos(w, nullptr, Px(p.left), Px(p.top), Px(p.width), Px(p.height),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  place(frame2_, kFrame2Place);
+  place(actionPanel_, kActionPanelPlace);
+  // Frame1's top follows the window's height: only its size and left here.
+  RECT frame1{};
+  ::GetWindowRect(frame1_, &frame1);
+  ::MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&frame1), 2);
+  ::SetWindowPos(frame1_, nullptr, Px(kFrame1Place.left), frame1.top, Px(kFrame1Place.width),
+                 Px(kFrame1Place.height), SWP_NOZORDER | SWP_NOACTIVATE);
+
+  // Frame2 reaches above the client area: its buttons sit in the visible part.
+  const int frame2Visible = Px(kFrame2Place.height + kFrame2Place.top);
+  const int frame2Top = -Px(kFrame2Place.top) + (frame2Visible - Px(kButtonTwips)) / 2;
+  PlaceButtons(frame2_, kFileButtons, std::size(kFileButtons), frame2Top);
+  PlaceButtons(frame1_, kRunButtons, std::size(kRunButtons),
+               (Px(kFrame1Place.height) - Px(kButtonTwips)) / 2);
+
+  ::SetWindowPos(gridView_.Window(), nullptr, Px(kGridPlace.left), Px(kGridPlace.top),
+                 Px(kGridPlace.width), Px(kGridPlace.height), SWP_NOZORDER | SWP_NOACTIVATE);
+  if (status_) {
+    // 345 twips high with its edges.
+    ::SendMessageW(status_, SB_SETMINHEIGHT, static_cast<WPARAM>(std::max(0, Px(345) - 2 * ::GetSystemMetrics(SM_CYBORDER))), 0);
+    LayoutStatusParts();
+  }
+}
+
+void MainWindowView::OnDpiChanged(int dpi, const RECT* suggested) {
+  if (dpi <= 0 || dpi == dpi_) return;
+  // The frame's top in twips, kept across the change.
+  RECT frame1{};
+  ::GetWindowRect(frame1_, &frame1);
+  ::MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&frame1), 2);
+  const int frame1Top = Tw(frame1.top);
+  dpi_ = dpi;
+  HFONT old = font_;
+  font_ = CreateUiFont(8, dpi_);
+  ::SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  gridView_.SetDpi(dpi_);
+  gridView_.SetFont(font_);
+  if (old) ::DeleteObject(old);
+  ::SetWindowPos(frame1_, nullptr, Px(kFrame1Place.left), Px(frame1Top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  LayoutControls();
+  // The system's rectangle for the new monitor; its resize lays out the rest.
+  if (suggested) {
+    ::SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  // The same size may send no resize: the toolbar's move and the grid's height
+  // follow the window's height in twips again.
+  OnResize(::IsIconic(window_) ? SIZE_MINIMIZED : SIZE_RESTORED);
+  ::InvalidateRect(window_, nullptr, TRUE);
 }
 
 HWND MainWindowView::Control(int id) const {
   if (id >= kCmdRun && id < kMnuNewScript) return ::GetDlgItem(frame1_, id);
   if (id >= kCmdNew && id < kCmdRun) return ::GetDlgItem(frame2_, id);
-  return ::GetDlgItem(window_, id);
-}
-
-bool MainWindowView::IsToolbarButton(HWND window) const {
-  const HWND parent = ::GetParent(window);
-  if (parent != frame1_ && parent != frame2_) return false;
-  const int id = ::GetDlgCtrlID(window);
-  return id >= kCmdNew && id < kMnuNewScript;
+  if (HWND child = ::GetDlgItem(window_, id)) return child;
+  // The panel's controls, inside its frame.
+  return FindControl(window_, id);
 }
 
 // ---------------------------------------------------------------- start-up steps
@@ -348,10 +450,7 @@ void MainWindowView::ApplyStartupPlacement() {
 
 void MainWindowView::CreateDesktopShortcut() {
   // Any failure is silent: the shortcut is a convenience.
-  const std::string folder = desktop_.shell.DesktopFolder();
-  if (folder.empty()) return;
-  const std::string program = session_.store.InFolder("ORVO.exe");
-  desktop_.shell.CreateShortcut(folder + "\\ORVO.lnk", program, program + ", 0", 1);
+  orvo::CreateDesktopShortcut(desktop_.shell, session_.store);
 }
 
 void MainWindowView::CreateGrid() {
@@ -381,35 +480,23 @@ void MainWindowView::OpenScriptFromCommandLine(const std::string& path) {
 }
 
 void MainWindowView::ApplyMainWindowLanguage() {
-  const Language language = CurrentLanguage();
-
-  // Status bar: script name, and the row the next pass starts from.
-  SetStatusText(1, UiString(language, 32) + AnsiToUnicode(session_.document.ScriptName()));
-  SetStatusText(2, UiString(language, 33) +
-                       AnsiToUnicode(NumberWithSign(session_.controller.StartRow() - 1) + "/" +
-                                     NumberWithSign(session_.grid.ScriptRows())));
-
-  ApplyMenuCaptions(language);
-
-  // The flag of the other language is the one shown.
-  const bool vietnamese = language == Language::Vietnamese;
-  ::ShowWindow(Control(kCmdVN), vietnamese ? SW_SHOW : SW_HIDE);
-  ::ShowWindow(Control(kCmdUK), vietnamese ? SW_HIDE : SW_SHOW);
-
-  // Grid headers, and the Actions cell of every row in the new language.
-  session_.grid.SetRedraw(false);
-  for (int c = 0; c < kGridColumns; ++c) {
-    if (const auto header = GridHeaderAtLanguageSwitch(language, c)) {
-      session_.grid.SetTextMatrix(0, c, *header);
-    }
-  }
-  ApplyActionNames(session_.grid, language);
-  session_.grid.SetRedraw(true);
-  gridView_.SetLanguage(language);
-
-  editing_.Panel().ApplyLanguage(language);
-  ConvertMenuBar(menus_, win32::FromMenu(menuBar_));
+  orvo::ApplyMainWindowLanguage(CurrentLanguage(), session_.document.ScriptName(),
+                                session_.controller.StartRow(), session_.grid, *this);
   if (menusShown_) ::DrawMenuBar(window_);
+}
+
+void MainWindowView::SetMenuCaption(std::string_view item, const std::u16string& text) {
+  for (const auto& m : kMenuItems) {
+    if (item != m.name) continue;
+    std::u16string copy = text;
+    copy.push_back(u'\0');
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = reinterpret_cast<wchar_t*>(&copy[0]);
+    ::SetMenuItemInfoW(menuBar_, m.idOrPosition, m.byPosition ? TRUE : FALSE, &info);
+    return;
+  }
 }
 
 void MainWindowView::ApplyPanelDefaults() {
@@ -419,41 +506,32 @@ void MainWindowView::ApplyPanelDefaults() {
 
 void MainWindowView::SelectStartupAction() { editing_.Editor().SelectStartupAction(); }
 
-void MainWindowView::SetMenuCaption(UINT id, const std::u16string& text) {
-  std::u16string copy = text;
-  MENUITEMINFOW item{};
-  item.cbSize = sizeof item;
-  item.fMask = MIIM_STRING;
-  item.dwTypeData = reinterpret_cast<wchar_t*>(&copy[0]);
-  ::SetMenuItemInfoW(menuBar_, id, FALSE, &item);
+void MainWindowView::ApplyPanelLanguage(Language language) {
+  editing_.Panel().ApplyLanguage(language);
 }
 
-void MainWindowView::ApplyMenuCaptions(Language language) {
+void MainWindowView::ShowLanguageFlag(Language language) {
   const bool vietnamese = language == Language::Vietnamese;
-  SetMenuCaption(kMnuBuild, vietnamese ? u"Ta5o ta65p tin EXE" : u"Build");
-  const struct {
-    UINT id;
-    int text;
-  } items[] = {
-      {kMnuNewScript, 35},  {kMnuOpenScript, 36},      {kMnuImportScript, 37},
-      {kMnuSaveScript, 38}, {kMnuSaveAs, 39},          {kMnuShortCutDesktop, 40},
-      {kMnuExit, 41},       {kMnuHomePage, 43},        {kMnuHelpOffline, 44},
-      {kMnuWindowsManager, 47}, {kMnuOptions, 51},     {kMnuHotKy, 59},
-  };
-  for (const auto& item : items) SetMenuCaption(item.id, UiString(language, item.text));
-  // The three menus of the bar, by position.
-  const struct {
-    int position;
-    int text;
-  } menus[] = {{0, 34}, {1, 46}, {2, 42}};
-  for (const auto& m : menus) {
-    std::u16string copy = UiString(language, m.text);
-    MENUITEMINFOW item{};
-    item.cbSize = sizeof item;
-    item.fMask = MIIM_STRING;
-    item.dwTypeData = reinterpret_cast<wchar_t*>(&copy[0]);
-    ::SetMenuItemInfoW(menuBar_, static_cast<UINT>(m.position), TRUE, &item);
-  }
+  ::ShowWindow(Control(kCmdVN), vietnamese ? SW_SHOW : SW_HIDE);
+  ::ShowWindow(Control(kCmdUK), vietnamese ? SW_HIDE : SW_SHOW);
+}
+
+void MainWindowView::GridRelabelled(Language language) { gridView_.SetLanguage(language); }
+
+void MainWindowView::SetButtonText(std::string_view control, const std::u16string& text) {
+  const int id = ControlId(control);
+  HWND button = id ? Control(id) : nullptr;
+  if (!button) return;
+  // Only the picture buttons: a button that shows its caption keeps it.
+  wchar_t kind[16] = {};
+  ::GetClassNameW(button, kind, 16);
+  const LONG style = ::GetWindowLongW(button, GWL_STYLE);
+  if (::lstrcmpiW(kind, L"Button") != 0 || (style & BS_TYPEMASK) != BS_OWNERDRAW) return;
+  ::SetWindowTextW(button, win32::Wide(text));
+}
+
+void MainWindowView::ConvertMenuBar() {
+  orvo::ConvertMenuBar(menus_, win32::FromMenu(menuBar_));
 }
 
 void MainWindowView::Show(int command) {
@@ -507,7 +585,7 @@ void MainWindowView::RestoreFromTray() {
 }
 
 void MainWindowView::OnTrayCallback(LPARAM mouseMessage) {
-  if (mouseMessage != WM_LBUTTONDOWN && mouseMessage != WM_RBUTTONUP) return;
+  if (!TrayCallbackRestores(static_cast<int64_t>(mouseMessage))) return;
   RestoreFromTray();
   ::SetForegroundWindow(window_);
 }
@@ -590,10 +668,10 @@ void MainWindowView::OnCommand(int id) {
       editing_.Editor().UpdateColour();
       return;
     case kCmdVN:
-      SwitchLanguage("EN");
+      SwitchLanguage(true);
       return;
     case kCmdUK:
-      SwitchLanguage("VN");
+      SwitchLanguage(false);
       return;
     case kMnuShortCutDesktop:
       CreateDesktopShortcut();
@@ -643,30 +721,23 @@ void MainWindowView::OnCommand(int id) {
   }
 }
 
-void MainWindowView::SwitchLanguage(const char* language) {
+void MainWindowView::SwitchLanguage(bool toEnglish) {
+  // The other flag is shown and the clicked one hidden; the keyboard focus
+  // goes with it.
+  HWND clicked = Control(toEnglish ? kCmdVN : kCmdUK);
+  HWND other = Control(toEnglish ? kCmdUK : kCmdVN);
+  ::ShowWindow(other, SW_SHOW);
+  if (::GetFocus() == clicked) ::SetFocus(other);
+  ::ShowWindow(clicked, SW_HIDE);
   // The file first, then read back: a write that fails leaves the language as it was.
-  session_.store.WriteSetting("CONFIG", "LANGUAGE", language);
-  session_.settings.language = session_.store.ReadSetting("CONFIG", "LANGUAGE", "VN");
+  orvo::SwitchLanguage(session_.store, session_.settings, toEnglish);
+  tips_.Reset(CurrentLanguage());
   ApplyMainWindowLanguage();
 }
 
 void MainWindowView::OpenHelp(bool offline) {
-  const Hwnd owner = win32::FromHwnd(window_);
-  if (offline) {
-    // The local document where it is installed, so help works without a network.
-    const std::string local = session_.store.InFolder(kLocalHelpDocument);
-    if (desktop_.files.FileExists(local)) {
-      desktop_.shell.ShellExecute(owner, "", local, "", "C:\\", SW_SHOWNORMAL);
-      return;
-    }
-    if (*kHelpPageAddress) {
-      desktop_.shell.ShellExecute(owner, "", kHelpPageAddress, "", "C:\\", SW_SHOWNORMAL);
-    }
-    return;
-  }
-  if (*kHomePageAddress) {
-    desktop_.shell.ShellExecute(owner, "open", kHomePageAddress, "", "", SW_SHOWNORMAL);
-  }
+  orvo::OpenHelp(desktop_.shell, desktop_.files, session_.store, CurrentLanguage(),
+                 win32::FromHwnd(window_), offline, kHelpAddresses);
 }
 
 Placement MainWindowView::CurrentPlacement() const {
@@ -771,11 +842,16 @@ void MainWindowView::DrawButton(const DRAWITEMSTRUCT& item) {
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
   const bool enabled = (item.itemState & ODS_DISABLED) == 0;
   if (pressed) ::DrawEdge(dc, &rc, BDR_SUNKENOUTER, BF_RECT);
-  const int scale = std::max(1, dpi_ / 96);
-  const int size = 16 * scale;
+  // 16 x 16 at 96 dots per inch, the same share of the button at any other.
+  const int size = ::MulDiv(16, dpi_, 96);
   const int x = rc.left + (rc.right - rc.left - size) / 2 + (pressed ? 1 : 0);
   const int y = rc.top + (rc.bottom - rc.top - size) / 2 + (pressed ? 1 : 0);
-  DrawToolIcon(dc, IconOf(static_cast<int>(item.CtlID)), x, y, scale, enabled);
+  DrawToolIconSized(dc, IconOf(static_cast<int>(item.CtlID)), x, y, size, enabled);
+  if (item.itemState & ODS_FOCUS) {
+    RECT focus = rc;
+    ::InflateRect(&focus, -2, -2);
+    ::DrawFocusRect(dc, &focus);
+  }
 }
 
 // ---------------------------------------------------------------- messages
@@ -816,12 +892,22 @@ LRESULT MainWindowView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // mouse move cannot reach a hidden window.
       if (trayShown_) OnTrayCallback(lParam);
       return 0;
-    case WM_SETCURSOR:
-      if (toolbarCursor_ && IsToolbarButton(reinterpret_cast<HWND>(wParam))) {
+    case WM_SETCURSOR: {
+      // Children pass it up: a mouse move over any control of the window.
+      const char* name = nullptr;
+      HWND control = NamedControlAt(window_, reinterpret_cast<HWND>(wParam), &name);
+      if (control && HIWORD(lParam) == WM_MOUSEMOVE) {
+        tips_.OnMouseMove(control, name, CurrentLanguage());
+      }
+      if (control && toolbarCursor_ && TakesPointerFile(name)) {
         ::SetCursor(toolbarCursor_);
         return TRUE;
       }
       return ::DefWindowProcW(window_, message, wParam, lParam);
+    }
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_CLOSE:
       OnClose();
       return 0;

@@ -2,14 +2,19 @@
 // status bar and the menus; the start-up steps the program's entry calls in
 // order, the run commands and the shut-down writes.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "editor/main_window_model.h"
+#include "editor/main_window_texts.h"
 #include "editor/session.h"
 #include "editor/win32/grid_editing.h"
 #include "editor/win32/grid_view.h"
+#include "editor/win32/main_window_controls.h"
 #include "options/ui_text.h"
 #include "platform/companion.h"
 #include "platform/win32/win32_desktop.h"
@@ -21,7 +26,7 @@ class AidsHost;
 
 namespace orvo::editor {
 
-class MainWindowView final : public PlayerView {
+class MainWindowView final : public PlayerView, public MainWindowLabels {
  public:
   // The session the window plays and edits with is built here, with this
   // window as the player's view.
@@ -66,6 +71,14 @@ class MainWindowView final : public PlayerView {
   void MinimizeToTray() override;
   void RestoreFromTray() override;
 
+  // MainWindowLabels (SetStatusText above serves both)
+  void SetMenuCaption(std::string_view item, const std::u16string& text) override;
+  void ApplyPanelLanguage(Language language) override;
+  void ShowLanguageFlag(Language language) override;
+  void GridRelabelled(Language language) override;
+  void SetButtonText(std::string_view control, const std::u16string& text) override;
+  void ConvertMenuBar() override;
+
  private:
   void ShowStatusTexts();
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
@@ -74,21 +87,22 @@ class MainWindowView final : public PlayerView {
   void CreateControls();
   HMENU BuildMenuBar();
   HWND CreateFrame(int id, int left, int top, int width, int height);
-  void CreateButtons(HWND frame, const struct ButtonSpec* specs, size_t count, int top);
+  void CreateButtons(HWND frame, const struct ButtonSpec* specs, size_t count);
+  void PlaceButtons(HWND frame, const struct ButtonSpec* specs, size_t count, int top);
+  // Every control at its place in twips, at the window's dots per inch.
+  void LayoutControls();
+  void OnDpiChanged(int dpi, const RECT* suggested);
   void DrawButton(const DRAWITEMSTRUCT& item);
   void OnCommand(int id);
   void OnResize(WPARAM kind);
   void LayoutStatusParts();
-  void ApplyMenuCaptions(Language language);
-  void SetMenuCaption(UINT id, const std::u16string& text);
   void OnTrayCallback(LPARAM mouseMessage);
   void RunCommand();
   void OnClose();
   void ExitFromMenu();
   void OpenHelp(bool offline);
   // The flag buttons: LANGUAGE in the ini file, then every caption.
-  void SwitchLanguage(const char* language);
-  bool IsToolbarButton(HWND window) const;
+  void SwitchLanguage(bool toEnglish);
 
   Placement CurrentPlacement() const;
   int Px(int twips) const { return ::MulDiv(twips, dpi_, 1440); }
@@ -113,6 +127,8 @@ class MainWindowView final : public PlayerView {
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;
   HCURSOR toolbarCursor_ = nullptr;
+  MainWindowTips tips_;
+  std::vector<HWND> separators_;  // of both toolbars, left to right
   int dpi_ = 96;
 
   std::string commandLineScript_;  // the script named on the command line

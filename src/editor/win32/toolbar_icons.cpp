@@ -532,8 +532,15 @@ const Art& ArtOf(ToolIcon icon) {
 }  // namespace
 
 void DrawToolIcon(HDC dc, ToolIcon icon, int x, int y, int scale, bool enabled) {
+  DrawToolIconSized(dc, icon, x, y, 16 * (scale < 1 ? 1 : scale), enabled);
+}
+
+void DrawToolIconSized(HDC dc, ToolIcon icon, int x, int y, int size, bool enabled) {
   const Art& art = ArtOf(icon);
-  if (scale < 1) scale = 1;
+  if (size < 16) size = 16;
+  // Picture pixel i covers device pixels [i * size / 16, (i + 1) * size / 16):
+  // at 120 or 144 dots per inch some are a pixel wider, none is lost.
+  auto edge = [size](int i) { return i * size / 16; };
   for (int row = 0; row < 16; ++row) {
     const char* line = art[static_cast<size_t>(row)];
     // Runs of one colour are filled at once.
@@ -544,7 +551,7 @@ void DrawToolIcon(HDC dc, ToolIcon icon, int x, int y, int scale, bool enabled) 
       while (end < 16 && line[end] == c) ++end;
       if (c != '.') {
         const COLORREF colour = enabled ? PaletteColour(c) : Faded(PaletteColour(c));
-        const RECT r{x + col * scale, y + row * scale, x + end * scale, y + (row + 1) * scale};
+        const RECT r{x + edge(col), y + edge(row), x + edge(end), y + edge(row + 1)};
         ::SetBkColor(dc, colour);
         ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
       }

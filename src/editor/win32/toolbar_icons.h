@@ -34,5 +34,8 @@ enum class ToolIcon {
 // Draws the icon with its top-left corner at (x, y), each picture pixel as a
 // square of scale device pixels; a disabled icon is drawn faded and grey.
 void DrawToolIcon(HDC dc, ToolIcon icon, int x, int y, int scale, bool enabled);
+// The same picture drawn size x size device pixels (16 at 96 dots per inch,
+// 20 at 120, 24 at 144).
+void DrawToolIconSized(HDC dc, ToolIcon icon, int x, int y, int size, bool enabled);
 
 }  // namespace orvo::editor
