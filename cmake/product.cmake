@@ -28,9 +28,12 @@ list(FILTER ORVO_VIEWS EXCLUDE REGEX "/platform/win32/")
 file(GLOB ORVO_APP CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
 # The resource script (manifest, icon, version); a private build may point elsewhere.
 set(ORVO_RC ${CMAKE_SOURCE_DIR}/src/app/orvo.rc CACHE FILEPATH "Resource script of ORVO.exe")
-add_executable(ORVO WIN32 ${ORVO_APP} ${ORVO_VIEWS} ${ORVO_RC})
+# The views as a library of their own, so test programs can show a widget alone.
+add_library(orvo_views STATIC ${ORVO_VIEWS})
+target_link_libraries(orvo_views PUBLIC orvo_win32)
+add_executable(ORVO WIN32 ${ORVO_APP} ${ORVO_RC})
 target_include_directories(ORVO PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/app)
-target_link_libraries(ORVO PRIVATE orvo_win32 ${ORVO_STATIC_LINK})
+target_link_libraries(ORVO PRIVATE orvo_views ${ORVO_STATIC_LINK})
 target_link_options(ORVO PRIVATE -municode)
 set_target_properties(ORVO PROPERTIES OUTPUT_NAME ORVO)
 

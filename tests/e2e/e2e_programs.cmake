@@ -21,11 +21,12 @@ add_library(orvo_e2e_support STATIC ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_support.cp
 target_include_directories(orvo_e2e_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/e2e)
 target_link_libraries(orvo_e2e_support PUBLIC gtest user32 gdi32 shell32 version)
 
-set(ORVO_E2E_PROGRAMS e2e_main_window e2e_target e2e_orvolib e2e_player e2e_window)
+set(ORVO_E2E_PROGRAMS e2e_main_window e2e_target e2e_orvolib e2e_player e2e_window e2e_widgets)
 set(e2e_main_window_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/main_window_e2e.cpp)
 set(e2e_target_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/target_e2e.cpp)
 set(e2e_player_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/player_e2e.cpp)
 set(e2e_window_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/window_e2e.cpp)
+set(e2e_widgets_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/widgets_e2e.cpp)
 set(e2e_orvolib_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/orvolib_e2e.cpp
     ${CMAKE_SOURCE_DIR}/src/orvolib/win32/dll_companion.cpp)
 foreach(name ${ORVO_E2E_PROGRAMS})
@@ -57,3 +58,6 @@ add_executable(e2e_editor ${CMAKE_SOURCE_DIR}/tests/e2e/editor_e2e.cpp)
 target_include_directories(e2e_editor PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_editor PRIVATE orvo_e2e_support gtest_main orvo_core ${ORVO_STATIC_LINK})
 add_dependencies(e2e_editor ORVO OrvoLib target)
+# The widgets of the dialogs, shown by the test program itself.
+target_include_directories(e2e_widgets PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_widgets PRIVATE orvo_views)

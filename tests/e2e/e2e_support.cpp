@@ -414,4 +414,110 @@ InputRecord Target::WaitForRecord(const std::function<bool(const InputRecord&)>&
   return hit;
 }
 
+namespace {
+
+// One argument of a Windows command line, as the runtime splits it back.
+std::string CommandLineArgument(const std::string& text) {
+  std::string quoted = "\"";
+  size_t backslashes = 0;
+  for (char c : text) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, '\\');
+  return quoted + "\"";
+}
+
+// A word for the shell: single quotes, a quote inside closed and reopened.
+std::string ShellWord(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+}  // namespace
+
+bool RunUnix(const std::string& script) {
+  // Wine starts a Unix program but hands back no handle to wait on: the shell
+  // leaves the exit status in a file that this side polls through Z:.
+  static int calls = 0;
+  const std::string done = "/tmp/orvo-unix-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                           std::to_string(++calls);
+  std::string dosDone = "Z:" + done;
+  for (char& c : dosDone) {
+    if (c == '/') c = '\\';
+  }
+  ::DeleteFileA(dosDone.c_str());
+  const std::string wrapped =
+      "(" + script + "); echo $? > " + done + ".tmp; mv " + done + ".tmp " + done;
+  std::string command = "/bin/sh -c " + CommandLineArgument(wrapped);
+  // The child gets standard handles of its own: handed this program's output, a
+  // Unix child has been seen to leave it unusable once it ends.
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE null = ::CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              &inherit, OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = si.hStdOutput = si.hStdError = null;
+  PROCESS_INFORMATION pi{};
+  const BOOL started = ::CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &si, &pi);
+  if (null != INVALID_HANDLE_VALUE) ::CloseHandle(null);
+  if (!started) return false;
+  if (pi.hThread) ::CloseHandle(pi.hThread);
+  if (pi.hProcess) ::CloseHandle(pi.hProcess);
+  const bool ended = WaitUntil([&] { return FileExists(dosDone); }, Scaled(30000));
+  const std::string status = ended ? ReadWholeFile(dosDone) : "";
+  ::DeleteFileA(dosDone.c_str());
+  return ended && status.rfind("0", 0) == 0;
+}
+
+bool Xdo(const std::string& arguments) {
+  const bool ok = RunUnix("/usr/bin/xdotool " + arguments);
+  // The X events reach Wine's queues a moment later.
+  ::Sleep(Scaled(60));
+  return ok;
+}
+
+bool Screenshot(const std::string& name) {
+  char folder[MAX_PATH] = "";
+  if (!GetEnvironmentVariableA("ORVO_E2E_SHOTS", folder, sizeof folder)) return true;
+  return RunUnix("mkdir -p " + ShellWord(folder) + " && import -window root " +
+                 ShellWord(std::string(folder) + "/" + name + ".png"));
+}
+
+bool ClickAt(int x, int y, int button) {
+  return Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " +
+             std::to_string(button));
+}
+
+bool DoubleClickAt(int x, int y) {
+  return Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) +
+             " click --repeat 2 --delay 80 1");
+}
+
+bool ClickWindow(HWND window, int button) {
+  RECT rc{};
+  if (!::GetWindowRect(window, &rc)) return false;
+  return ClickAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, button);
+}
+
+bool TypeKeys(const std::string& text) {
+  return Xdo("type --delay 40 " + ShellWord(text));
+}
+
+bool PressKey(const std::string& keys) { return Xdo("key --delay 40 " + keys); }
+
 }  // namespace e2e

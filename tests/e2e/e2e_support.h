@@ -121,4 +121,24 @@ class Target {
   std::map<std::string, HWND> windows_;
 };
 
+// Runs a shell script on the Unix side and waits for it; true when it exits 0.
+bool RunUnix(const std::string& script);
+// With ORVO_E2E_SHOTS set (a Unix folder), saves a picture of the whole display
+// there as <name>.png for a person to look at; without it, does nothing.
+bool Screenshot(const std::string& name);
+
+// Real input from outside, as a user gives it: xdotool on the X display Wine
+// draws on (Wine runs a Unix program handed to CreateProcess). The arguments
+// are xdotool's own ("mousemove 10 20 click 1", "type hello", "key F5").
+bool Xdo(const std::string& arguments);
+// Moves the pointer to a screen point and clicks (1 left, 3 right).
+bool ClickAt(int x, int y, int button = 1);
+bool DoubleClickAt(int x, int y);
+// Clicks the middle of a window.
+bool ClickWindow(HWND window, int button = 1);
+// Types the text into the focused window (xdotool's own keyboard mapping).
+bool TypeKeys(const std::string& text);
+// Presses a key or a combination by X key names ("F5", "ctrl+s", "Return").
+bool PressKey(const std::string& keys);
+
 }  // namespace e2e

@@ -42,7 +42,7 @@ DialogGrid::DialogGrid(TextTable& table, CellEditRules rules) : table_(table), e
 
 DialogGrid::~DialogGrid() {
   table_.SetObserver(nullptr);
-  if (edit_) ::RemoveWindowSubclass(edit_, EditProc, kEditSubclassId);
+  if (edit_ && ::IsWindow(edit_)) ::RemoveWindowSubclass(edit_, EditProc, kEditSubclassId);
   if (window_) {
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     ::DestroyWindow(window_);
@@ -175,9 +175,10 @@ void DialogGrid::BeginCellEdit() {
   settingEditText_ = false;
   ::MoveWindow(edit_, cell.left + 1, cell.top + 1, cell.right - cell.left - 1,
                cell.bottom - cell.top - 1, TRUE);
-  ::SendMessageW(edit_, EM_SETSEL, 0, -1);
   ::ShowWindow(edit_, SW_SHOW);
   ::SetFocus(edit_);
+  // After the focus: taking the focus may move the caret.
+  ::SendMessageW(edit_, EM_SETSEL, 0, -1);
 }
 
 void DialogGrid::EndCellEdit() {
@@ -316,6 +317,8 @@ LRESULT DialogGrid::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return ::DefWindowProcW(window_, message, wParam, lParam);
     case WM_NCDESTROY: {
+      // The edit box, a child, is gone already.
+      edit_ = nullptr;
       HWND gone = window_;
       window_ = nullptr;
       ::SetWindowLongPtrW(gone, GWLP_USERDATA, 0);

@@ -1,0 +1,124 @@
+// The dialogs' grid in a window of this test program, driven by real clicks and
+// keys from outside: rows selected, a cell opened by a double click, typed into,
+// closed by Enter and by the arrow rule, and edits refused where the rules say.
+#include "editor/win32/dialog_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e_support.h"
+#include "editor/win32/ui_font.h"
+
+namespace {
+
+using orvo::editor::CellEditRules;
+using orvo::editor::DialogGrid;
+using orvo::editor::TextTable;
+
+void Pump() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+bool PumpUntil(const std::function<bool()>& pred) {
+  return e2e::WaitUntil(
+      [&] {
+        Pump();
+        return pred();
+      },
+      e2e::Scaled(5000));
+}
+
+class DialogGridTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    table_.AppendRow({"alpha", "one"});
+    table_.AppendRow({"beta", "two=2"});
+    table_.AppendRow({"gamma", "three"});
+    window_ = ::CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"grid test",
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 520, 300, nullptr,
+                                nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window_, nullptr);
+    font_ = orvo::editor::CreateUiFont(8, 96);
+    RECT place{10, 10, 490, 240};
+    ASSERT_TRUE(grid_.Create(window_, 1, place, 96, font_, {470, 2000, 2500}));
+    grid_.SetHeaders({u"No.", u"Variable name", u"Variable value"});
+    grid_.onSelChange = [this] { ++selChanges_; };
+    grid_.onCellChange = [this](int32_t, int32_t, const std::string& text) { lastChange_ = text; };
+    ::SetForegroundWindow(window_);
+    Pump();
+  }
+  void TearDown() override {
+    if (window_) ::DestroyWindow(window_);
+    if (font_) ::DeleteObject(font_);
+  }
+
+  // Screen point of the middle of a cell.
+  POINT CellCentre(int row, int col) {
+    // Rows are 240 twips (16 px at 96 DPI); columns 470, 2000, 2500 twips.
+    const int widths[] = {31, 133, 167};
+    int x = 0;
+    for (int c = 0; c < col; ++c) x += widths[c];
+    POINT p{x + widths[col] / 2, row * 16 + 8};
+    ::ClientToScreen(grid_.Window(), &p);
+    return p;
+  }
+
+  TextTable table_{3};
+  DialogGrid grid_{table_, CellEditRules{2, 2, 1, 2, true}};
+  HWND window_ = nullptr;
+  HFONT font_ = nullptr;
+  int selChanges_ = 0;
+  std::string lastChange_;
+};
+
+TEST_F(DialogGridTest, DoubleClickSelectsAndEditsEnterCloses) {
+  POINT p = CellCentre(2, 2);
+  // The first click of the pair selects the row, the second opens the cell.
+  ASSERT_TRUE(e2e::DoubleClickAt(p.x, p.y));
+  ASSERT_TRUE(PumpUntil([&] { return grid_.Editing(); }));
+  EXPECT_EQ(table_.Row(), 2);
+  EXPECT_EQ(table_.Col(), 2);
+  EXPECT_EQ(selChanges_, 1);
+  // The whole text is selected: typing replaces it, and every change reaches the cell.
+  ASSERT_TRUE(e2e::TypeKeys("x=\"1\""));
+  ASSERT_TRUE(PumpUntil([&] { return table_.Text(2, 2) == "x=\"1\""; })) << table_.Text(2, 2);
+  EXPECT_EQ(lastChange_, "x=\"1\"");
+  Pump();
+  EXPECT_TRUE(e2e::Screenshot("dialog_grid_editing"));
+  ASSERT_TRUE(e2e::PressKey("Return"));
+  ASSERT_TRUE(PumpUntil([&] { return !grid_.Editing(); }));
+  EXPECT_FALSE(::IsWindowVisible(grid_.EditBox()));
+  EXPECT_EQ(table_.Text(2, 2), "x=\"1\"");
+}
+
+TEST_F(DialogGridTest, NameColumnNeverOpensAndTwoLeftsLeaveTheValue) {
+  POINT name = CellCentre(1, 1);
+  ASSERT_TRUE(e2e::ClickAt(name.x, name.y));
+  ASSERT_TRUE(PumpUntil([&] { return table_.Row() == 1 && table_.Col() == 1; }));
+  ::Sleep(e2e::Scaled(700));  // past the double-click time: a new pair
+  ASSERT_TRUE(e2e::DoubleClickAt(name.x, name.y));
+  Pump();
+  ::Sleep(e2e::Scaled(200));
+  Pump();
+  EXPECT_FALSE(grid_.Editing());
+
+  POINT value = CellCentre(1, 2);
+  ASSERT_TRUE(e2e::ClickAt(value.x, value.y));
+  ASSERT_TRUE(e2e::PressKey("F2"));
+  ASSERT_TRUE(PumpUntil([&] { return grid_.Editing(); }));
+  // Home puts the caret at the start: the first left sets the flag, the second leaves.
+  ASSERT_TRUE(e2e::PressKey("Home Left"));
+  Pump();
+  EXPECT_TRUE(grid_.Editing());
+  ASSERT_TRUE(e2e::PressKey("Left"));
+  ASSERT_TRUE(PumpUntil([&] { return !grid_.Editing(); }));
+  EXPECT_EQ(table_.Col(), 1);
+  EXPECT_EQ(table_.Text(1, 2), "one");
+}
+
+}  // namespace
