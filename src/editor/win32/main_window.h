@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "aids/onscreen_keyboard.h"
 #include "editor/main_window_model.h"
 #include "editor/session.h"
 #include "editor/win32/grid_editing.h"
@@ -84,6 +85,8 @@ class MainWindowView final : public PlayerView {
   void OpenHelp(bool offline);
   // The flag buttons: LANGUAGE in the ini file, then every caption.
   void SwitchLanguage(const char* language);
+  // CmdOSK: the on-screen keyboard with the main window hidden.
+  void ShowOnScreenKeyboard();
   bool IsToolbarButton(HWND window) const;
 
   Placement CurrentPlacement() const;
@@ -97,6 +100,7 @@ class MainWindowView final : public PlayerView {
   GridView gridView_;
   GridEditing editing_;
   win32::Win32MenuAccess menus_;
+  std::unique_ptr<OnScreenKeyboard> osk_;
 
   HWND window_ = nullptr;
   HWND frame1_ = nullptr;
