@@ -61,3 +61,9 @@ add_dependencies(e2e_editor ORVO OrvoLib target)
 # The widgets of the dialogs, shown by the test program itself.
 target_include_directories(e2e_widgets PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_widgets PRIVATE orvo_views)
+
+# The pickers and the on-screen keyboard, driven with real pointer input.
+add_executable(e2e_pickers ${CMAKE_SOURCE_DIR}/tests/e2e/pickers_e2e.cpp)
+target_include_directories(e2e_pickers PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_pickers PRIVATE orvo_e2e_support gtest_main orvo_core ${ORVO_STATIC_LINK})
+add_dependencies(e2e_pickers ORVO OrvoLib target)

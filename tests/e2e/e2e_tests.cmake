@@ -34,6 +34,7 @@ set(ORVO_E2E_TESTS
   "e2e_win32_menus|e2e_window|Win32Menus.*"
   "e2e_editor|e2e_editor|EditorTest.*"
   "e2e_dialog_grid|e2e_widgets|DialogGridTest.*"
+  "e2e_pickers|e2e_pickers|PickersTest.*"
 )
 # Not yet proven under the emulated Wine of this machine: label "pending", left out
 # of scripts/test.sh until they have passed there (`ctest -L pending` runs them).
