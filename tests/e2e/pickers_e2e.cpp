@@ -53,9 +53,9 @@ class PickersTest : public ::testing::Test {
     const std::string ini = e2e::JoinPath(folder_, "ORVO.ini");
     e2e::IniSet(ini, "CONFIG", "CONTROL_HANDLE", "0");
     e2e::IniSet(ini, "COLOR", "AUTO_GET_COLOR", "1");
-    // Right of the target program, which stands at the left.
+    // Right of the target program and below its second window.
     e2e::IniSet(ini, "CONFIG", "ORVOLEFT", "10800");
-    e2e::IniSet(ini, "CONFIG", "ORVOTOP", "300");
+    e2e::IniSet(ini, "CONFIG", "ORVOTOP", "3600");
     e2e::IniSet(ini, "CONFIG", "ORVOHEIGHT", "9000");
     ASSERT_TRUE(orvo_.Start(e2e::JoinPath(folder_, "ORVO.exe"), "", folder_));
     main_ = e2e::WaitForProcessWindow(orvo_, kMainClass);

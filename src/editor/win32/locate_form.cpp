@@ -86,7 +86,7 @@ class LocateForm {
       const int y = i * 10;
       const bool fifth = i % 5 == 0;
       Line(0, y, Tw(fifth ? 100 : 50), y);
-      if (fifth && i > 0) Text(Tw(100) + 2, y - digit.cy / 2, std::to_wstring(y));
+      if (fifth && i > 0) Text(Tw(100) + 4, y - digit.cy / 2, std::to_wstring(y));
     }
     for (int i = 0; i <= width_ / 10; ++i) {
       const int x = i * 10;
