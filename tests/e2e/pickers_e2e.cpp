@@ -223,7 +223,13 @@ TEST_F(PickersTest, TheOnScreenKeyboardTypesIntoNotepad) {
   const auto key = [&](int x, int y) {
     POINT p{Px(x), Px(y)};
     ClientToScreen(keyboard, &p);
-    ClickAt(p);
+    // Pressed as a person presses: the key is typed on the press, the
+    // release follows a moment later.
+    ASSERT_TRUE(e2e::Xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) +
+                         " sleep 0.1 mousedown 1 sleep 0.25 mouseup 1"));
+    Settle();
+    // The keyboard hands the front back to notepad after each key.
+    e2e::WaitUntil([&] { return GetForegroundWindow() == pad; }, 3000);
     Sleep(300);
   };
   const auto shift = [&] { key(400, 1810); };
@@ -251,9 +257,11 @@ TEST_F(PickersTest, TheOnScreenKeyboardTypesIntoNotepad) {
   // Panel 5 of the status bar closes it and the main window comes back.
   HWND status = FindWindowExA(keyboard, nullptr, "msctls_statusbar32", nullptr);
   ASSERT_TRUE(status);
-  RECT part{};
-  SendMessageA(status, SB_GETRECT, 4, reinterpret_cast<LPARAM>(&part));
-  POINT close{(part.left + part.right) / 2, (part.top + part.bottom) / 2};
+  // The fifth panel spans the last fifth of the bar (a rectangle cannot be asked
+  // of another process's status bar).
+  RECT bar{};
+  GetClientRect(status, &bar);
+  POINT close{bar.right * 9 / 10, bar.bottom / 2};
   ClientToScreen(status, &close);
   ClickAt(close);
   ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(keyboard) && IsWindowVisible(main_); }, 20000));

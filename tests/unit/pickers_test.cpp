@@ -415,6 +415,15 @@ TEST_F(OnScreenKeyboardTest, ShiftThenOneTypesTheExclamationMarkWithRightShiftAn
   EXPECT_EQ(sim.GetForegroundWindow(), notepad);
 }
 
+TEST_F(OnScreenKeyboardTest, ShiftThenALetterTypesTheCapital) {
+  sim.SetForeground(notepad);
+  keyboard.Timer();
+  Click(300, 1800);
+  Click(2375, 1480);  // h
+  EXPECT_EQ(Keys(), (Lines{"keybd_event 0xA1 scan=0x36 down", "keybd_event 0x48 scan=0x23 down",
+                           "keybd_event 0x48 scan=0x23 up", "keybd_event 0xA1 scan=0x36 up"}));
+}
+
 TEST_F(OnScreenKeyboardTest, CtrlAndAltAreHeldAroundTheKeyShiftNever) {
   sim.SetForeground(notepad);
   keyboard.Timer();

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "editor/win32/modal_loop.h"
 #include "editor/win32/ui_font.h"
 #include "keyboard/win32/key_picture.h"
@@ -37,15 +39,20 @@ class KeyboardForm {
     ::RegisterClassExW(&wc);
     dpi_ = editor::SystemDpi();
     font_ = editor::CreateUiFont(8, dpi_);
-    const int width = Px(7530);
-    const int height = Px(2805);
+    // The whole picture down to its last key row and the status bar below it.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    RECT frame{0, 0, Px(7530) - Px(90), Px(2350) + Px(330)};
+    ::AdjustWindowRectEx(&frame, style, FALSE, 0);
+    const int width = std::max<int>(Px(7530), frame.right - frame.left);
+    const int height = std::max<int>(Px(2805), frame.bottom - frame.top);
     // Centred on the owner, whether or not it shows.
     RECT main{};
     ::GetWindowRect(owner, &main);
     const Point at = CentreOver({main.left, main.top, main.right, main.bottom}, {0, 0, width, height});
-    window_ = ::CreateWindowExW(0, kClassName, L"On Screen Keyboard",
-                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, at.x,
-                                at.y, width, height, owner, nullptr, wc.hInstance, this);
+    // Not owned by the main window: bringing the keyboard back to the front
+    // after a key must not bring the hidden main window with it.
+    window_ = ::CreateWindowExW(0, kClassName, L"On Screen Keyboard", style, at.x, at.y, width,
+                                height, nullptr, nullptr, wc.hInstance, this);
     if (!window_) return false;
     keyboard_.Open(win32::FromHwnd(window_));
 
@@ -67,6 +74,10 @@ class KeyboardForm {
       ShowToggles();
     };
     picture_.onUp = [this] { keyboard_.MouseUp(); };
+    // The window the keys go to stays in front while a key is clicked: taking
+    // the activation away and handing it back races with the typing where
+    // activation is asynchronous (Wine on X).
+    picture_.SetNoActivate(true);
 
     status_ = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
                                 window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdStatus)),

@@ -15,6 +15,31 @@ std::wstring Widen(const std::string& s) {
   return std::wstring(s.begin(), s.end());
 }
 
+// What a key's cap shows: the short names of real keyboards where the full
+// label (shown beside the picture) would not fit on the key.
+std::wstring Caption(const std::string& label) {
+  static const struct {
+    const char* label;
+    const wchar_t* caption;
+  } shortNames[] = {
+      {"Print Screen", L"Prt Sc"}, {"Scroll Lock", L"Scr Lk"}, {"Pause", L"Pau"},
+      {"Bacspase", L"Back"},       {"Insert", L"Ins"},         {"Home", L"Hm"},
+      {"Page Up", L"Pg Up"},       {"Page Down", L"Pg Dn"},    {"Delete", L"Del"},
+      {"End", L"End"},             {"Num Lock", L"Num"},       {"Caps Lock", L"Caps"},
+      {"Left Shift", L"Shift"},    {"Right Shift", L"Shift"},  {"Left Ctrl", L"Ctrl"},
+      {"Right Ctrl", L"Ctrl"},     {"Left Alt", L"Alt"},       {"Right Alt", L"Alt"},
+      {"Left Window", L"Win"},     {"Right Window", L"Win"},   {"Nemu", L"Menu"},
+      {"Space Bar", L""},          {"Up", L"\x2191"},          {"Down", L"\x2193"},
+      {"Left", L"\x2190"},         {"Right", L"\x2192"},       {"Numpad Enter", L"Ent"},
+  };
+  for (const auto& n : shortNames) {
+    if (label == n.label) return n.caption;
+  }
+  // The keypad: its digit or sign alone.
+  if (label.rfind("Numpad ", 0) == 0) return Widen(label.substr(7));
+  return Widen(label);
+}
+
 }  // namespace
 
 void DrawKeyPicture(HDC dc, int left, int top, const std::vector<KeyArea>& areas, bool shift,
@@ -40,7 +65,7 @@ void DrawKeyPicture(HDC dc, int left, int top, const std::vector<KeyArea>& areas
     RECT r{left + Edge(f.left, dpi), top + Edge(f.top, dpi), left + Edge(f.right, dpi) + 1,
            top + Edge(f.bottom, dpi) + 1};
     ::RoundRect(dc, r.left, r.top, r.right, r.bottom, 4, 4);
-    std::wstring text = Widen(shift && !f.shifted.empty() ? f.shifted : f.label);
+    std::wstring text = shift && !f.shifted.empty() ? Widen(f.shifted) : Caption(f.label);
     if (text == L"&") text = L"&&";
     RECT inner = r;
     ::InflateRect(&inner, -1, -1);
@@ -146,7 +171,16 @@ LRESULT KeyPictureControl::Handle(HWND window, UINT message, WPARAM wParam, LPAR
       ::SetCursor(overKey_ && keyCursor_ ? keyCursor_ : ::LoadCursorW(nullptr, IDC_ARROW));
       return 0;
     }
+    case WM_MOUSEACTIVATE:
+      if (noActivate_) return MA_NOACTIVATE;
+      break;
     case WM_LBUTTONDOWN:
+      // The press carries its own point: a pointer that jumped onto a key
+      // without a move message still presses that key.
+      if (onMove) {
+        overKey_ = onMove(PictureTwips(static_cast<short>(LOWORD(lParam)), dpi_),
+                          PictureTwips(static_cast<short>(HIWORD(lParam)), dpi_));
+      }
       pressed_ = true;
       if (onDown) onDown();
       return 0;

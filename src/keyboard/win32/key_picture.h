@@ -38,6 +38,8 @@ class KeyPictureControl {
   void SetShift(bool shift);
   // The pointer over a key; the arrow elsewhere.
   void SetKeyCursor(HCURSOR cursor) { keyCursor_ = cursor; }
+  // A click on the picture leaves the active window as it is.
+  void SetNoActivate(bool on) { noActivate_ = on; }
 
   // The pointer moved to (x, y) twips: true when it is over a key.
   std::function<bool(int x, int y)> onMove;
@@ -57,6 +59,7 @@ class KeyPictureControl {
   bool shift_ = false;
   bool overKey_ = false;
   bool pressed_ = false;
+  bool noActivate_ = false;
   HCURSOR keyCursor_ = nullptr;
 };
 
