@@ -46,7 +46,10 @@ void OnScreenKeyboard::MouseDown() {
   if (alt_) SendKey(desktop_, win::VK_LMENU, true);
   if (ctrl_) SendKey(desktop_, win::VK_LCONTROL, true);
   alt_ = shift_ = ctrl_ = false;
-  targeting_.FocusRootAndType(own_, "", typer_);
+  // The keyboard is not brought back to the front here: a window reads its key
+  // events from the input queue only when it gets to them, and a keyboard in
+  // front by then would take the key-ups, leaving the keys held down in the
+  // target. The keyboard stays on top and is clicked without being activated.
 }
 
 void OnScreenKeyboard::MouseUp() {

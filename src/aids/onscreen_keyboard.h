@@ -24,7 +24,8 @@ class OnScreenKeyboard {
   // The pointer at a point of the picture (twips). True over a key.
   bool MouseMove(int x, int y);
   // A press on the picture: a toggle key flips its toggle; any other key is typed
-  // into the target with the held modifiers, then every toggle clears.
+  // into the target, brought to the front, with the held modifiers, then every
+  // toggle clears. The target stays in front.
   void MouseDown();
   // The release: the target comes to the front again.
   void MouseUp();

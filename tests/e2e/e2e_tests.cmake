@@ -34,14 +34,11 @@ set(ORVO_E2E_TESTS
   "e2e_win32_menus|e2e_window|Win32Menus.*"
   "e2e_editor|e2e_editor|EditorTest.*"
   "e2e_dialog_grid|e2e_widgets|DialogGridTest.*"
-  "e2e_pickers|e2e_pickers|PickersTest.*:-PickersTest.TheOnScreenKeyboardTypesIntoNotepad"
+  "e2e_pickers|e2e_pickers|PickersTest.*"
 )
 # Not yet proven under the emulated Wine of this machine: label "pending", left out
 # of scripts/test.sh until they have passed there (`ctest -L pending` runs them).
-set(ORVO_E2E_PENDING
-  # Types "Hello, orld!": the W after the second Shift is lost under Wine.
-  "e2e_pickers_osk|e2e_pickers|PickersTest.TheOnScreenKeyboardTypesIntoNotepad"
-)
+set(ORVO_E2E_PENDING)
 # The 32-bit deliverable where it runs emulated: its PE header and resources, one
 # start with its title, the exports of OrvoLib.dll, one command-line script that
 # types into the target and one row that types through OrvoLib.dll. The x86-64 test

@@ -401,7 +401,7 @@ TEST_F(OnScreenKeyboardTest, ShiftThenOneTypesTheExclamationMarkWithRightShiftAn
   EXPECT_EQ(Keys(), (Lines{"keybd_event 0xA1 scan=0x36 down", "keybd_event 0x31 scan=0x2 down",
                            "keybd_event 0x31 scan=0x2 up", "keybd_event 0xA1 scan=0x36 up"}));
   EXPECT_FALSE(keyboard.Shift());
-  // The keys went to the target, and the keyboard came back to the front.
+  // The keys went to the target, brought to the front first.
   const Lines& log = sim.Log();
   const auto first = std::find(log.begin(), log.end(), "keybd_event 0xA1 scan=0x36 down");
   const auto toTarget = std::find(log.begin(), log.end(), "SetForegroundWindow 0x" + [&] {
@@ -410,7 +410,8 @@ TEST_F(OnScreenKeyboardTest, ShiftThenOneTypesTheExclamationMarkWithRightShiftAn
     return std::string(b);
   }());
   EXPECT_LT(toTarget, first);
-  EXPECT_EQ(sim.GetForegroundWindow(), own);
+  // The target stays in front, so it reads the key-ups itself.
+  EXPECT_EQ(sim.GetForegroundWindow(), notepad);
   keyboard.MouseUp();
   EXPECT_EQ(sim.GetForegroundWindow(), notepad);
 }
