@@ -49,9 +49,11 @@ class KeyPickerForm {
     if (!window_) return false;
     HWND shift = Add(L"BUTTON", L"Shift", BS_AUTOCHECKBOX | WS_TABSTOP, kIdShift, 0, -30, 945, 285);
     ::SendMessageW(shift, WM_SETFONT, reinterpret_cast<WPARAM>(bold_), FALSE);
+    // The two labels sit at the top edge: a text box draws its text from its own
+    // top, so any part above the window would be cut off.
     Add(L"STATIC", win32::Wide(UiString(language_, 301)), SS_LEFT | SS_NOPREFIX, kIdLabel2, 1470,
-        -75, 2850, 330);
-    Add(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, kIdLabel1, 4335, -75, 2900, 330);
+        0, 2850, 255);
+    Add(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, kIdLabel1, 4335, 0, 2900, 255);
     Add(L"BUTTON", L"", BS_OWNERDRAW, kIdExit, 7290, 15, 240, 240);
     picture_.Create(window_, 0, Px(255), dpi_, KeyPickerAreas(), kYellow);
     picture_.onMove = [this](int x, int y) {

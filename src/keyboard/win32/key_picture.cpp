@@ -66,7 +66,6 @@ void DrawKeyPicture(HDC dc, int left, int top, const std::vector<KeyArea>& areas
            top + Edge(f.bottom, dpi) + 1};
     ::RoundRect(dc, r.left, r.top, r.right, r.bottom, 4, 4);
     std::wstring text = shift && !f.shifted.empty() ? Widen(f.shifted) : Caption(f.label);
-    if (text == L"&") text = L"&&";
     RECT inner = r;
     ::InflateRect(&inner, -1, -1);
     // Two words on two lines when the key is narrow; one line when it fits.
