@@ -352,6 +352,22 @@ TEST_F(ScriptEditorTest, MovesSwapCellsButNotNumbersAndStopAtTheEnds) {
   EXPECT_EQ(Column(kColMouseX), "1");
 }
 
+TEST_F(ScriptEditorTest, AFreshlyReadScriptLoadsItsLastRowIntoThePanel) {
+  Append("LeftClick", "", "5");
+  Append("KeyBoardChar", "last", "6");
+  sim.QueueSaveFileName("C:\\read.txt");
+  session.document.SaveScript();
+  editor.NewScript();
+  panel().SetKeys("stale");
+  ASSERT_TRUE(session.document.OpenScriptFromCommandLine("C:\\read.txt"));
+  editor.AfterScriptRead();
+  EXPECT_EQ(grid().Row(), 2);
+  EXPECT_EQ(panel().Keys(), "last");
+  EXPECT_EQ(panel().X(), "6");
+  EXPECT_TRUE(Button(RowButton::Up));
+  EXPECT_FALSE(Button(RowButton::Down));
+}
+
 // ---------------------------------------------------------------- new, waits
 
 TEST_F(ScriptEditorTest, NewScriptEmptiesTheGridAndShowsTheLineLabel) {

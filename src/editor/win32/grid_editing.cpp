@@ -8,6 +8,17 @@ namespace orvo::editor {
 GridEditing::GridEditing(Session& session, GridView& grid)
     : grid_(grid), editor_(session, *this), panelView_(editor_.Panel()) {}
 
+GridEditing::~GridEditing() {
+  // The grid may outlive the editor its events reach.
+  grid_.onSelChange = nullptr;
+  grid_.onDblClick = nullptr;
+  grid_.onKeyUp = nullptr;
+  grid_.onScroll = nullptr;
+  grid_.onCellChange = nullptr;
+  grid_.onCellKeyUp = nullptr;
+  grid_.onCellLeave = nullptr;
+}
+
 bool GridEditing::Create(HWND actionPanel, HWND rowToolbar, HFONT font, int dpi, Language language) {
   rowToolbar_ = rowToolbar;
   ScriptEditor& e = editor_;

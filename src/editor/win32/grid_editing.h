@@ -13,6 +13,7 @@ namespace orvo::editor {
 class GridEditing final : public ScriptEditorView {
  public:
   GridEditing(Session& session, GridView& grid);
+  ~GridEditing() override;
   GridEditing(const GridEditing&) = delete;
   GridEditing& operator=(const GridEditing&) = delete;
 
