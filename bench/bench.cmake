@@ -10,10 +10,24 @@ target_link_libraries(sendkeys_bench PRIVATE user32 gdi32 ${ORVO_STATIC_LINK})
 add_dependencies(sendkeys_bench OrvoLib target)
 
 # Rows played by ORVO.exe into target.exe, timed from the target's receive times:
-# screen rows with short waits, and window-bound clicks beside raw PostMessage.
-foreach(bench screen_rows window_clicks)
+# screen rows with short waits, and window-bound clicks beside raw PostMessage;
+# and a soak of unlimited runs sampling ORVO's memory and objects.
+foreach(bench screen_rows window_clicks soak)
   add_executable(${bench}_bench ${CMAKE_SOURCE_DIR}/bench/${bench}_bench.cpp)
   target_include_directories(${bench}_bench PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests/e2e)
   target_link_libraries(${bench}_bench PRIVATE orvo_e2e_support orvo_win32 ${ORVO_STATIC_LINK})
   add_dependencies(${bench}_bench ORVO OrvoLib target)
 endforeach()
+
+# The hotkey and recorder hooks under a burst of real keys (the core's aids in this
+# process, xdotool from the Linux side).
+add_executable(hotkey_hooks_bench ${CMAKE_SOURCE_DIR}/bench/hotkey_hooks_bench.cpp)
+target_include_directories(hotkey_hooks_bench PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests/e2e)
+target_link_libraries(hotkey_hooks_bench PRIVATE orvo_e2e_support orvo_win32 ${ORVO_STATIC_LINK})
+add_dependencies(hotkey_hooks_bench target)
+
+# Record with the core's recorder, replay with ORVO.exe, compare the row gaps.
+add_executable(record_replay_bench ${CMAKE_SOURCE_DIR}/bench/record_replay_bench.cpp)
+target_include_directories(record_replay_bench PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests/e2e)
+target_link_libraries(record_replay_bench PRIVATE orvo_e2e_support orvo_win32 ${ORVO_STATIC_LINK})
+add_dependencies(record_replay_bench ORVO OrvoLib target)

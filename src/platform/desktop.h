@@ -30,6 +30,10 @@ class InputOps {
   virtual std::string KeyboardLayoutName() = 0;
   // MapVirtualKeyA with the current layout.
   virtual uint32_t MapVirtualKey(uint32_t code, uint32_t mapType) = 0;
+  // MapVirtualKeyExA with the keyboard layout of a thread (GetKeyboardLayout).
+  virtual uint32_t MapVirtualKeyForThread(uint32_t code, uint32_t mapType, uint32_t threadId) {
+    return MapVirtualKey(code, mapType);
+  }
 };
 
 // Window queries and control.
@@ -98,12 +102,18 @@ struct KeyboardHookEvent {
   uint32_t scan = 0;
   uint32_t flags = 0;
   uint32_t time = 0;
+  // Taken inside the hook procedure, because the event is handled later: the
+  // high-resolution clock and GetAsyncKeyState of VK_SHIFT and VK_CONTROL.
+  uint64_t timeUs = 0;
+  bool shift = false;
+  bool ctrl = false;
 };
 struct MouseHookEvent {
   uint32_t message = 0;  // WM_LBUTTONDOWN...
   Point point;
   int32_t mouseData = 0;
   uint32_t time = 0;
+  uint64_t timeUs = 0;  // the high-resolution clock inside the hook procedure
 };
 
 class HookOps {
@@ -124,6 +134,9 @@ class ProcessOps {
   // Creation time (FILETIME ticks) of a process, 0 when it cannot be read.
   virtual uint64_t CreationTime(uint32_t processId) = 0;
   virtual std::string ModuleFileName(uint32_t processId) = 0;
+  // Full path of the process's executable, "" when it cannot be read. Unlike
+  // ModuleFileName this reads 64-bit processes from a 32-bit one too.
+  virtual std::string ExecutablePath(uint32_t processId) { return ModuleFileName(processId); }
 };
 
 // Profile (ini) files.
@@ -183,6 +196,14 @@ class ShellOps {
   virtual std::string DesktopFolder() = 0;
   virtual bool CreateShortcut(const std::string& linkPath, const std::string& target,
                               const std::string& iconLocation, int32_t windowStyle) = 0;
+  // The first small icon of a program file (ExtractIconExA, one icon) drawn at
+  // kSmallIconSize x kSmallIconSize on a picture filled with background; rows top
+  // down, RGB colours. Nothing when the file has no icon.
+  static constexpr int kSmallIconSize = 16;
+  virtual std::optional<std::vector<Colour>> SmallIconPicture(const std::string& path,
+                                                              Colour background) {
+    return std::nullopt;
+  }
 };
 
 // ICMP echo and name resolution.

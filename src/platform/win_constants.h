@@ -107,4 +107,14 @@ constexpr uint32_t MB_ICONINFORMATION = 0x00000040;
 constexpr int32_t IDOK = 1;
 constexpr int32_t IDCANCEL = 2;
 
+// Window styles, SetWindowPos places and flags of the window manager
+constexpr uint32_t WS_POPUP = 0x80000000u;
+constexpr uint32_t WS_CHILD = 0x40000000u;
+constexpr uint32_t WS_EX_TOOLWINDOW = 0x00000080u;
+constexpr uint32_t WS_EX_APPWINDOW = 0x00040000u;
+constexpr uint32_t SWP_SHOWWINDOW = 0x0040;
+constexpr uint32_t HWND_TOPMOST = 0xFFFFFFFFu;    // (HWND)-1
+constexpr uint32_t HWND_NOTOPMOST = 0xFFFFFFFEu;  // (HWND)-2
+constexpr int32_t COLOR_WINDOW = 5;
+
 }  // namespace orvo::win

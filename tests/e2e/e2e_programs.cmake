@@ -21,12 +21,14 @@ add_library(orvo_e2e_support STATIC ${CMAKE_SOURCE_DIR}/tests/e2e/e2e_support.cp
 target_include_directories(orvo_e2e_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/e2e)
 target_link_libraries(orvo_e2e_support PUBLIC gtest user32 gdi32 shell32 version)
 
-set(ORVO_E2E_PROGRAMS e2e_main_window e2e_target e2e_orvolib e2e_player e2e_window e2e_widgets)
+set(ORVO_E2E_PROGRAMS e2e_main_window e2e_target e2e_orvolib e2e_player e2e_window e2e_widgets
+    e2e_window_manager)
 set(e2e_main_window_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/main_window_e2e.cpp)
 set(e2e_target_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/target_e2e.cpp)
 set(e2e_player_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/player_e2e.cpp)
 set(e2e_window_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/window_e2e.cpp)
 set(e2e_widgets_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/widgets_e2e.cpp)
+set(e2e_window_manager_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/window_manager_e2e.cpp)
 set(e2e_orvolib_SOURCES ${CMAKE_SOURCE_DIR}/tests/e2e/orvolib_e2e.cpp
     ${CMAKE_SOURCE_DIR}/src/orvolib/win32/dll_companion.cpp)
 foreach(name ${ORVO_E2E_PROGRAMS})
@@ -52,15 +54,32 @@ target_include_directories(e2e_window PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_window PRIVATE orvo_win32)
 add_dependencies(e2e_window OrvoLib)
 
+# The widgets of the dialogs, shown by the test program itself.
+target_include_directories(e2e_widgets PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_widgets PRIVATE orvo_views)
 # The editor test drives the main window with xdotool and reads saved files back
 # with the core's scrambler.
 add_executable(e2e_editor ${CMAKE_SOURCE_DIR}/tests/e2e/editor_e2e.cpp)
 target_include_directories(e2e_editor PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_editor PRIVATE orvo_e2e_support gtest_main orvo_core ${ORVO_STATIC_LINK})
 add_dependencies(e2e_editor ORVO OrvoLib target)
-# The widgets of the dialogs, shown by the test program itself.
-target_include_directories(e2e_widgets PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(e2e_widgets PRIVATE orvo_views)
+# The options and variables dialogs: real clicks and keys through xdotool; the main
+# window's control ids find its toolbar buttons.
+add_executable(e2e_options ${CMAKE_SOURCE_DIR}/tests/e2e/options_e2e.cpp)
+target_include_directories(e2e_options PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_options PRIVATE orvo_e2e_support gtest_main orvo_core ${ORVO_STATIC_LINK})
+add_dependencies(e2e_options ORVO target OrvoLib)
+# The hotkeys and the recorder: real keys and clicks from xdotool; selectors and
+# script lines read with the core on the real desktop.
+add_executable(e2e_hotkeys ${CMAKE_SOURCE_DIR}/tests/e2e/hotkeys_e2e.cpp)
+target_include_directories(e2e_hotkeys PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_hotkeys PRIVATE orvo_e2e_support gtest_main orvo_win32 ${ORVO_STATIC_LINK})
+add_dependencies(e2e_hotkeys ORVO target OrvoLib)
+
+# The window manager tests read the forms with the core's texts and check copied
+# selectors with the core on the real desktop.
+target_include_directories(e2e_window_manager PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_window_manager PRIVATE orvo_win32 comctl32)
 
 # The pickers and the on-screen keyboard, driven with real pointer input.
 add_executable(e2e_pickers ${CMAKE_SOURCE_DIR}/tests/e2e/pickers_e2e.cpp)

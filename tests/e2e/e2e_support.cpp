@@ -370,11 +370,13 @@ std::vector<InputRecord> ReadInputLog(const std::string& path) {
 
 Target::~Target() = default;
 
-bool Target::Start(const std::string& folder, const std::string& title) {
+bool Target::Start(const std::string& folder, const std::string& title,
+                   const std::string& moreArguments) {
   log_ = JoinPath(folder, "target.log");
   const std::string list = log_ + ".hwnds";
   std::string args = "--log \"" + log_ + "\"";
   if (!title.empty()) args += " --title \"" + title + "\"";
+  if (!moreArguments.empty()) args += " " + moreArguments;
   const std::string exe = JoinPath(ProgramFolder(), "target.exe");
   if (!process_.Start(exe, args, folder)) return false;
   if (!WaitUntil([&] { return FileExists(list) || !process_.Running(); }, StartTimeoutMs())) {
@@ -499,13 +501,14 @@ bool Screenshot(const std::string& name) {
 }
 
 bool ClickAt(int x, int y, int button) {
-  return Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " +
+  // The pause lets Wine see the pointer arrive before the button.
+  return Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1 click " +
              std::to_string(button));
 }
 
 bool DoubleClickAt(int x, int y) {
   return Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) +
-             " click --repeat 2 --delay 80 1");
+             " sleep 0.1 click --repeat 2 --delay 80 1");
 }
 
 bool ClickWindow(HWND window, int button) {

@@ -106,7 +106,9 @@ std::vector<InputRecord> ReadInputLog(const std::string& path);
 class Target {
  public:
   ~Target();
-  bool Start(const std::string& folder, const std::string& title = "");
+  // moreArguments go after the log and title ("--owned 1").
+  bool Start(const std::string& folder, const std::string& title = "",
+             const std::string& moreArguments = "");
   HWND Window(const std::string& role) const;
   std::vector<InputRecord> Log() const { return ReadInputLog(log_); }
   // Polls the log until a record satisfies pred; returns it, or name "" on timeout.

@@ -32,8 +32,15 @@ set(ORVO_E2E_TESTS
   "e2e_file_commands|e2e_player|FileCommandsTest.*"
   "e2e_window|e2e_window|WindowRowsTest.*"
   "e2e_win32_menus|e2e_window|Win32Menus.*"
-  "e2e_editor|e2e_editor|EditorTest.*"
   "e2e_dialog_grid|e2e_widgets|DialogGridTest.*"
+  "e2e_editor|e2e_editor|EditorTest.*"
+  "e2e_options|e2e_options|DialogsTest.*Options*"
+  "e2e_options_variables|e2e_options|DialogsTest.*Variable*"
+  "e2e_hotkeys_run|e2e_hotkeys|HotkeysTest.RunKey*:HotkeysTest.PauseKey*"
+  "e2e_hotkeys_file|e2e_hotkeys|HotkeysTest.ScriptFileKey*"
+  "e2e_hotkeys_editor|e2e_hotkeys|HotkeysTest.Editor*"
+  "e2e_hotkeys_recorder|e2e_hotkeys|HotkeysTest.Recorder*"
+  "e2e_window_manager|e2e_window_manager|WindowManagerTest.*"
   "e2e_pickers|e2e_pickers|PickersTest.*"
 )
 # Not yet proven under the emulated Wine of this machine: label "pending", left out
@@ -112,3 +119,9 @@ add_test(NAME bench_sendkeys COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/send
 set_tests_properties(bench_sendkeys PROPERTIES
   FIXTURES_REQUIRED wine LABELS bench RUN_SERIAL TRUE TIMEOUT 3600
   ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env")
+foreach(bench hotkey_hooks record_replay)
+  add_test(NAME bench_${bench} COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/${bench}_bench.exe)
+  set_tests_properties(bench_${bench} PROPERTIES
+    FIXTURES_REQUIRED wine LABELS bench RUN_SERIAL TRUE TIMEOUT 3600
+    ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env")
+endforeach()

@@ -283,6 +283,8 @@ TEST_F(FileCommandsTest, SaveAndOpenRoundTrip) {
     const std::string saved = e2e::JoinPath(folder_, "saved.txt");
     Choose(main, kSave, saved);
     EXPECT_EQ(WaitForText(saved, expected), expected);
+    // The setting is written just after the file.
+    e2e::WaitUntil([&] { return IniGet(ini_, "CONFIG", "LASTSAVE") == saved; }, e2e::Scaled(5000));
     EXPECT_EQ(IniGet(ini_, "CONFIG", "LASTSAVE"), saved);
     // Now Save writes that file again, with no dialog.
     ASSERT_TRUE(DeleteFileA(saved.c_str()));

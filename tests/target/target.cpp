@@ -45,6 +45,9 @@
 // sees all of it. One window a line:
 //   <role> hwnd=0x<8 hex> id=<decimal> class=<class> text=<caption>
 // Roles: main, button1, button2, button3, edit1, edit2, aux, auxok, auxcancel.
+// With --owned 1, also "owned": an owned popup window of the main window, class
+// "OrvoTargetOwned", caption "Target Owned", client 240 x 80 at screen (720, 220)
+// (a dialog as a program shows one: no taskbar button of its own).
 // The same lines go to stdout.
 //
 // The program ends on WM_CLOSE of the main window (the aux window goes with it).
@@ -263,6 +266,7 @@ struct Options {
   std::wstring log;
   std::wstring hwnds;
   std::wstring title = L"ORVO Target";
+  bool owned = false;
 };
 
 bool ParseOptions(Options& o) {
@@ -277,6 +281,8 @@ bool ParseOptions(Options& o) {
       o.title = argv[i + 1];
     } else if (name == L"--hwnds") {
       o.hwnds = argv[i + 1];
+    } else if (name == L"--owned") {
+      o.owned = std::wstring(argv[i + 1]) == L"1";
     }
   }
   LocalFree(argv);
@@ -296,6 +302,8 @@ bool RegisterClasses(HINSTANCE instance) {
   wc.lpfnWndProc = AuxProc;
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = L"OrvoTargetAux";
+  if (!RegisterClassExW(&wc)) return false;
+  wc.lpszClassName = L"OrvoTargetOwned";
   return RegisterClassExW(&wc) != 0;
 }
 
@@ -338,6 +346,19 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     MakeChild(aux, L"Button", L"Cancel", 302, 130, 10, 110, 26, BS_PUSHBUTTON, list,
               "auxcancel");
     ShowWindow(aux, SW_SHOWNOACTIVATE);
+  }
+
+  if (options.owned) {
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    RECT r = {0, 0, 240, 80};
+    AdjustWindowRectEx(&r, style, FALSE, 0);
+    HWND owned = CreateWindowExW(0, L"OrvoTargetOwned", L"Target Owned", style, 720, 220,
+                                 r.right - r.left, r.bottom - r.top, g_main, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    if (owned) {
+      list.push_back({"owned", owned});
+      ShowWindow(owned, SW_SHOWNOACTIVATE);
+    }
   }
 
   ShowWindow(g_main, SW_SHOW);

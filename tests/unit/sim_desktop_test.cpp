@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/win_constants.h"
 
 namespace orvo::sim {
@@ -226,6 +228,56 @@ TEST(SimShell, TrayIconsAndFolders) {
   EXPECT_TRUE(s.WriteFileAtomic("C:\\a.txt", "x"));
   EXPECT_EQ(*s.ReadFile("c:\\A.TXT"), "x");
   EXPECT_FALSE(s.ReadFile("C:\\b.txt").has_value());
+}
+
+TEST(SimWindows, OwnersStylesAndTopmostAsTheWindowManagerSeesThem) {
+  SimDesktop s;
+  WindowSpec main;
+  main.className = "Main";
+  main.style = 0x00CF0000;  // overlapped
+  const Hwnd owner = s.AddWindow(main);
+  WindowSpec popup = main;
+  popup.style = int32_t(win::WS_POPUP);
+  popup.owner = owner;
+  const Hwnd dialog = s.AddWindow(popup);
+  WindowSpec overlapped = main;
+  overlapped.owner = owner;
+  overlapped.exStyle = int32_t(win::WS_EX_APPWINDOW);
+  const Hwnd ownedApp = s.AddWindow(overlapped);
+  // GetParent gives the owner of a popup only; GW_OWNER gives every owner.
+  EXPECT_EQ(s.GetParent(dialog), owner);
+  EXPECT_EQ(s.GetParent(ownedApp), kNoWindow);
+  EXPECT_EQ(s.GetWindow(ownedApp, win::GW_OWNER), owner);
+  EXPECT_EQ(uint32_t(s.GetWindowLong(ownedApp, win::GWL_EXSTYLE)), win::WS_EX_APPWINDOW);
+
+  // Topmost and back: the window ends in front either way, and the call is logged.
+  s.ShowWindow(owner, win::SW_HIDE);
+  s.ClearLogs();
+  EXPECT_TRUE(s.SetWindowPos(owner, win::HWND_TOPMOST, 0, 0, 0, 0,
+                             win::SWP_SHOWWINDOW | win::SWP_NOMOVE | win::SWP_NOSIZE));
+  EXPECT_TRUE(s.IsTopmost(owner));
+  EXPECT_TRUE(s.IsWindowVisible(owner));
+  EXPECT_EQ(s.TopLevelOrder().front(), owner);
+  s.SetWindowPos(owner, win::HWND_NOTOPMOST, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
+  EXPECT_FALSE(s.IsTopmost(owner));
+  EXPECT_EQ(s.TopLevelOrder().front(), owner);
+  char h[16];
+  std::snprintf(h, sizeof h, "0x%X", owner);
+  EXPECT_EQ(s.Log(), (std::vector<std::string>{std::string("SetWindowPos ") + h + " TOPMOST 0x43",
+                                               std::string("SetWindowPos ") + h + " NOTOPMOST 0x3"}));
+}
+
+TEST(SimShell, SmallIconsAreDrawnOnTheBackground) {
+  SimDesktop s;
+  std::vector<Colour> icon(256, SimDesktop::kTransparent);
+  icon[17] = Rgb(1, 2, 3);
+  s.SetProgramIcon("C:\\a.exe", icon);
+  const auto picture = s.SmallIconPicture("C:\\a.exe", Rgb(9, 9, 9));
+  ASSERT_TRUE(picture);
+  EXPECT_EQ((*picture)[17], Rgb(1, 2, 3));
+  EXPECT_EQ((*picture)[0], Rgb(9, 9, 9));
+  EXPECT_FALSE(s.SmallIconPicture("C:\\none.exe", 0));
+  EXPECT_EQ(s.IconExtractions(), 2);
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "aids/win32/aids_host.h"
+#include "aids/win32/window_manager_forms.h"
 #include "platform/win32/deferred_updates.h"
 #include "editor/win32/main_window_ids.h"
 #include "aids/win32/onscreen_keyboard_form.h"
 #include "editor/win32/pickers.h"
+#include "editor/win32/option_dialog.h"
 #include "editor/win32/repeat_dialog.h"
+#include "editor/win32/variable_dialog.h"
 #include "editor/win32/toolbar_icons.h"
 #include "editor/win32/ui_font.h"
 #include "keyboard/ansi.h"
@@ -196,6 +200,20 @@ bool MainWindowView::Create(HINSTANCE instance, int iconId) {
   ::SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   ::SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
   CreateControls();
+  aids_ = std::make_unique<aids::AidsHost>(
+      session_, window_, font_,
+      [this](const std::function<void()>& loop) {
+        ++runDepth_;
+        loop();
+        --runDepth_;
+      },
+      [this](int32_t row) {
+        // A recorded row is selected as if the user had clicked it.
+        SetCommandEnabled(Command::Edit, true);
+        SetCommandEnabled(Command::Delete, true);
+        ::EnableWindow(Control(kCmdUp), row >= 2);
+        ::EnableWindow(Control(kCmdDown), row < session_.grid.Rows() - 1);
+      });
 
   // The optional pointer of the toolbar buttons.
   const std::string cursorFile = session_.store.InFolder("harrow.cur");
@@ -594,6 +612,39 @@ void MainWindowView::OnCommand(int id) {
     case kMnuHomePage:
       OpenHelp(false);
       return;
+    case kCmdVariable:
+      ShowVariableDialog(window_, session_, font_);
+      return;
+    case kCmdOptionTool:
+    case kMnuOptions:
+      ShowOptionDialog(window_, session_, font_);
+      return;
+    case kMnuHotKy:
+      aids_->ShowHotkeyEditor();
+      return;
+    case kCmdRecorder:
+      aids_->OpenRecorder();
+      return;
+    case kChkHotKey: {
+      // The box decides; until the panel makes it, each click toggles.
+      HWND box = ::GetDlgItem(actionPanel_, kChkHotKey);
+      aids_->SetHotkeysEnabled(box ? ::IsDlgButtonChecked(actionPanel_, kChkHotKey) == BST_CHECKED
+                                   : !aids_->HotkeysEnabled());
+      return;
+    }
+    case kMnuWindowsManager: {
+      // The main window stays hidden while the window manager is open.
+      const aids::WindowFormContext context{desktop_, session_.targeting, CurrentLanguage(), font_};
+      HWND main = window_;
+      ::ShowWindow(window_, SW_HIDE);
+      if (!aids::ShowProcessForm(window_, context, [main] { ::ShowWindow(main, SW_SHOW); })) {
+        ::ShowWindow(window_, SW_SHOW);
+      }
+      return;
+    }
+    case kCmdChangeProcess:
+      aids::ShowSetTitleForm(window_, {desktop_, session_.targeting, CurrentLanguage(), font_});
+      return;
     default:
       // The other commands arrive with their features.
       return;
@@ -647,7 +698,7 @@ Placement MainWindowView::CurrentPlacement() const {
 }
 
 void MainWindowView::OnClose() {
-  // The hotkeys' keyboard hook is removed here once hotkeys exist.
+  aids_->Shutdown();
   WindowShowState state = WindowShowState::Normal;
   if (::IsIconic(window_)) {
     state = WindowShowState::Minimized;

@@ -16,6 +16,10 @@
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_menus.h"
 
+namespace orvo::aids {
+class AidsHost;
+}
+
 namespace orvo::editor {
 
 class MainWindowView final : public PlayerView {
@@ -121,6 +125,8 @@ class MainWindowView final : public PlayerView {
   bool startupDone_ = false;
   bool trayShown_ = false;
   int runDepth_ = 0;
+  // Hotkeys and the recorder; made with the window.
+  std::unique_ptr<aids::AidsHost> aids_;
 };
 
 }  // namespace orvo::editor

@@ -264,8 +264,12 @@ Hwnd SimDesktop::GetWindow(Hwnd w, uint32_t cmd) {
 Hwnd SimDesktop::GetParent(Hwnd w) {
   SimWindow* x = Window(w);
   if (!x) return kNoWindow;
-  // GetParent gives the owner of a top-level window.
-  return x->spec.parent != kNoWindow ? x->spec.parent : x->spec.owner;
+  // GetParent gives the owner of a top-level window, when that window is a popup or
+  // carries no style at all (the scenes of the older tests); an owned overlapped
+  // window has none.
+  if (x->spec.parent != kNoWindow) return x->spec.parent;
+  const bool overlapped = x->spec.style != 0 && (uint32_t(x->spec.style) & win::WS_POPUP) == 0;
+  return overlapped ? kNoWindow : x->spec.owner;
 }
 
 int32_t SimDesktop::GetWindowLong(Hwnd w, int32_t index) {
@@ -273,6 +277,7 @@ int32_t SimDesktop::GetWindowLong(Hwnd w, int32_t index) {
   if (!x) return 0;
   if (index == win::GWL_ID) return x->spec.controlId;
   if (index == win::GWL_STYLE) return x->spec.style;
+  if (index == win::GWL_EXSTYLE) return x->spec.exStyle;
   if (index == win::GWL_HWNDPARENT) {
     return static_cast<int32_t>(x->spec.parent != kNoWindow ? x->spec.parent : x->spec.owner);
   }
@@ -378,10 +383,24 @@ bool SimDesktop::MoveWindow(Hwnd w, int32_t x, int32_t y, int32_t cx, int32_t cy
   return true;
 }
 
-bool SimDesktop::SetWindowPos(Hwnd w, Hwnd, int32_t x, int32_t y, int32_t cx, int32_t cy,
+bool SimDesktop::SetWindowPos(Hwnd w, Hwnd after, int32_t x, int32_t y, int32_t cx, int32_t cy,
                               uint32_t flags) {
   SimWindow* s = Window(w);
   if (!s) return false;
+  if (after == win::HWND_TOPMOST || after == win::HWND_NOTOPMOST) {
+    char line[96];
+    std::snprintf(line, sizeof line, "SetWindowPos 0x%X %s 0x%X", w,
+                  after == win::HWND_TOPMOST ? "TOPMOST" : "NOTOPMOST", flags);
+    Record(line);
+    if (!(flags & win::SWP_NOZORDER)) {
+      s->topmost = after == win::HWND_TOPMOST;
+      // Either way the window ends above every window that is not topmost.
+      auto& sib = Siblings(w);
+      sib.erase(std::remove(sib.begin(), sib.end(), w), sib.end());
+      sib.insert(sib.begin(), w);
+    }
+  }
+  if (flags & win::SWP_SHOWWINDOW) s->spec.visible = true;
   Rect& r = s->spec.rect;
   const int32_t width = (flags & win::SWP_NOSIZE) ? r.Width() : cx;
   const int32_t height = (flags & win::SWP_NOSIZE) ? r.Height() : cy;
@@ -482,6 +501,7 @@ void SimDesktop::MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data
     h.point = cursor_;
     h.mouseData = b.flag == win::MOUSEEVENTF_WHEEL ? data : 0;
     h.time = TickCount();
+    h.timeUs = nowUs_;
     for (auto& [id, proc] : mouseHooks_) proc(h);
     if (b.vk) keys_[b.vk] = b.down ? (keys_[b.vk] | 0x80) : (keys_[b.vk] & 0x7F);
   }
@@ -506,6 +526,9 @@ void SimDesktop::KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) {
   h.scan = scan;
   h.flags = up ? 0x80 : 0;
   h.time = TickCount();
+  h.timeUs = nowUs_;
+  h.shift = GetAsyncKeyState(win::VK_SHIFT) != 0;
+  h.ctrl = GetAsyncKeyState(win::VK_CONTROL) != 0;
   if (up) {
     h.message = (alt || isAlt) ? win::WM_SYSKEYUP : win::WM_KEYUP;
   } else {
@@ -579,6 +602,15 @@ uint32_t SimDesktop::MapVirtualKey(uint32_t code, uint32_t mapType) {
       return 0;
     default: return 0;
   }
+}
+
+uint32_t SimDesktop::MapVirtualKeyForThread(uint32_t code, uint32_t mapType, uint32_t threadId) {
+  const auto layout = layouts_.find(threadId);
+  if (mapType == win::MAPVK_VK_TO_CHAR && layout != layouts_.end()) {
+    const auto c = layout->second.find(code);
+    return c == layout->second.end() ? 0 : c->second;
+  }
+  return MapVirtualKey(code, mapType);
 }
 
 uint32_t SimDesktop::InstallKeyboardHook(KeyboardProc proc) {
@@ -846,7 +878,10 @@ void SimDesktop::At(uint64_t timeUs, std::function<void()> f) {
   scheduled_.emplace(timeUs, std::move(f));
 }
 
-void SimDesktop::Sleep(uint32_t ms) { nowUs_ += uint64_t(ms) * 1000 + sleepOvershootUs_; }
+void SimDesktop::Sleep(uint32_t ms) {
+  if (logSleeps_) Record("Sleep " + std::to_string(ms));
+  nowUs_ += uint64_t(ms) * 1000 + sleepOvershootUs_;
+}
 
 void SimDesktop::PumpMessages() {
   ++pumps_;
@@ -900,6 +935,21 @@ double SimDesktop::Uniform() {
   const double r = randoms_.front();
   randoms_.pop_front();
   return r;
+}
+
+// ---------------------------------------------------------------- window manager
+
+std::optional<std::vector<Colour>> SimDesktop::SmallIconPicture(const std::string& path,
+                                                                Colour background) {
+  ++iconExtractions_;
+  auto it = icons_.find(path);
+  if (it == icons_.end()) return std::nullopt;
+  constexpr size_t kPixels = size_t(kSmallIconSize) * kSmallIconSize;
+  std::vector<Colour> picture(kPixels, background);
+  for (size_t i = 0; i < kPixels && i < it->second.size(); ++i) {
+    if (it->second[i] != kTransparent) picture[i] = it->second[i];
+  }
+  return picture;
 }
 
 }  // namespace orvo::sim

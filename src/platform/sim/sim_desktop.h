@@ -29,6 +29,7 @@ struct WindowSpec {
   int32_t controlId = 0;
   int32_t style = 0;
   Colour fill = Rgb(255, 255, 255);  // what every pixel of the window shows
+  int32_t exStyle = 0;               // GWL_EXSTYLE (WS_EX_TOOLWINDOW, WS_EX_APPWINDOW...)
 };
 
 struct SimWindow {
@@ -39,6 +40,7 @@ struct SimWindow {
   bool hung = false;
   std::vector<Hwnd> children;  // front to back
   std::map<std::pair<int32_t, int32_t>, Colour> pixels;  // window coordinates
+  bool topmost = false;
 };
 
 // One synthesized input event.
@@ -168,6 +170,12 @@ class SimDesktop : public InputOps,
   void SetKeyboardState(const uint8_t state[256]) override;
   std::string KeyboardLayoutName() override { return "00000409"; }
   uint32_t MapVirtualKey(uint32_t code, uint32_t mapType) override;
+  uint32_t MapVirtualKeyForThread(uint32_t code, uint32_t mapType, uint32_t threadId) override;
+  // The characters (MAPVK_VK_TO_CHAR) of another layout for the windows of a
+  // thread; keys not in the map give 0. Threads without one use the US layout.
+  void SetThreadLayout(uint32_t threadId, std::map<uint32_t, uint32_t> chars) {
+    layouts_[threadId] = std::move(chars);
+  }
 
   // ---- WindowOps ----
   Hwnd FindWindow(const std::optional<std::string>& className,
@@ -269,6 +277,20 @@ class SimDesktop : public InputOps,
   // ---- RandomSource ----
   double Uniform() override;
 
+  // ---- window manager support ----
+  // A program file's first small icon as SmallIconPicture draws it: pixels where
+  // the icon is opaque (kTransparent marks a see-through pixel), 16 x 16, rows top down.
+  static constexpr Colour kTransparent = 0xFF000000u;
+  void SetProgramIcon(const std::string& path, std::vector<Colour> icon) { icons_[path] = std::move(icon); }
+  int IconExtractions() const { return iconExtractions_; }
+  std::optional<std::vector<Colour>> SmallIconPicture(const std::string& path,
+                                                      Colour background) override;
+  // Sleep calls go to Log() as "Sleep <ms>" while this is on.
+  void SetLogSleeps(bool on) { logSleeps_ = on; }
+  bool IsTopmost(Hwnd w) { SimWindow* x = Window(w); return x && x->topmost; }
+  // Top-level windows, front to back.
+  const std::vector<Hwnd>& TopLevelOrder() const { return topLevel_; }
+
   // A spin turn costs this much virtual time.
   static constexpr uint64_t kYieldUs = 50;
 
@@ -329,6 +351,11 @@ class SimDesktop : public InputOps,
   std::deque<std::optional<std::string>> openNames_;
   std::deque<std::optional<std::string>> saveNames_;
   std::vector<std::string> fileDialogs_;
+  std::map<uint32_t, std::map<uint32_t, uint32_t>> layouts_;
+
+  std::map<std::string, std::vector<Colour>> icons_;
+  int iconExtractions_ = 0;
+  bool logSleeps_ = false;
 };
 
 }  // namespace orvo::sim

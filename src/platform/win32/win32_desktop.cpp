@@ -52,6 +52,10 @@ uint32_t Win32Input::MapVirtualKey(uint32_t code, uint32_t mapType) {
   return ::MapVirtualKeyA(code, mapType);
 }
 
+uint32_t Win32Input::MapVirtualKeyForThread(uint32_t code, uint32_t mapType, uint32_t threadId) {
+  return ::MapVirtualKeyExA(code, mapType, ::GetKeyboardLayout(threadId));
+}
+
 // ---------------------------------------------------------------- windows
 
 Hwnd Win32Windows::FindWindow(const std::optional<std::string>& className,
@@ -266,6 +270,23 @@ std::string Win32Processes::ModuleFileName(uint32_t processId) {
   const BOOL ok = ::QueryFullProcessImageNameA(process, 0, path, &size);
   ::CloseHandle(process);
   return ok ? std::string(path, size) : std::string();
+}
+
+std::string Win32Processes::ExecutablePath(uint32_t processId) {
+  char path[MAX_PATH + 1] = {};
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (process) {
+    DWORD size = MAX_PATH;
+    const BOOL ok = ::QueryFullProcessImageNameA(process, 0, path, &size);
+    ::CloseHandle(process);
+    if (ok && size > 0) return std::string(path, size);
+  }
+  // Where the image name cannot be asked for, the main module's name still tells.
+  process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+  if (!process) return {};
+  const DWORD n = ::GetModuleFileNameExA(process, nullptr, path, MAX_PATH);
+  ::CloseHandle(process);
+  return n > 0 ? std::string(path, n) : std::string();
 }
 
 // ---------------------------------------------------------------- profile files

@@ -27,6 +27,7 @@ class Win32Input final : public InputOps {
   void SetKeyboardState(const uint8_t state[256]) override;
   std::string KeyboardLayoutName() override;
   uint32_t MapVirtualKey(uint32_t code, uint32_t mapType) override;
+  uint32_t MapVirtualKeyForThread(uint32_t code, uint32_t mapType, uint32_t threadId) override;
 };
 
 class Win32Windows final : public WindowOps {
@@ -88,10 +89,18 @@ class Win32Hooks final : public HookOps {
   bool RemoveHook(uint32_t id) override;
 };
 
+// Measurement of the low-level hook procedures: when set, the probe gets the time
+// each call of a procedure took, in microseconds on the high-resolution clock.
+// Called inside the procedure, so it must be quick and must not throw.
+using HookDurationProbe = void (*)(bool keyboard, uint64_t microseconds);
+void SetHookDurationProbe(HookDurationProbe probe);
+
 class Win32Processes final : public ProcessOps {
  public:
   uint64_t CreationTime(uint32_t processId) override;
   std::string ModuleFileName(uint32_t processId) override;
+  // QueryFullProcessImageNameA first: it reads a 64-bit process from a 32-bit one.
+  std::string ExecutablePath(uint32_t processId) override;
 };
 
 class Win32Profiles final : public ProfileOps {
@@ -126,6 +135,8 @@ class Win32Shell final : public ShellOps {
   std::string DesktopFolder() override;
   bool CreateShortcut(const std::string& linkPath, const std::string& target,
                       const std::string& iconLocation, int32_t windowStyle) override;
+  std::optional<std::vector<Colour>> SmallIconPicture(const std::string& path,
+                                                      Colour background) override;
 };
 
 class Win32Network final : public NetworkOps {

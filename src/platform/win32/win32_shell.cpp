@@ -167,4 +167,49 @@ PingReply Win32Network::Ping(const std::string& dottedAddress, uint32_t timeoutM
   return reply;
 }
 
+// ---------------------------------------------------------------- program icons
+
+std::optional<std::vector<Colour>> Win32Shell::SmallIconPicture(const std::string& path,
+                                                                Colour background) {
+  // Wine leaves garbage in the outputs when the file has no icon: start from none.
+  HICON small = nullptr;
+  const UINT count = ::ExtractIconExA(path.c_str(), 0, nullptr, &small, 1);
+  if (count == 0 || count == UINT(-1) || !small) return std::nullopt;
+  constexpr int kSize = kSmallIconSize;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = kSize;
+  info.bmiHeader.biHeight = -kSize;  // top-down rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ::ReleaseDC(nullptr, screen);
+  std::optional<std::vector<Colour>> picture;
+  if (dc && bitmap && bits) {
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    RECT all{0, 0, kSize, kSize};
+    HBRUSH fill = ::CreateSolidBrush(background);
+    ::FillRect(dc, &all, fill);
+    ::DeleteObject(fill);
+    ::DrawIconEx(dc, 0, 0, small, kSize, kSize, 0, nullptr, DI_NORMAL);
+    ::GdiFlush();
+    const auto* px = static_cast<const uint32_t*>(bits);  // 0x00RRGGBB
+    std::vector<Colour> out(size_t(kSize) * kSize);
+    for (size_t i = 0; i < out.size(); ++i) {
+      const uint32_t v = px[i];
+      out[i] = Rgb(uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v));
+    }
+    picture = std::move(out);
+    ::SelectObject(dc, old);
+  }
+  if (bitmap) ::DeleteObject(bitmap);
+  if (dc) ::DeleteDC(dc);
+  ::DestroyIcon(small);
+  return picture;
+}
+
 }  // namespace orvo::win32

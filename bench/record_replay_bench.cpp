@@ -1,0 +1,276 @@
+// Record and replay: xdotool clicks into target.exe and types words there, with
+// irregular pauses, while the recorder (the core classes ORVO.exe records with,
+// in this process) turns the input into rows. The script is saved, and ORVO.exe
+// plays it back into a fresh target. The gap before each row's first message, as
+// the target saw it, is compared between the recording and the replay: wanted
+// within 2 ms at p99. Beside it, the same script with its waits taken from the
+// hook events' tick count (GetTickCount, 16 ms steps under Wine). Asserts nothing.
+//
+//   record_replay_bench.exe [--actions N]
+//
+// Needs ORVO.exe, OrvoLib.dll and target.exe beside it.
+#include "platform/win32/win32_desktop.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "aids/grid_record_sink.h"
+#include "aids/recorder.h"
+#include "counter_clock.h"
+#include "e2e_support.h"
+#include "host_input.h"
+#include "log_bench_support.h"
+#include "script/script_grid.h"
+#include "script/settings.h"
+#include "storage/script_file.h"
+#include "targeting/window_targeting.h"
+
+namespace {
+
+using bench::Percentile;
+using bench::Say;
+
+class NoCompanion final : public orvo::CompanionLibrary {
+ public:
+  int32_t SendKeys(const std::string&, orvo::Hwnd) override { return 0; }
+  orvo::Colour GetPixel(int32_t, int32_t, orvo::Hwnd) override { return 0; }
+  int32_t AttachThreadInput(orvo::Hwnd, int32_t) override { return 0; }
+  int32_t SetActiveWindow(orvo::Hwnd) override { return 0; }
+};
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+void PumpFor(DWORD ms) {
+  const ULONGLONG end = GetTickCount64() + ms;
+  while (GetTickCount64() < end) {
+    Pump();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+}
+
+// One event the recorder saw, as the logging hook saw it.
+struct Seen {
+  bool mouse = false;
+  uint32_t message = 0;
+  uint32_t vk = 0;
+  uint32_t tick = 0;
+};
+
+// The messages a row's action starts with or ends on: presses and characters
+// (a key row bound to a window replays as characters).
+struct Primary {
+  std::string what;  // "L201" (button down in the control 201), "K201:104"
+  int64_t us = 0;
+};
+
+std::vector<Primary> Primaries(const std::vector<e2e::InputRecord>& log) {
+  std::vector<Primary> out;
+  for (const auto& r : log) {
+    if (r.name == "WM_LBUTTONDOWN") out.push_back({"L" + std::to_string(r.id), r.us});
+    if (r.name == "WM_CHAR") {
+      out.push_back({"K" + std::to_string(r.id) + ":" + std::to_string(r.wParam), r.us});
+    }
+  }
+  return out;
+}
+
+// Gaps before each row's first message: a row starts at each press, and at the
+// first key after a press.
+std::vector<double> RowGaps(const std::vector<Primary>& p) {
+  std::vector<double> gaps;
+  for (size_t i = 1; i < p.size(); ++i) {
+    const bool press = p[i].what[0] == 'L';
+    const bool firstKey = p[i].what[0] == 'K' && p[i - 1].what[0] == 'L';
+    if (press || firstKey) gaps.push_back(double(p[i].us - p[i - 1].us) / 1000.0);
+  }
+  return gaps;
+}
+
+// Plays a script with ORVO.exe into a fresh target; the target's primaries.
+std::vector<Primary> Replay(const std::string& folder, const std::string& script,
+                            size_t expected) {
+  for (const char* file : {"ORVO.exe", "OrvoLib.dll"}) {
+    e2e::CopyInto(e2e::JoinPath(e2e::ProgramFolder(), file), folder);
+  }
+  const std::string ini = e2e::JoinPath(folder, "ORVO.ini");
+  e2e::IniSet(ini, "CONFIG", "LANGUAGE", "EN");
+  e2e::IniSet(ini, "CONFIG", "TICKER", "0");
+  e2e::IniSet(ini, "CONFIG", "CONTROL_HANDLE", "1");
+  e2e::IniSet(ini, "CONFIG", "SLEEP_KEY_DOWN_AND_UP", "0");
+  const std::string path = e2e::JoinPath(folder, "recorded.txt");
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return {};
+  fwrite(script.data(), 1, script.size(), f);
+  fclose(f);
+  e2e::Target target;
+  if (!target.Start(folder)) return {};
+  e2e::Process orvo;
+  orvo.Start(e2e::JoinPath(folder, "ORVO.exe"), "\"" + path + "\"", folder);
+  e2e::WaitUntil([&] { return Primaries(target.Log()).size() >= expected; }, e2e::Scaled(120000));
+  Sleep(500);
+  auto out = Primaries(target.Log());
+  orvo.End();
+  return out;
+}
+
+// |a - b| at p50, p99 and max.
+void PrintDifferences(const char* what, const std::vector<double>& a, const std::vector<double>& b,
+                      const char* wanted) {
+  std::vector<double> diff;
+  double sum = 0;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    diff.push_back(std::fabs(a[i] - b[i]));
+    sum += a[i] - b[i];
+  }
+  double max = 0;
+  for (double d : diff) max = std::max(max, d);
+  Say("  %-44s %3zu gaps: p50 %7.2f ms, p99 %7.2f ms, max %7.2f ms, mean signed %+7.2f ms%s\n",
+      what, diff.size(), Percentile(diff, 50), Percentile(diff, 99), max,
+      diff.empty() ? 0.0 : sum / double(diff.size()), wanted);
+}
+
+// The waits of rows 2 onwards, in ms.
+std::vector<double> RowWaits(const orvo::ScriptGrid& grid) {
+  std::vector<double> waits;
+  for (int32_t r = 2; r < grid.Rows(); ++r) waits.push_back(atof(grid.Text(r, orvo::kColWait).c_str()));
+  return waits;
+}
+
+void Compare(const char* what, const std::vector<Primary>& recorded,
+             const std::vector<Primary>& replayed, const orvo::ScriptGrid& grid) {
+  Say(" %s:\n", what);
+  PrintDifferences("replayed gap - row's wait (the player)", RowGaps(replayed), RowWaits(grid), "");
+  PrintDifferences("recording's gap - row's wait (the recorder)", RowGaps(recorded), RowWaits(grid), "");
+  bool same = recorded.size() == replayed.size();
+  for (size_t i = 0; same && i < recorded.size(); ++i) same = recorded[i].what == replayed[i].what;
+  const auto a = RowGaps(recorded);
+  const auto b = RowGaps(replayed);
+  std::vector<double> diff;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) diff.push_back(std::fabs(a[i] - b[i]));
+  double max = 0;
+  for (double d : diff) max = std::max(max, d);
+  Say("  messages the replay target received: %s (%zu vs %zu)\n", same ? "identical" : "DIFFER",
+      recorded.size(), replayed.size());
+  Say("  %-44s %3zu gaps: p50 %7.2f ms, p99 %7.2f ms, max %7.2f ms   (wanted: p99 <= 2 ms)\n",
+      "replay - recording, as the target saw them", diff.size(), Percentile(diff, 50),
+      Percentile(diff, 99), max);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int actions = 50;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--actions" && i + 1 < argc) actions = atoi(argv[++i]);
+  }
+  bench::PrintBuild();
+  Say("record %d clicks and words from xdotool with irregular pauses, replay with ORVO.exe\n",
+      actions);
+  const std::string root = e2e::FreshWorkFolder("record_replay_bench");
+  const std::string recFolder = e2e::JoinPath(root, "recording");
+  CreateDirectoryA(recFolder.c_str(), nullptr);
+
+  e2e::Target target;
+  if (!target.Start(recFolder)) {
+    Say("target.exe did not start\n");
+    return 1;
+  }
+  orvo::win32::Win32Desktop real;
+  orvo::Desktop& d = real.desktop();
+  orvo::Settings settings;
+  settings.controlHandle = 1;
+  orvo::ScriptGrid grid;
+  grid.SetRows(1);
+  orvo::WindowTargeting targeting(d, settings);
+  NoCompanion companion;
+  orvo::GridRecordSink sink(d, settings, grid, targeting, companion);
+  sink.panel().handle = true;
+  orvo::Recorder recorder(d, settings, sink);
+
+  // A log of what the recorder sees, with the hook's tick count.
+  std::vector<Seen> seen;
+  seen.reserve(10000);
+  const uint32_t keyLog = d.hooks.InstallKeyboardHook([&](const orvo::KeyboardHookEvent& e) {
+    if (recorder.State() == orvo::RecorderState::Run && e.message == WM_KEYDOWN)
+      seen.push_back({false, e.message, e.vk, e.time});
+  });
+  const uint32_t mouseLog = d.hooks.InstallMouseHook([&](const orvo::MouseHookEvent& e) {
+    if (recorder.State() == orvo::RecorderState::Run && e.message == WM_LBUTTONDOWN)
+      seen.push_back({true, e.message, 0, e.time});
+  });
+
+  // Irregular pauses from a fixed sequence, 40 to 400 ms; clicks alternate
+  // between the two edit boxes, each followed by a word.
+  const char* words[] = {"alpha", "bravo", "charlie", "delta", "echo", "fox", "golf"};
+  RECT e1{}, e2{};
+  GetWindowRect(target.Window("edit1"), &e1);
+  GetWindowRect(target.Window("edit2"), &e2);
+  std::string script;
+  unsigned seed = 12345;
+  auto pause = [&] {
+    seed = seed * 1103515245u + 12345u;
+    const int ms = 40 + int((seed >> 16) % 361);
+    char s[32];
+    snprintf(s, sizeof s, "sleep 0.%03d; ", ms);
+    return std::string(s);
+  };
+  for (int i = 0; i < actions / 2; ++i) {
+    const RECT& r = (i % 2) ? e2 : e1;
+    script += "xdotool mousemove " + std::to_string(r.left + 20 + i % 7) + " " +
+              std::to_string(r.top + 8) + " click 1; " + pause();
+    script += std::string("xdotool type --delay 50 ") + words[i % std::size(words)] + "; " + pause();
+  }
+  const std::string done = e2e::JoinPath(root, "input.done");
+  script += "touch '" + e2e::HostPath(done) + "'";
+
+  recorder.Start();
+  PumpFor(300);
+  bench::StartUnixProgram("/bin/sh", "-c \"" + script + "\"");
+  const ULONGLONG limit = GetTickCount64() + 180000;
+  while (!e2e::FileExists(done) && GetTickCount64() < limit) PumpFor(50);
+  PumpFor(500);
+  recorder.Stop();
+  d.hooks.RemoveHook(keyLog);
+  d.hooks.RemoveHook(mouseLog);
+  const auto recordedPrimaries = Primaries(target.Log());
+  target.process().End();
+  Say("recorded %d rows from %zu presses and keys; the target saw %zu presses and keys\n",
+      grid.Rows() - 1, seen.size(), recordedPrimaries.size());
+
+  // The same rows with waits from the tick count: each row's first event minus
+  // the recorded event before it.
+  orvo::ScriptGrid tickGrid;
+  tickGrid.SetRows(1);
+  for (int32_t r = 1; r < grid.Rows(); ++r) {
+    tickGrid.AddRow();
+    for (int c = 0; c < orvo::kGridColumns; ++c) tickGrid.SetTextMatrix(r, c, grid.Text(r, c));
+  }
+  int32_t row = 1;
+  for (size_t i = 0; i < seen.size() && row < tickGrid.Rows(); ++i) {
+    const bool starts = seen[i].mouse || (i > 0 && seen[i - 1].mouse);
+    if (!starts) continue;
+    if (i > 0) tickGrid.SetTextMatrix(row, orvo::kColWait, std::to_string(seen[i].tick - seen[i - 1].tick));
+    ++row;
+  }
+  if (row != tickGrid.Rows()) Say("  (tick waits: %d of %d rows matched)\n", row - 1, tickGrid.Rows() - 1);
+
+  const std::string hiFolder = e2e::JoinPath(root, "replay_performance_counter");
+  const std::string tickFolder = e2e::JoinPath(root, "replay_tick_count");
+  CreateDirectoryA(hiFolder.c_str(), nullptr);
+  CreateDirectoryA(tickFolder.c_str(), nullptr);
+  const auto hi = Replay(hiFolder, orvo::SerializeScript(grid), recordedPrimaries.size());
+  const auto tick = Replay(tickFolder, orvo::SerializeScript(tickGrid), recordedPrimaries.size());
+  Say("row gaps, replay against recording (both as the target received them):\n");
+  Compare("waits on the performance counter", recordedPrimaries, hi, grid);
+  Compare("waits on the tick count", recordedPrimaries, tick, tickGrid);
+  return 0;
+}

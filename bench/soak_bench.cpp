@@ -1,0 +1,310 @@
+// A soak of unlimited runs: ORVO.exe repeats a 20-row script without end (screen
+// clicks and typing, rows bound to target.exe's windows by selector, typing
+// through OrvoLib.dll, a colour test) for a number of minutes, while this program
+// samples ORVO's private bytes and its USER and GDI object counts. Then Stop, and
+// the time until the Run button is enabled again. Wanted: growth under 1 MB and
+// no new objects after the first minute; Stop within 100 ms. Prints a table;
+// asserts nothing.
+//
+//   soak_bench.exe [--minutes N] [--interval SECONDS]
+//
+// Needs ORVO.exe, OrvoLib.dll and target.exe beside it (the product build's folder).
+#include "platform/win32/win32_desktop.h"
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "counter_clock.h"
+#include "e2e_support.h"
+#include "log_bench_support.h"
+#include "script/settings.h"
+#include "script_lines.h"
+#include "targeting/window_targeting.h"
+
+namespace {
+
+using bench::Say;
+
+constexpr const char* kMainClass = "ORVOMainWindow";
+// The main window's command ids and its run toolbar frame.
+constexpr int kIdFrame1 = 102;
+constexpr int kCmdRun = 300;
+constexpr int kCmdStop = 302;
+constexpr int kCmdRepeat = 303;
+constexpr int kIdUnlimited = 1002;
+
+struct Options {
+  double minutes = 10;
+  int intervalSeconds = 10;
+};
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--minutes") && i + 1 < argc) o.minutes = std::atof(argv[++i]);
+    if (!std::strcmp(argv[i], "--interval") && i + 1 < argc) o.intervalSeconds = std::atoi(argv[++i]);
+  }
+  o.intervalSeconds = std::max(1, o.intervalSeconds);
+  return o;
+}
+
+// The Linux process that runs ORVO.exe under Wine, found by its script argument:
+// Wine keeps no private-bytes or object counts of its own, the kernel does.
+std::string UnixStatusPath(const std::string& scriptName) {
+  const std::string pidFile = "/tmp/orvo-soak-pid-" + std::to_string(GetCurrentProcessId());
+  if (!e2e::RunUnix("pgrep -n -f '" + scriptName + "' > " + pidFile)) return {};
+  std::string dos = "Z:" + pidFile;
+  std::replace(dos.begin(), dos.end(), '/', '\\');
+  std::string pid = e2e::ReadWholeFile(dos);
+  DeleteFileA(dos.c_str());
+  while (!pid.empty() && (pid.back() == '\n' || pid.back() == '\r')) pid.pop_back();
+  if (pid.empty()) return {};
+  return "Z:\\proc\\" + pid + "\\status";
+}
+
+// A field of /proc/<pid>/status in kB ("VmRSS", "RssAnon"); 0 when absent.
+size_t StatusKb(const std::string& status, const char* field) {
+  const std::string key = std::string("\n") + field + ":";
+  const size_t at = status.find(key);
+  if (at == std::string::npos) return 0;
+  return static_cast<size_t>(std::strtoull(status.c_str() + at + key.size(), nullptr, 10));
+}
+
+struct Sample {
+  double seconds = 0;
+  size_t rssAnonKb = 0;  // the kernel's count, when the Linux process was found
+  size_t privateBytes = 0;
+  size_t workingSet = 0;
+  DWORD user = 0;
+  DWORD gdi = 0;
+  size_t clicks = 0;
+};
+
+Sample Take(HANDLE process, const std::string& statusPath, double seconds, size_t clicks) {
+  Sample s;
+  s.seconds = seconds;
+  if (!statusPath.empty()) s.rssAnonKb = StatusKb(e2e::ReadWholeFile(statusPath), "RssAnon");
+  PROCESS_MEMORY_COUNTERS_EX pmc{};
+  pmc.cb = sizeof pmc;
+  if (GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof pmc)) {
+    s.privateBytes = pmc.PrivateUsage;
+    s.workingSet = pmc.WorkingSetSize;
+  }
+  s.user = GetGuiResources(process, GR_USEROBJECTS);
+  s.gdi = GetGuiResources(process, GR_GDIOBJECTS);
+  s.clicks = clicks;
+  return s;
+}
+
+// The repeat dialog of ORVO's process, once it is up.
+HWND FindRepeatDialog(DWORD processId) {
+  for (HWND w : e2e::TopLevelWindowsOfProcess(processId)) {
+    if (e2e::ClassOf(w) == "#32770" && IsWindowVisible(w) && GetDlgItem(w, kIdUnlimited)) return w;
+  }
+  return nullptr;
+}
+
+// Unlimited repeat through the real dialog: the command, the box, OK.
+bool ChooseUnlimited(HWND main, DWORD processId) {
+  PostMessageA(main, WM_COMMAND, MAKEWPARAM(kCmdRepeat, BN_CLICKED), 0);
+  HWND dialog = nullptr;
+  if (!e2e::WaitUntil([&] { return (dialog = FindRepeatDialog(processId)) != nullptr; },
+                      e2e::StartTimeoutMs())) {
+    return false;
+  }
+  HWND box = GetDlgItem(dialog, kIdUnlimited);
+  if (SendMessageA(box, BM_GETCHECK, 0, 0) != BST_CHECKED) SendMessageA(box, BM_CLICK, 0, 0);
+  SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+  return e2e::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); },
+                        e2e::StartTimeoutMs());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = ParseOptions(argc, argv);
+  bench::PrintBuild();
+  Say("Soak: %.1f minutes of unlimited runs of a 20-row script, a sample every %d s\n",
+      o.minutes, o.intervalSeconds);
+
+  const std::string folder = e2e::OrvoWorkFolder("soak");
+  if (folder.empty()) {
+    Say("ORVO.exe and OrvoLib.dll could not be copied into a work folder\n");
+    return 1;
+  }
+  const std::string ini = e2e::JoinPath(folder, "ORVO.ini");
+  e2e::IniSet(ini, "CONFIG", "CONTROL_HANDLE", "0");
+  e2e::IniSet(ini, "COLOR", "CHECK_COLOR", "1");
+  e2e::IniSet(ini, "COLOR", "CHECK_NUMBER", "0");
+  e2e::IniSet(ini, "COLOR", "IGNORE_CLICK", "1");
+
+  e2e::Target target;
+  if (!target.Start(folder)) {
+    Say("target.exe did not start\n");
+    return 1;
+  }
+  HWND main = target.Window("main");
+  RECT r;
+  GetWindowRect(target.Window("edit2"), &r);
+  const POINT inEdit2{r.left + 20, r.top + 5};
+  POINT red{160, 195};
+  ClientToScreen(main, &red);
+
+  std::string onMain, onButton1, onEdit1, onEdit2;
+  {
+    orvo::win32::Win32Desktop real;
+    orvo::Settings settings;
+    orvo::WindowTargeting targeting(real.desktop(), settings);
+    auto selector = [&](HWND w) {
+      return targeting.BuildWindowSelector(static_cast<orvo::Hwnd>(orvo::win32::FromHwnd(w)));
+    };
+    onMain = selector(main);
+    onButton1 = selector(target.Window("button1"));
+    onEdit1 = selector(target.Window("edit1"));
+    onEdit2 = selector(target.Window("edit2"));
+  }
+  const std::string redColour = std::to_string(RGB(255, 0, 0));
+  using e2e::Line17;
+  // Text typed in goes out again, so the target's boxes stay small.
+  const std::vector<std::string> rows = {
+      Line17("LeftClick", "", inEdit2.x, inEdit2.y, "20", "", "0"),
+      Line17("None", "ab", 0, 0, "20", "", "0"),
+      Line17("KeyBoardDownUp", "{BACKSPACE}{BACKSPACE}", 0, 0, "20", "", "0"),
+      Line17("None", "c", red.x, red.y, "20", "", "0", redColour),
+      Line17("KeyBoardDownUp", "{BACKSPACE}", 0, 0, "20", "", "0"),
+      Line17("LeftClick", "", 5, 5, "20", onButton1, "1"),
+      Line17("LeftClick", "", 10, 5, "20", onEdit1, "1"),
+      Line17("None", "xy", 0, 0, "20", onEdit1, "1"),
+      Line17("KeyBoardDownUp", "{BACKSPACE}{BACKSPACE}", 0, 0, "20", onEdit1, "1"),
+      Line17("KeyBoardAutoIT", "ok{BACKSPACE}{BACKSPACE}", 0, 0, "20", onEdit2, "1"),
+      Line17("RightClick", "", 500, 400, "20", onMain, "1"),
+      Line17("MouseMove", "", 300, 50, "20", onMain, "1"),
+      Line17("WheelDown", "1", 100, 200, "20", onMain, "1"),
+      Line17("WheelUp", "1", 100, 200, "20", onMain, "1"),
+      Line17("LeftDoubleClick", "", 10, 5, "20", onEdit1, "1"),
+      Line17("KeyBoardDown", "{SHIFT}", 0, 0, "20", onEdit1, "1"),
+      Line17("KeyBoardUp", "{SHIFT}", 0, 0, "20", onEdit1, "1"),
+      Line17("None", "z", red.x, red.y, "20", onEdit2, "1", redColour),
+      Line17("KeyBoardDownUp", "{BACKSPACE}", 0, 0, "20", onEdit2, "1"),
+      Line17("None", "", 0, 0, "20", "", "0"),
+  };
+  const std::string script = e2e::JoinPath(folder, "soak.txt");
+  if (!e2e::WriteScriptFile(script, rows)) {
+    Say("the script could not be written\n");
+    return 1;
+  }
+
+  // The script runs once from the command line; then the window is up with it loaded.
+  e2e::Process orvo;
+  if (!orvo.Start(e2e::JoinPath(folder, "ORVO.exe"), "\"" + script + "\"", folder)) {
+    Say("ORVO.exe did not start\n");
+    return 1;
+  }
+  HWND orvoMain = e2e::WaitForProcessWindow(orvo, kMainClass);
+  if (!orvoMain) {
+    Say("ORVO.exe showed no window\n");
+    return 1;
+  }
+  if (!ChooseUnlimited(orvoMain, orvo.Id())) {
+    Say("the repeat dialog did not take the unlimited choice\n");
+    return 1;
+  }
+  HWND runButton = GetDlgItem(GetDlgItem(orvoMain, kIdFrame1), kCmdRun);
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, orvo.Id());
+  if (!process) {
+    Say("ORVO.exe could not be opened for its counters (%lu)\n", GetLastError());
+    return 1;
+  }
+
+  const std::string statusPath = UnixStatusPath("soak\\.txt");
+  if (statusPath.empty()) {
+    Say("the Linux process of ORVO.exe was not found: no kernel counts\n");
+  } else {
+    std::string cmdline = e2e::ReadWholeFile(statusPath.substr(0, statusPath.size() - 6) + "cmdline");
+    std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
+    Say("Linux process %s: %s\n", statusPath.c_str(), cmdline.c_str());
+  }
+  bench::LogLineCounter clicks(target.LogPath(), "WM_LBUTTONDOWN ");
+  PostMessageA(orvoMain, WM_COMMAND, MAKEWPARAM(kCmdRun, BN_CLICKED), 0);
+  e2e::WaitUntil([&] { return !IsWindowEnabled(runButton); }, e2e::StartTimeoutMs());
+
+  std::vector<Sample> samples;
+  const int64_t t0 = bench::CounterNow();
+  auto seconds = [&] { return bench::CounterMs(bench::CounterNow() - t0) / 1000.0; };
+  Say("\n%8s %12s %12s %12s %6s %6s %10s\n", "t (s)", "anon RSS KB", "private KB", "working KB",
+      "USER", "GDI", "clicks");
+  const double total = o.minutes * 60;
+  for (double next = 0; next <= total + 0.001; next += o.intervalSeconds) {
+    while (seconds() < next) Sleep(50);
+    const Sample s = Take(process, statusPath, seconds(), clicks.Count());
+    samples.push_back(s);
+    Say("%8.1f %12zu %12zu %12zu %6lu %6lu %10zu\n", s.seconds, s.rssAnonKb, s.privateBytes / 1024,
+        s.workingSet / 1024, s.user, s.gdi, s.clicks);
+    if (!orvo.Running()) {
+      Say("ORVO.exe ended during the soak\n");
+      break;
+    }
+  }
+
+  // Stop, timed to the Run button coming back.
+  const int64_t stopAt = bench::CounterNow();
+  PostMessageA(orvoMain, WM_COMMAND, MAKEWPARAM(kCmdStop, BN_CLICKED), 0);
+  const bool stopped = e2e::WaitUntil([&] { return IsWindowEnabled(runButton) != FALSE; }, 10000);
+  const double stopMs = bench::CounterMs(bench::CounterNow() - stopAt);
+
+  if (samples.size() >= 2) {
+    const Sample& first = samples.front();
+    const Sample& last = samples.back();
+    // The reference after the first minute: the first sample at 60 s or later.
+    const Sample* minute = &last;
+    for (const Sample& s : samples) {
+      if (s.seconds >= 60) {
+        minute = &s;
+        break;
+      }
+    }
+    size_t maxAnon = 0;
+    for (const Sample& s : samples) maxAnon = std::max(maxAnon, s.rssAnonKb);
+    Say("\nanonymous resident memory (kernel): first %zu KB, at %.0f s %zu KB, last %zu KB, "
+        "maximum %zu KB; growth after the first minute %+ld KB (wanted < 1024)\n",
+        first.rssAnonKb, minute->seconds, minute->rssAnonKb, last.rssAnonKb, maxAnon,
+        long(last.rssAnonKb) - long(minute->rssAnonKb));
+    size_t maxPrivate = 0;
+    DWORD maxUser = 0, maxGdi = 0;
+    for (const Sample& s : samples) {
+      maxPrivate = std::max(maxPrivate, s.privateBytes);
+      maxUser = std::max(maxUser, s.user);
+      maxGdi = std::max(maxGdi, s.gdi);
+    }
+    const double clicksPerSecond =
+        last.seconds > first.seconds
+            ? double(last.clicks - first.clicks) / (last.seconds - first.seconds)
+            : 0;
+    Say("\nfirst sample: %zu KB private, %lu USER, %lu GDI\n", first.privateBytes / 1024,
+        first.user, first.gdi);
+    Say("at %.0f s:     %zu KB private, %lu USER, %lu GDI\n", minute->seconds,
+        minute->privateBytes / 1024, minute->user, minute->gdi);
+    Say("last sample:  %zu KB private, %lu USER, %lu GDI (at %.0f s)\n", last.privateBytes / 1024,
+        last.user, last.gdi, last.seconds);
+    Say("maximum:      %zu KB private, %lu USER, %lu GDI\n", maxPrivate / 1024, maxUser, maxGdi);
+    if (maxUser == 0 && maxGdi == 0) {
+      Say("(Wine counts no USER or GDI objects per process: GetGuiResources gives 0 there)\n");
+    }
+    Say("growth after the first minute: %+.1f KB private (wanted < 1024), %+ld USER, %+ld GDI "
+        "(wanted 0)\n",
+        (double(last.privateBytes) - double(minute->privateBytes)) / 1024.0,
+        long(last.user) - long(minute->user), long(last.gdi) - long(minute->gdi));
+    Say("left button-downs received by the target: %.1f a second\n", clicksPerSecond);
+  }
+  Say("Stop: %s in %.1f ms (wanted <= 100)\n", stopped ? "run ended" : "run did NOT end", stopMs);
+
+  CloseHandle(process);
+  orvo.End();
+  return 0;
+}

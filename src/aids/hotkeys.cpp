@@ -1,0 +1,124 @@
+#include "aids/hotkeys.h"
+
+#include "platform/win_constants.h"
+
+namespace orvo {
+
+std::string HotkeyKeyName(uint32_t vk) {
+  if (vk >= 112 && vk <= 127) return "F" + std::to_string(vk - 111);
+  if (vk >= 96 && vk <= 105) return std::string(1, char('0' + (vk - 96)));
+  if (vk >= 48 && vk <= 57) return std::string(1, char(vk));
+  return "";
+}
+
+void HotkeyHook::SetEnabled(bool ticked) {
+  if (!ticked) {
+    Remove();
+    return;
+  }
+  if (hook_ != 0) return;
+  hook_ = desktop_.hooks.InstallKeyboardHook(
+      [this](const KeyboardHookEvent& e) { OnKeyboardEvent(e); });
+}
+
+void HotkeyHook::Remove() {
+  if (hook_ == 0) return;
+  desktop_.hooks.RemoveHook(hook_);
+  hook_ = 0;
+}
+
+void HotkeyHook::OnKeyboardEvent(const KeyboardHookEvent& e) {
+  // System keys (Alt held, F10) trigger nothing; modifiers are not looked at.
+  const uint32_t vk = e.vk & 0xFFFF;
+  if (e.message == win::WM_KEYDOWN) {
+    Dispatch(vk);
+    return;
+  }
+  constexpr uint32_t kKeyI = 73;
+  if (e.message == win::WM_KEYUP && vk == kKeyI && e.ctrl && e.shift) target_.InsertLeftClick();
+}
+
+void HotkeyHook::Dispatch(uint32_t vk) {
+  const std::string name = HotkeyKeyName(vk);
+  if (name.empty()) return;
+  // Read at every press: a changed file acts at the next one.
+  const std::string action = store_.ReadSetting(kHotkeySection, name, "");
+  if (action.empty()) return;
+  if (action == kHotkeyRun) {
+    if (target_.State() != RunState::Run) target_.Run();
+    return;
+  }
+  if (action == kHotkeyStop) {
+    if (target_.State() != RunState::Stop) target_.Stop();
+    return;
+  }
+  if (action == kHotkeyPause) {
+    if (target_.State() == RunState::Run) target_.Pause();
+    return;
+  }
+  if (!desktop_.files.FileExists(action)) return;
+  if (target_.State() == RunState::Run) target_.Pause();
+  target_.RunScriptFile(action);
+}
+
+// ---------------------------------------------------------------- the editor
+
+const std::vector<std::string>& HotkeyEditorNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> v;
+    for (int i = 1; i <= 12; ++i) v.push_back("F" + std::to_string(i));
+    for (char c = '0'; c <= '9'; ++c) v.push_back(std::string(1, c));
+    return v;
+  }();
+  return names;
+}
+
+const std::vector<std::string>& HotkeyListEntries() {
+  static const std::vector<std::string> entries = [] {
+    std::vector<std::string> v{""};
+    for (const auto& n : HotkeyEditorNames()) v.push_back(n);
+    return v;
+  }();
+  return entries;
+}
+
+HotkeyEditorState LoadHotkeyEditor(const SettingsStore& store) {
+  HotkeyEditorState s;
+  s.waiting = store.ReadSetting("CONFIG", "WAIT_RUN_SCRIPTS", "0");
+  for (const std::string& name : HotkeyEditorNames()) {
+    const std::string value = store.ReadSetting(kHotkeySection, name, "");
+    if (value.empty()) continue;
+    if (value == kHotkeyRun) {
+      s.run = name;
+    } else if (value == kHotkeyPause) {
+      s.pause = name;
+    } else if (value == kHotkeyStop) {
+      s.stop = name;
+    } else {
+      s.scripts.push_back(name + "=" + value);
+    }
+  }
+  return s;
+}
+
+bool AddHotkeyScript(HotkeyEditorState& state, const std::string* chosenPath) {
+  if (state.addNew.empty() || !chosenPath || chosenPath->empty()) return false;
+  state.scripts.push_back(state.addNew + "=" + *chosenPath);
+  return true;
+}
+
+void SaveHotkeyEditor(SettingsStore& store, const HotkeyEditorState& state) {
+  store.WriteSetting("CONFIG", "WAIT_RUN_SCRIPTS", state.waiting);
+  for (const std::string& name : HotkeyEditorNames()) store.WriteSetting(kHotkeySection, name, "");
+  for (const std::string& line : state.scripts) {
+    if (line.empty()) continue;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;  // the editor makes no such line
+    store.WriteSetting(kHotkeySection, line.substr(0, eq), line.substr(eq + 1));
+  }
+  if (!state.run.empty()) store.WriteSetting(kHotkeySection, state.run, kHotkeyRun);
+  if (!state.pause.empty()) store.WriteSetting(kHotkeySection, state.pause, kHotkeyPause);
+  if (!state.stop.empty()) store.WriteSetting(kHotkeySection, state.stop, kHotkeyStop);
+}
+
+}  // namespace orvo

@@ -1,0 +1,373 @@
+// Hotkeys and the recorder of ORVO.exe, driven by real keys and clicks from
+// outside (xdotool on the X display): F5 bound to "HOTKEY_RUN" starts the loaded
+// script while another program has the focus and still reaches that program,
+// Alt+F5 does nothing, a pause key stops a hotkey-started run, a key bound to a
+// script file plays it between the main script's rows, the hotkey editor writes
+// the file, and the recorder turns a click and "hello{ENTER}" into rows.
+// The Windows headers come first, through the product's Win32 layer.
+#include "platform/win32/win32_desktop.h"
+
+#include <dlgs.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "aids/win32/hotkey_dialog.h"
+#include "aids/win32/recorder_toolbar.h"
+#include "e2e_support.h"
+#include "editor/win32/main_window_ids.h"
+#include "host_input.h"
+#include "script/settings.h"
+#include "script_lines.h"
+#include "storage/script_file.h"
+#include "targeting/window_targeting.h"
+
+namespace {
+
+using e2e::IniGet;
+using e2e::IniSet;
+using e2e::Line17;
+using e2e::Process;
+using orvo::win32::FromHwnd;
+
+constexpr const char* kMainClass = "ORVOMainWindow";
+constexpr int kEdit1 = 201;
+constexpr int kEdit2 = 202;
+
+// A picture of the whole display for a person to look at, when ORVO_SHOT_DIR
+// (a host folder) is set.
+void Screenshot(const std::string& name) {
+  const char* dir = getenv("ORVO_SHOT_DIR");
+  if (!dir || !*dir) return;
+  e2e::RunHost(std::string("import -window root '") + dir + "/" + name + ".png'");
+}
+
+class HotkeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = e2e::OrvoWorkFolder(e2e::CurrentTestName());
+    ASSERT_FALSE(folder_.empty()) << "ORVO.exe and OrvoLib.dll beside the test program";
+    ini_ = e2e::JoinPath(folder_, "ORVO.ini");
+    ASSERT_TRUE(target_.Start(folder_));
+    edit2Selector_ = targeting_.BuildWindowSelector(FromHwnd(target_.Window("edit2")));
+  }
+
+  // A row that types its text into the target's second edit box by messages.
+  std::string TypeRow(const std::string& text, int waitMs) {
+    return Line17("None", text, 0, 0, std::to_string(waitMs), edit2Selector_, "1");
+  }
+
+  // ORVO.exe with the script loaded (and played once at start, into edit2).
+  HWND StartOrvo(const std::vector<std::string>& lines) {
+    const std::string script = e2e::JoinPath(folder_, "main.txt");
+    EXPECT_TRUE(e2e::WriteScriptFile(script, lines));
+    EXPECT_TRUE(orvo_.Start(e2e::JoinPath(folder_, "ORVO.exe"), "\"" + script + "\"", folder_));
+    return e2e::WaitForProcessWindow(orvo_, kMainClass);
+  }
+
+  // The ChkHotKey box: clicked where the panel shows it; until then the click's
+  // notification, as the box would send it.
+  void TickHotkeyBox(HWND main) {
+    HWND panel = GetDlgItem(main, orvo::editor::kIdActionPanel);
+    HWND box = panel ? GetDlgItem(panel, orvo::editor::kChkHotKey) : nullptr;
+    if (box && IsWindowVisible(box)) {
+      ASSERT_TRUE(e2e::ClickCentre(box));
+    } else {
+      PostMessageA(main, WM_COMMAND, MAKEWPARAM(orvo::editor::kChkHotKey, BN_CLICKED), 0);
+    }
+    Sleep(e2e::Scaled(300));
+  }
+
+  // A real click into the target's first edit box gives it the keyboard.
+  void FocusTarget() {
+    ASSERT_TRUE(e2e::ClickCentre(target_.Window("edit1")));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return GetForegroundWindow() == target_.Window("main"); },
+                               e2e::Scaled(5000)));
+  }
+
+  std::string Edit2Chars() const {
+    std::string s;
+    for (const auto& r : target_.Log()) {
+      if (r.name == "WM_CHAR" && r.id == kEdit2) s.push_back(char(r.wParam));
+    }
+    return s;
+  }
+  bool WaitForEdit2(const std::string& expected, DWORD ms = 20000) {
+    return e2e::WaitUntil([&] { return Edit2Chars() == expected; }, e2e::Scaled(ms));
+  }
+  int Edit1Keys(uint32_t vk, const char* name = "WM_KEYDOWN") const {
+    int n = 0;
+    for (const auto& r : target_.Log()) {
+      if (r.name == name && r.id == kEdit1 && r.wParam == vk) ++n;
+    }
+    return n;
+  }
+
+  std::string folder_;
+  std::string ini_;
+  std::string edit2Selector_;
+  e2e::Target target_;
+  Process orvo_;
+  orvo::win32::Win32Desktop real_;
+  orvo::Settings settings_;
+  orvo::WindowTargeting targeting_{real_.desktop(), settings_};
+};
+
+TEST_F(HotkeysTest, RunKeyStartsTheScriptFromAnotherWindowAndStillReachesIt) {
+  IniSet(ini_, "HOTKEY", "F5", "HOTKEY_RUN");
+  HWND main = StartOrvo({TypeRow("r", 0)});
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(WaitForEdit2("r"));
+  FocusTarget();
+
+  // Unticked: nothing.
+  ASSERT_TRUE(e2e::Xdotool("key F5"));
+  Sleep(e2e::Scaled(1500));
+  EXPECT_EQ(Edit2Chars(), "r");
+
+  TickHotkeyBox(main);
+  FocusTarget();
+  ASSERT_TRUE(e2e::Xdotool("key F5"));
+  EXPECT_TRUE(WaitForEdit2("rr")) << Edit2Chars();
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Edit1Keys(VK_F5) >= 2; }, e2e::Scaled(5000)));
+  EXPECT_EQ(Edit1Keys(VK_F5, "WM_KEYUP"), 2) << "every F5 reached the focused window";
+
+  // Alt+F5 is a system key: it triggers nothing.
+  ASSERT_TRUE(e2e::Xdotool("key alt+F5"));
+  Sleep(e2e::Scaled(1500));
+  EXPECT_EQ(Edit2Chars(), "rr");
+
+  // Modifiers are not looked at: Ctrl+F5 and Shift+F5 run too.
+  ASSERT_TRUE(e2e::Xdotool("key ctrl+F5"));
+  EXPECT_TRUE(WaitForEdit2("rrr")) << Edit2Chars();
+  ASSERT_TRUE(e2e::Xdotool("key shift+F5"));
+  EXPECT_TRUE(WaitForEdit2("rrrr")) << Edit2Chars();
+
+  // Unticked again: the hook is gone.
+  TickHotkeyBox(main);
+  FocusTarget();
+  ASSERT_TRUE(e2e::Xdotool("key F5"));
+  Sleep(e2e::Scaled(1500));
+  EXPECT_EQ(Edit2Chars(), "rrrr");
+}
+
+TEST_F(HotkeysTest, PauseKeyHoldsAHotkeyStartedRunAndTheRunKeyResumesIt) {
+  IniSet(ini_, "HOTKEY", "F5", "HOTKEY_RUN");
+  IniSet(ini_, "HOTKEY", "F6", "HOTKEY_PAUSE");
+  HWND main = StartOrvo({TypeRow("a", 10), TypeRow("b", 2500), TypeRow("c", 10)});
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(WaitForEdit2("abc"));
+  TickHotkeyBox(main);
+  FocusTarget();
+
+  ASSERT_TRUE(e2e::Xdotool("key F5"));
+  ASSERT_TRUE(WaitForEdit2("abca", 10000)) << Edit2Chars();
+  // During the long wait of "b": pause, twice (a paused run stays paused).
+  ASSERT_TRUE(e2e::Xdotool("key F6"));
+  ASSERT_TRUE(e2e::Xdotool("key F6"));
+  Sleep(e2e::Scaled(4000));
+  EXPECT_EQ(Edit2Chars(), "abca") << "the run is paused";
+
+  ASSERT_TRUE(e2e::Xdotool("key F5"));
+  EXPECT_TRUE(WaitForEdit2("abcabc", 10000)) << Edit2Chars();
+}
+
+TEST_F(HotkeysTest, ScriptFileKeyPlaysTheFileBetweenTheMainScriptsRows) {
+  const std::string file = e2e::JoinPath(folder_, "side.txt");
+  ASSERT_TRUE(e2e::WriteScriptFile(file, {TypeRow("f", 0)}));
+  IniSet(ini_, "HOTKEY", "F5", "HOTKEY_RUN");
+  IniSet(ini_, "HOTKEY", "F7", file);
+  IniSet(ini_, "HOTKEY", "F8", e2e::JoinPath(folder_, "missing.txt"));
+  IniSet(ini_, "CONFIG", "WAIT_RUN_SCRIPTS", "300");
+  HWND main = StartOrvo({TypeRow("a", 10), TypeRow("b", 2500), TypeRow("c", 10)});
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(WaitForEdit2("abc"));
+  TickHotkeyBox(main);
+  FocusTarget();
+
+  // Stopped: the file plays alone.
+  ASSERT_TRUE(e2e::Xdotool("key F7"));
+  ASSERT_TRUE(WaitForEdit2("abcf")) << Edit2Chars();
+  // A binding whose file is gone does nothing.
+  ASSERT_TRUE(e2e::Xdotool("key F8"));
+
+  // Running: the main script pauses, the file plays, the main script resumes.
+  ASSERT_TRUE(e2e::Xdotool("key F5"));
+  ASSERT_TRUE(WaitForEdit2("abcfa", 10000)) << Edit2Chars();
+  ASSERT_TRUE(e2e::Xdotool("key F7"));
+  EXPECT_TRUE(WaitForEdit2("abcfafbc", 15000)) << Edit2Chars();
+}
+
+// The hotkey editor through its window: it shows the file's bindings, and OK
+// writes every name.
+TEST_F(HotkeysTest, EditorShowsTheBindingsAndOkWritesThem) {
+  IniSet(ini_, "HOTKEY", "F5", "HOTKEY_RUN");
+  IniSet(ini_, "HOTKEY", "F6", "HOTKEY_PAUSE");
+  IniSet(ini_, "HOTKEY", "9", "HOTKEY_STOP");
+  IniSet(ini_, "HOTKEY", "F3", "C:\\scripts\\three.txt");
+  IniSet(ini_, "CONFIG", "WAIT_RUN_SCRIPTS", "250");
+  HWND main = StartOrvo({TypeRow("r", 0)});
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(WaitForEdit2("r"));
+
+  for (const char* language : {"EN", "VN"}) {
+    IniSet(ini_, "CONFIG", "LANGUAGE", language);
+    PostMessageA(main, WM_COMMAND, orvo::editor::kMnuHotKy, 0);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(e2e::WaitUntil(
+        [&] {
+          for (HWND w : e2e::TopLevelWindowsOfProcess(orvo_.Id())) {
+            if (e2e::ClassOf(w) == "#32770" && IsWindowVisible(w)) dialog = w;
+          }
+          return dialog != nullptr;
+        },
+        e2e::StartTimeoutMs()));
+    auto selected = [&](int id) {
+      HWND box = GetDlgItem(dialog, id);
+      return SendMessageA(box, CB_GETCURSEL, 0, 0);
+    };
+    EXPECT_EQ(selected(orvo::aids::kCobHotkeyRun), 5);    // "", F1...F5
+    EXPECT_EQ(selected(orvo::aids::kCobHotkeyPause), 6);
+    EXPECT_EQ(selected(orvo::aids::kCobHotkeyStop), 22);  // "9"
+    EXPECT_EQ(SendMessageA(GetDlgItem(dialog, orvo::aids::kCobHotkeyRun), CB_GETCOUNT, 0, 0), 23);
+    wchar_t line[300] = {};
+    SendMessageW(GetDlgItem(dialog, orvo::aids::kList1), LB_GETTEXT, 0, LPARAM(line));
+    EXPECT_STREQ(line, L"F3=C:\\scripts\\three.txt");
+    char wait[32] = {};
+    GetDlgItemTextA(dialog, orvo::aids::kTxtWaiting, wait, sizeof wait);
+    EXPECT_STREQ(wait, "250");
+    Screenshot(std::string("hotkey_editor_") + language);
+    // The English pass closes without writing; the Vietnamese one presses OK.
+    const bool ok = std::string(language) == "VN";
+    ASSERT_TRUE(e2e::ClickCentre(GetDlgItem(dialog, ok ? orvo::aids::kCmdOK : orvo::aids::kCmdClose)));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(dialog); }, e2e::Scaled(10000)));
+    EXPECT_EQ(IniGet(ini_, "HOTKEY", "F1"), ok ? "" : e2e::kMissing);
+  }
+  EXPECT_EQ(IniGet(ini_, "HOTKEY", "F5"), "HOTKEY_RUN");
+  EXPECT_EQ(IniGet(ini_, "HOTKEY", "F6"), "HOTKEY_PAUSE");
+  EXPECT_EQ(IniGet(ini_, "HOTKEY", "9"), "HOTKEY_STOP");
+  EXPECT_EQ(IniGet(ini_, "HOTKEY", "F3"), "C:\\scripts\\three.txt");
+  EXPECT_EQ(IniGet(ini_, "HOTKEY", "0"), "");
+  EXPECT_EQ(IniGet(ini_, "CONFIG", "WAIT_RUN_SCRIPTS"), "250");
+}
+
+// The recorder: a click into the target and "hello" Enter typed there become a
+// click row and one key row; the script is saved and read back line by line.
+TEST_F(HotkeysTest, RecorderTurnsAClickAndTypedKeysIntoRows) {
+  IniSet(ini_, "CONFIG", "CONTROL_HANDLE", "1");
+  const std::string empty = e2e::JoinPath(folder_, "empty.txt");
+  // No script: a plain start.
+  ASSERT_TRUE(orvo_.Start(e2e::JoinPath(folder_, "ORVO.exe"), "", folder_));
+  HWND main = e2e::WaitForProcessWindow(orvo_, kMainClass);
+  ASSERT_TRUE(main);
+  HWND frame1 = GetDlgItem(main, orvo::editor::kIdFrame1);
+  ASSERT_TRUE(frame1);
+  ASSERT_TRUE(e2e::ClickCentre(GetDlgItem(frame1, orvo::editor::kCmdRecorder)));
+
+  HWND toolbar = nullptr;
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] {
+        toolbar = FindWindowW(orvo::aids::kRecorderClass, nullptr);
+        return toolbar && IsWindowVisible(toolbar);
+      },
+      e2e::Scaled(10000)));
+  EXPECT_EQ(e2e::WindowTitle(toolbar), "Mouse & Keyboard");
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(main); }, e2e::Scaled(10000)));
+  RECT bar{};
+  GetWindowRect(toolbar, &bar);
+  EXPECT_EQ(bar.top, 0);
+  EXPECT_EQ(bar.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_TRUE(GetWindowLongA(toolbar, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  HWND start = GetDlgItem(toolbar, orvo::aids::kCmdStart);
+  HWND pause = GetDlgItem(toolbar, orvo::aids::kCmdRecPause);
+  HWND stop = GetDlgItem(toolbar, orvo::aids::kCmdRecStop);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return IsWindowEnabled(pause); }, e2e::Scaled(5000)));
+  EXPECT_FALSE(IsWindowEnabled(start));
+  EXPECT_TRUE(IsWindowEnabled(stop));
+  Screenshot("recorder_toolbar");
+
+  HWND edit1 = target_.Window("edit1");
+  RECT e{};
+  GetWindowRect(edit1, &e);
+  const int x = e.left + 15, y = e.top + 8;
+  Sleep(e2e::Scaled(400));
+  ASSERT_TRUE(e2e::ClickAt(x, y));
+  Sleep(e2e::Scaled(300));
+  ASSERT_TRUE(e2e::Xdotool("type --delay 60 hello"));
+  ASSERT_TRUE(e2e::Xdotool("key Return"));
+  Sleep(e2e::Scaled(300));
+  // Pause, then a click that is not recorded, then Stop.
+  ASSERT_TRUE(e2e::ClickCentre(pause));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowEnabled(start); }, e2e::Scaled(5000)));
+  EXPECT_FALSE(IsWindowEnabled(pause));
+  ASSERT_TRUE(e2e::ClickAt(x + 20, y));
+  ASSERT_TRUE(e2e::ClickCentre(stop));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(main) && !IsWindow(toolbar); },
+                             e2e::Scaled(10000)));
+
+  // Saved through the File menu's Save and the save dialog.
+  const std::string saved = e2e::JoinPath(folder_, "recorded.txt");
+  PostMessageA(main, WM_COMMAND, orvo::editor::kMnuSaveScript, 0);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] {
+        for (HWND w : e2e::TopLevelWindowsOfProcess(orvo_.Id())) {
+          if (e2e::ClassOf(w) == "#32770" && IsWindowVisible(w)) dialog = w;
+        }
+        return dialog != nullptr;
+      },
+      e2e::StartTimeoutMs()));
+  e2e::WaitUntil([&] { return FindWindowExA(dialog, nullptr, "SHELLDLL_DefView", nullptr) != nullptr; },
+                 e2e::Scaled(5000));
+  Sleep(e2e::Scaled(500));
+  for (int id : {cmb13, edt1}) {
+    if (HWND box = GetDlgItem(dialog, id)) SendMessageA(box, WM_SETTEXT, 0, LPARAM(saved.c_str()));
+  }
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDOK)));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::FileExists(saved); }, e2e::StartTimeoutMs()));
+  Sleep(e2e::Scaled(300));
+  (void)empty;
+
+  // Line by line, each cell as expected; waits are the user's own pace.
+  const std::string text = e2e::ReadWholeFile(saved);
+  std::vector<orvo::RowCells> rows;
+  for (std::string_view line : orvo::SplitLines(text)) {
+    if (line.empty()) continue;
+    const orvo::ParsedLine parsed = orvo::ReadScriptLine(line, false);
+    ASSERT_EQ(parsed.status, orvo::LineStatus::Row) << line;
+    rows.push_back(parsed.cells);
+  }
+  ASSERT_EQ(rows.size(), 2u) << text;
+  const std::string selector = targeting_.BuildWindowSelector(FromHwnd(edit1));
+  const std::string px = std::to_string(x - e.left), py = std::to_string(y - e.top);
+  const std::vector<std::vector<std::string>> expected = {
+      // Values, X, Y, MouseX, MouseY, PosX, PosY, Ctrl, Shift, Alt, code, selector, handle
+      {"", px, py, std::to_string(x), std::to_string(y), px, py, "0", "0", "0", "LeftClick",
+       selector, "1"},
+      {"hello{ENTER}", px, py, std::to_string(x), std::to_string(y), px, py, "0", "0", "0",
+       "None", selector, "1"},
+  };
+  const int columns[] = {orvo::kColValues, orvo::kColX,     orvo::kColY,    orvo::kColMouseX,
+                         orvo::kColMouseY, orvo::kColPosX,  orvo::kColPosY, orvo::kColCtrl,
+                         orvo::kColShift,  orvo::kColAlt,   orvo::kColMouseEvent,
+                         orvo::kColSyntax, orvo::kColHandle};
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t c = 0; c < std::size(columns); ++c) {
+      EXPECT_EQ(rows[r][size_t(columns[c])], expected[r][c]) << "row " << r + 1 << " column "
+                                                             << columns[c];
+    }
+  }
+  const int clickWait = atoi(rows[0][orvo::kColWait].c_str());
+  const int keyWait = atoi(rows[1][orvo::kColWait].c_str());
+  printf("recorded waits: click %d ms, first key %d ms\n", clickWait, keyWait);
+  EXPECT_GE(clickWait, 300);
+  EXPECT_GE(keyWait, 250);
+  EXPECT_LT(keyWait, 20000);
+  // The target received what was typed while it was recorded.
+  EXPECT_GE(Edit1Keys('H'), 1);
+}
+
+}  // namespace
