@@ -266,6 +266,63 @@ void ScriptEditor::UpdateColour() {
   targeting.FocusRootAndType(main, "", session_.typer);
 }
 
+// ---------------------------------------------------------------- pickers
+
+ScriptEditor::Capture ScriptEditor::CaptureCursor() {
+  Capture c;
+  const Point p = session_.desktop.input.GetCursorPos();
+  c.x = p.x;
+  c.y = p.y;
+  c.window = session_.targeting.WindowAtPoint(p.x, p.y);
+  Rect r;
+  // The outer rectangle, so the frame counts; none under the point reads as 0, 0.
+  if (c.window != kNoWindow && session_.desktop.windows.GetWindowRect(c.window, &r)) {
+    c.px = p.x - r.left;
+    c.py = p.y - r.top;
+  } else {
+    c.px = p.x;
+    c.py = p.y;
+  }
+  return c;
+}
+
+void ScriptEditor::FillCapture(const Capture& c) {
+  panel_.SetSyntax(session_.targeting.BuildWindowSelector(c.window));
+  panel_.SetX(std::to_string(c.x));
+  panel_.SetY(std::to_string(c.y));
+  panel_.SetPX(std::to_string(c.px));
+  panel_.SetPY(std::to_string(c.py));
+}
+
+void ScriptEditor::ReadCaptureColour(const Capture& c) {
+  // As the library's 32-bit result reads in decimal.
+  const uint32_t colour = panel_.Handle() ? session_.companion.GetPixel(c.px, c.py, c.window)
+                                          : session_.companion.GetPixel(c.x, c.y, kNoWindow);
+  panel_.SetColour(std::to_string(static_cast<int32_t>(colour)));
+}
+
+void ScriptEditor::TakePickedPoint() {
+  const Capture c = CaptureCursor();
+  session_.rows.pickedWindow = c.window;
+  FillCapture(c);
+  panel_.SetColour("");
+  if (session_.settings.autoGetColor) ReadCaptureColour(c);
+  panel_.SetHandle(panel_.Handle());
+  if (panel_.Action() == 0) panel_.SelectAction(1);
+}
+
+void ScriptEditor::InsertMouseClick(const std::string& actionCode, int32_t wait) {
+  const Capture c = CaptureCursor();
+  if (isRecorderWindow && c.window != kNoWindow && isRecorderWindow(c.window)) return;
+  panel_.SetDelay(std::to_string(wait));
+  FillCapture(c);
+  panel_.SetHandle(panel_.Handle());
+  panel_.SetKeys("");
+  panel_.SelectAction(ActionListPosition(actionCode));
+  if (session_.settings.autoGetColor) ReadCaptureColour(c);
+  AppendRow();
+}
+
 // ---------------------------------------------------------------- inline editor
 
 bool ScriptEditor::BeginCellEdit() {

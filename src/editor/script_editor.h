@@ -8,6 +8,7 @@
 // off, with the same numbers, colours and selection as row-by-row swaps give.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "editor/action_panel.h"
@@ -70,6 +71,17 @@ class ScriptEditor {
   // "Get color": the colour at the panel's point into the colour box.
   void UpdateColour();
 
+  // The coordinate picker has closed on a click: the point under the cursor,
+  // its window, that window's selector and, when AUTO_GET_COLOR is on, the
+  // colour there go into the panel, and the window becomes the picked window.
+  // No row is added.
+  void TakePickedPoint();
+  // The same capture at the cursor without the picker, then a row is appended
+  // with this action and wait. Nothing happens over the recorder's own windows.
+  void InsertMouseClick(const std::string& actionCode, int32_t wait);
+  // Tells the recorder's form and its buttons, which InsertMouseClick refuses.
+  std::function<bool(Hwnd)> isRecorderWindow;
+
   // Grid events.
   void OnSelChange();
   void OnRowColChange();
@@ -101,6 +113,15 @@ class ScriptEditor {
   void PaintRowColour(int32_t row);
   // The current column moves by one after the editor has closed.
   void MoveCurrentColumn(int32_t col);
+  // The point under the cursor and its window into the panel's four boxes and
+  // the selector; the boxes ChkHandle asks for are shown.
+  struct Capture {
+    int32_t x = 0, y = 0, px = 0, py = 0;
+    Hwnd window = kNoWindow;
+  };
+  Capture CaptureCursor();
+  void FillCapture(const Capture& c);
+  void ReadCaptureColour(const Capture& c);
 
   Session& session_;
   ScriptGrid& grid_;

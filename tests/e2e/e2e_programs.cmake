@@ -91,3 +91,9 @@ target_include_directories(e2e_main_window_ui PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_main_window_ui PRIVATE orvo_e2e_support gtest_main orvo_core ole32 uuid
                       advapi32 ${ORVO_STATIC_LINK})
 add_dependencies(e2e_main_window_ui ORVO OrvoLib orvo_help)
+
+# The pickers and the on-screen keyboard, driven with real pointer input.
+add_executable(e2e_pickers ${CMAKE_SOURCE_DIR}/tests/e2e/pickers_e2e.cpp)
+target_include_directories(e2e_pickers PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_pickers PRIVATE orvo_e2e_support gtest_main orvo_core ${ORVO_STATIC_LINK})
+add_dependencies(e2e_pickers ORVO OrvoLib target)

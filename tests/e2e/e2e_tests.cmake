@@ -43,6 +43,7 @@ set(ORVO_E2E_TESTS
   "e2e_window_manager|e2e_window_manager|WindowManagerTest.*"
   "e2e_build|e2e_build|BuildDialogTest.*"
   "e2e_main_window_ui|e2e_main_window_ui|MainWindowUi.*:LanguageSwitch.*"
+  "e2e_pickers|e2e_pickers|PickersTest.*"
 )
 # Not yet proven under the emulated Wine of this machine: label "pending", left out
 # of scripts/test.sh until they have passed there (`ctest -L pending` runs them).

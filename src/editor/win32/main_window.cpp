@@ -7,6 +7,8 @@
 #include "platform/win32/deferred_updates.h"
 #include "editor/win32/build_dialog.h"
 #include "editor/win32/main_window_ids.h"
+#include "aids/win32/onscreen_keyboard_form.h"
+#include "editor/win32/pickers.h"
 #include "editor/win32/option_dialog.h"
 #include "editor/win32/repeat_dialog.h"
 #include "editor/win32/variable_dialog.h"
@@ -356,6 +358,10 @@ void MainWindowView::CreateControls() {
   gridView_.Create(window_, kIdGrid, gridPlace, dpi_);
   gridView_.SetFont(font_);
   editing_.Create(actionPanel_, frame1_, font_, dpi_, CurrentLanguage());
+  editing_.Panel().onLocate = [this] { PickCoordinates(window_, editing_.Editor()); };
+  editing_.Panel().onKeyPicker = [this] {
+    PickKey(window_, editing_.Editor(), CurrentLanguage(), session_.store.InFolder("harrow.cur"));
+  };
 
   status_ = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0,
                               0, 0, 0, window_,
@@ -676,6 +682,9 @@ void MainWindowView::OnCommand(int id) {
     case kMnuShortCutDesktop:
       CreateDesktopShortcut();
       return;
+    case kCmdOSK:
+      ShowOnScreenKeyboard();
+      return;
     case kMnuHelpOffline:
       OpenHelp(true);
       return;
@@ -719,6 +728,15 @@ void MainWindowView::OnCommand(int id) {
       // The other commands arrive with their features.
       return;
   }
+}
+
+void MainWindowView::ShowOnScreenKeyboard() {
+  // Kept for the program's life: the keyboard remembers its target window.
+  if (!osk_) osk_ = std::make_unique<OnScreenKeyboard>(desktop_, session_.targeting, session_.typer);
+  ::ShowWindow(window_, SW_HIDE);
+  aids::ShowOnScreenKeyboard(window_, *osk_, session_.store.InFolder("harrow.cur"));
+  ::ShowWindow(window_, SW_SHOW);
+  ::SetForegroundWindow(window_);
 }
 
 void MainWindowView::SwitchLanguage(bool toEnglish) {

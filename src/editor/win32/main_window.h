@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "aids/onscreen_keyboard.h"
 #include "editor/main_window_model.h"
 #include "editor/main_window_texts.h"
 #include "editor/session.h"
@@ -103,6 +104,8 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   void OpenHelp(bool offline);
   // The flag buttons: LANGUAGE in the ini file, then every caption.
   void SwitchLanguage(bool toEnglish);
+  // CmdOSK: the on-screen keyboard with the main window hidden.
+  void ShowOnScreenKeyboard();
 
   Placement CurrentPlacement() const;
   int Px(int twips) const { return ::MulDiv(twips, dpi_, 1440); }
@@ -115,6 +118,7 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   GridView gridView_;
   GridEditing editing_;
   win32::Win32MenuAccess menus_;
+  std::unique_ptr<OnScreenKeyboard> osk_;
 
   HWND window_ = nullptr;
   HWND frame1_ = nullptr;

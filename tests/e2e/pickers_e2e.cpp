@@ -1,0 +1,271 @@
+// The coordinate picker, the key picker and the on-screen keyboard of ORVO.exe
+// under Wine, used as a user does: real pointer moves and clicks from outside
+// (xdotool on the X display Wine draws on). A pick over the target program fills
+// the panel and the row made from it clicks the same spot; the key picker appends
+// key texts; the on-screen keyboard types into Wine's notepad.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e_support.h"
+#include "script_lines.h"
+
+namespace {
+
+using e2e::Process;
+
+constexpr const char* kMainClass = "ORVOMainWindow";
+// Control ids of the main window (editor/win32/main_window_ids.h).
+constexpr int kIdFrame2 = 100, kIdActionPanel = 101, kIdFrame1 = 102;
+constexpr int kCmdOSK = 208, kCmdRun = 300, kCmdInsert = 305;
+constexpr int kTxtPX = 500, kTxtPY = 501, kTxtX = 502, kTxtY = 503, kCmdLocate = 504,
+              kCobMouseEvent = 505, kCobKeystore = 506, kCmdKeyboard = 507, kTxtColor = 508,
+              kTxtSyntaxHandle = 517;
+
+std::string TextOf(HWND w) {
+  char buffer[4096] = "";
+  SendMessageA(w, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+  return buffer;
+}
+
+// The first visible top-level window of the class, polled.
+HWND WaitForVisible(const std::string& className) {
+  HWND found = nullptr;
+  e2e::WaitUntil(
+      [&] {
+        for (HWND w : e2e::TopLevelWindowsOfClass(className)) {
+          if (IsWindowVisible(w)) found = w;
+        }
+        return found != nullptr;
+      },
+      e2e::StartTimeoutMs());
+  return found;
+}
+
+class PickersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = e2e::OrvoWorkFolder(e2e::CurrentTestName());
+    ASSERT_FALSE(folder_.empty()) << "ORVO.exe and OrvoLib.dll beside the test program";
+    const std::string ini = e2e::JoinPath(folder_, "ORVO.ini");
+    e2e::IniSet(ini, "CONFIG", "CONTROL_HANDLE", "0");
+    e2e::IniSet(ini, "COLOR", "AUTO_GET_COLOR", "1");
+    // Right of the target program and below its second window.
+    e2e::IniSet(ini, "CONFIG", "ORVOLEFT", "10800");
+    e2e::IniSet(ini, "CONFIG", "ORVOTOP", "3600");
+    e2e::IniSet(ini, "CONFIG", "ORVOHEIGHT", "9000");
+    ASSERT_TRUE(orvo_.Start(e2e::JoinPath(folder_, "ORVO.exe"), "", folder_));
+    main_ = e2e::WaitForProcessWindow(orvo_, kMainClass);
+    ASSERT_TRUE(main_);
+    panel_ = GetDlgItem(main_, kIdActionPanel);
+    ASSERT_TRUE(panel_);
+    dpi_ = GetDeviceCaps(GetDC(nullptr), LOGPIXELSX);
+  }
+  void TearDown() override { orvo_.End(); }
+
+  int Px(int twips) const { return MulDiv(twips, dpi_, 1440); }
+  HWND Panel(int id) const { return GetDlgItem(panel_, id); }
+
+  // Lets ORVO handle what it was sent: it answers once its queue is empty.
+  void Settle() {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(main_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+    Sleep(150);
+    SendMessageTimeoutA(main_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+  }
+  void Click(HWND w) {
+    ASSERT_TRUE(e2e::ClickWindow(w));
+    Settle();
+  }
+  // A point of a window in twips from its top-left corner, on the screen.
+  POINT At(HWND w, int xTwips, int yTwips) const {
+    RECT r{};
+    GetWindowRect(w, &r);
+    return {r.left + Px(xTwips), r.top + Px(yTwips)};
+  }
+  void ClickAt(POINT p) {
+    ASSERT_TRUE(e2e::ClickAt(p.x, p.y));
+    Settle();
+  }
+  void MoveTo(int x, int y) {
+    ASSERT_TRUE(e2e::Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y)));
+    Sleep(300);
+  }
+
+  Process orvo_;
+  std::string folder_;
+  HWND main_ = nullptr;
+  HWND panel_ = nullptr;
+  int dpi_ = 96;
+};
+
+TEST_F(PickersTest, APickFillsThePanelAndItsRowClicksTheSameSpot) {
+  e2e::Target target;
+  ASSERT_TRUE(target.Start(folder_));
+  HWND targetMain = target.Window("main");
+  // The green quadrant of the target's client area.
+  POINT spot{480, 195};
+  ClientToScreen(targetMain, &spot);
+  RECT outer{};
+  GetWindowRect(targetMain, &outer);
+
+  Click(Panel(kCmdLocate));
+  HWND picker = WaitForVisible("OrvoFrmLocate");
+  ASSERT_TRUE(picker) << "the picker did not show";
+  EXPECT_FALSE(IsWindowVisible(main_));
+  EXPECT_TRUE(GetWindowLongA(picker, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_TRUE(GetWindowLongA(picker, GWL_EXSTYLE) & WS_EX_LAYERED);
+  RECT cover{};
+  GetWindowRect(picker, &cover);
+  EXPECT_EQ(cover.left, 0);
+  EXPECT_EQ(cover.top, 0);
+  EXPECT_EQ(cover.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(cover.bottom, GetSystemMetrics(SM_CYSCREEN));
+  MoveTo(640, 512);
+  e2e::Screenshot("picker_middle");
+  MoveTo(25, 18);
+  e2e::Screenshot("picker_top_left");
+  // Escape and Alt+F4 do not end the pick.
+  e2e::PressKey("Escape");
+  e2e::PressKey("alt+F4");
+  Sleep(500);
+  EXPECT_TRUE(IsWindow(picker));
+
+  ClickAt(spot);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(picker) && IsWindowVisible(main_); }, 20000));
+  Settle();
+  EXPECT_EQ(TextOf(Panel(kTxtX)), std::to_string(spot.x));
+  EXPECT_EQ(TextOf(Panel(kTxtY)), std::to_string(spot.y));
+  EXPECT_EQ(TextOf(Panel(kTxtPX)), std::to_string(spot.x - outer.left));
+  EXPECT_EQ(TextOf(Panel(kTxtPY)), std::to_string(spot.y - outer.top));
+  EXPECT_TRUE(IsWindowVisible(Panel(kTxtX)));
+  EXPECT_FALSE(IsWindowVisible(Panel(kTxtPX)));
+  EXPECT_EQ(TextOf(Panel(kTxtSyntaxHandle)).rfind("[\"Window\"](\"OrvoTarget", 0), 0u)
+      << TextOf(Panel(kTxtSyntaxHandle));
+  EXPECT_EQ(TextOf(Panel(kTxtColor)), std::to_string(RGB(0, 255, 0)));
+  EXPECT_EQ(SendMessageA(Panel(kCobMouseEvent), CB_GETCURSEL, 0, 0), 1);  // left click
+  e2e::Screenshot("picker_done");
+
+  // The row made from the pick, played, clicks there.
+  HWND frame1 = GetDlgItem(main_, kIdFrame1);
+  Click(GetDlgItem(frame1, kCmdInsert));
+  Click(GetDlgItem(frame1, kCmdRun));
+  const auto down = target.WaitForRecord([](const e2e::InputRecord& r) {
+    return r.name == "WM_LBUTTONDOWN" && r.id == 0;
+  });
+  ASSERT_EQ(down.name, "WM_LBUTTONDOWN") << "the row did not click the target";
+  EXPECT_EQ(down.lParam, static_cast<uint32_t>(MAKELPARAM(480, 195)));
+}
+
+TEST_F(PickersTest, TheKeyPickerAppendsF5AndWithShiftTheExclamationMark) {
+  Click(Panel(kCmdKeyboard));
+  HWND picker = WaitForVisible("OrvoFrmKeyboard");
+  ASSERT_TRUE(picker) << "the key picker did not show";
+  RECT r{}, m{};
+  GetWindowRect(picker, &r);
+  GetWindowRect(main_, &m);
+  // Beside the panel: its top 2580 twips below the main window's, its right edge
+  // 210 twips in from the main window's.
+  EXPECT_EQ(r.top, m.top + Px(2580));
+  EXPECT_EQ(r.right, m.right - Px(210));
+  MoveTo(At(picker, 2240, 255 + 220).x, At(picker, 2240, 255 + 220).y);
+  e2e::Screenshot("key_picker_f5");
+  // Between two rows: nothing, the picker stays.
+  ClickAt(At(picker, 2240, 255 + 500));
+  EXPECT_TRUE(IsWindow(picker));
+  ClickAt(At(picker, 2240, 255 + 220));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(picker); }, 10000));
+  EXPECT_EQ(TextOf(Panel(kCobKeystore)), "{F5}");
+
+  Click(Panel(kCmdKeyboard));
+  picker = WaitForVisible("OrvoFrmKeyboard");
+  ASSERT_TRUE(picker);
+  ClickAt(At(picker, 450, 120));  // ChkShift
+  MoveTo(At(picker, 540, 255 + 820).x, At(picker, 540, 255 + 820).y);
+  e2e::Screenshot("key_picker_shift");
+  ClickAt(At(picker, 545, 255 + 825));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(picker); }, 10000));
+  EXPECT_EQ(TextOf(Panel(kCobKeystore)), "{F5}!");
+
+  // The exit button closes without a change.
+  Click(Panel(kCmdKeyboard));
+  picker = WaitForVisible("OrvoFrmKeyboard");
+  ASSERT_TRUE(picker);
+  ClickAt(At(picker, 7410, 135));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(picker); }, 10000));
+  EXPECT_EQ(TextOf(Panel(kCobKeystore)), "{F5}!");
+}
+
+TEST_F(PickersTest, TheOnScreenKeyboardTypesIntoNotepad) {
+  Process notepad;
+  ASSERT_TRUE(notepad.Start("C:\\windows\\notepad.exe"));
+  HWND pad = e2e::WaitForProcessWindow(notepad, "Notepad");
+  ASSERT_TRUE(pad);
+  HWND edit = FindWindowExA(pad, nullptr, "Edit", nullptr);
+  ASSERT_TRUE(edit);
+  SetWindowPos(pad, nullptr, 20, 20, 600, 300, SWP_NOZORDER);
+
+  Click(GetDlgItem(GetDlgItem(main_, kIdFrame2), kCmdOSK));
+  HWND keyboard = WaitForVisible("OrvoFrmOnscreenKeyboard");
+  ASSERT_TRUE(keyboard) << "the on-screen keyboard did not show";
+  EXPECT_FALSE(IsWindowVisible(main_));
+  EXPECT_EQ(e2e::WindowTitle(keyboard), "On Screen Keyboard");
+  EXPECT_TRUE(GetWindowLongA(keyboard, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  SetWindowPos(keyboard, nullptr, 20, 400, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+  // The window in front before the keyboard is clicked becomes its target.
+  ClickAt({300, 150});
+  Sleep(500);
+
+  // A key by its place in the picture (twips of the client area).
+  const auto key = [&](int x, int y) {
+    POINT p{Px(x), Px(y)};
+    ClientToScreen(keyboard, &p);
+    // Pressed as a person presses: the key is typed on the press, the
+    // release follows a moment later.
+    ASSERT_TRUE(e2e::Xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) +
+                         " sleep 0.1 mousedown 1 sleep 0.25 mouseup 1"));
+    Settle();
+    // The keyboard hands the front back to notepad after each key.
+    e2e::WaitUntil([&] { return GetForegroundWindow() == pad; }, 3000);
+    Sleep(300);
+  };
+  const auto shift = [&] { key(400, 1810); };
+  shift();
+  e2e::Screenshot("onscreen_keyboard_shift");
+  key(2375, 1480);  // h
+  key(1330, 1160);  // e
+  key(3330, 1480);  // l
+  key(3330, 1480);  // l
+  key(3240, 1240);  // o
+  key(3245, 1810);  // ,
+  key(2240, 2135);  // space
+  shift();
+  key(1025, 1160);  // w
+  key(3240, 1240);  // o
+  key(1655, 1160);  // r
+  key(3330, 1480);  // l
+  key(1425, 1480);  // d
+  shift();
+  key(545, 825);  // 1
+  EXPECT_TRUE(e2e::WaitUntil([&] { return TextOf(edit) == "Hello, World!"; }, 10000))
+      << "notepad holds: " << TextOf(edit);
+  e2e::Screenshot("onscreen_keyboard_typed");
+
+  // Panel 5 of the status bar closes it and the main window comes back.
+  HWND status = FindWindowExA(keyboard, nullptr, "msctls_statusbar32", nullptr);
+  ASSERT_TRUE(status);
+  // The fifth panel spans the last fifth of the bar (a rectangle cannot be asked
+  // of another process's status bar).
+  RECT bar{};
+  GetClientRect(status, &bar);
+  POINT close{bar.right * 9 / 10, bar.bottom / 2};
+  ClientToScreen(status, &close);
+  ClickAt(close);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(keyboard) && IsWindowVisible(main_); }, 20000));
+  notepad.End(2000);
+}
+
+}  // namespace
