@@ -6,7 +6,7 @@
 // no new objects after the first minute; Stop within 100 ms. Prints a table;
 // asserts nothing.
 //
-//   soak_bench.exe [--minutes N] [--interval SECONDS]
+//   soak_bench.exe [--minutes N] [--interval SECONDS] [--quick]   (--quick: one minute)
 //
 // Needs ORVO.exe, OrvoLib.dll and target.exe beside it (the product build's folder).
 #include "platform/win32/win32_desktop.h"
@@ -49,6 +49,7 @@ Options ParseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--minutes") && i + 1 < argc) o.minutes = std::atof(argv[++i]);
     if (!std::strcmp(argv[i], "--interval") && i + 1 < argc) o.intervalSeconds = std::atoi(argv[++i]);
+    if (!std::strcmp(argv[i], "--quick")) o.minutes = 1;
   }
   o.intervalSeconds = std::max(1, o.intervalSeconds);
   return o;

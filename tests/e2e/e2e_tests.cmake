@@ -111,7 +111,7 @@ add_test(NAME bench_sleep COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/sleep_b
 set_tests_properties(bench_sleep PROPERTIES
   FIXTURES_REQUIRED wine LABELS bench RUN_SERIAL TRUE TIMEOUT 3600
   ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env")
-foreach(bench screen_rows window_clicks)
+foreach(bench screen_rows window_clicks soak)
   add_test(NAME bench_${bench} COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/${bench}_bench.exe)
   set_tests_properties(bench_${bench} PROPERTIES
     FIXTURES_REQUIRED wine LABELS bench RUN_SERIAL TRUE TIMEOUT 3600
