@@ -52,29 +52,8 @@ std::string UnixPath(const std::string& windows) {
   return p;
 }
 
-// A Unix program run from this Windows program through the shell; its exit
-// code, or -1 when it did not finish. Wine starts Unix programs but gives no
-// handle to wait on: the shell writes the code to a file when it is done.
-int RunUnix(const std::string& command) {
-  static int counter = 0;
-  const std::string done = e2e::JoinPath(e2e::ProgramFolder(), "e2e-work\\unix_done_" +
-                                                                   std::to_string(GetCurrentProcessId()) + "_" +
-                                                                   std::to_string(++counter));
-  DeleteFileA(done.c_str());
-  const std::string unixDone = UnixPath(done);
-  std::string line = "/bin/sh -c \"" + command + "; echo $? > " + unixDone + ".tmp; mv " + unixDone + ".tmp " +
-                     unixDone + "\"";
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-  if (pi.hThread) CloseHandle(pi.hThread);
-  if (pi.hProcess) CloseHandle(pi.hProcess);
-  if (!e2e::WaitUntil([&] { return e2e::FileExists(done); }, 30000)) return -1;
-  const std::string code = e2e::ReadWholeFile(done);
-  DeleteFileA(done.c_str());
-  return code.empty() ? -1 : std::atoi(code.c_str());
-}
+// A Unix program run through the shared runner: 0 when it ran and exited 0.
+int RunUnix(const std::string& command) { return e2e::RunUnix(command) ? 0 : 1; }
 
 bool Xdo(const std::string& args) {
   const int code = RunUnix("/usr/bin/xdotool " + args);

@@ -117,23 +117,9 @@ RECT ScreenRect(HWND w) {
   return r;
 }
 
-// Starts a program of the Unix side (Wine runs it, but its handle cannot be
-// waited on): the caller watches for its effect.
+// Runs a program of the Unix side to its end through the shared runner.
 bool StartUnix(const std::string& program, const std::string& arguments) {
-  std::string command = "\"Z:" + program + "\" " + arguments;
-  for (char& c : command) {
-    if (c == '/' && &c < &command[program.size() + 3]) c = '\\';
-  }
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &info)) {
-    return false;
-  }
-  if (info.hThread) CloseHandle(info.hThread);
-  if (info.hProcess) CloseHandle(info.hProcess);
-  return true;
+  return e2e::RunUnix(program + " " + arguments);
 }
 
 // The X pointer moved with xdotool, as a user moves the mouse; true once

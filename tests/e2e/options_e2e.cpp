@@ -27,24 +27,8 @@ const std::string kTargetEdit =
     "[\"Window\"](\"OrvoTarget\",\"ORVO Target\",1)[\"Window\"](\"Edit\",\"\",1)";
 
 // A program of the machine beneath Wine (xdotool, import), run to its end.
-// Wine starts a Unix executable named by its Z: path, as `start /unix` does.
 bool RunUnix(const std::string& program, const std::string& arguments) {
-  std::string file = "Z:" + program;
-  for (char& c : file) {
-    if (c == '/') c = '\\';
-  }
-  SHELLEXECUTEINFOA info{};
-  info.cbSize = sizeof info;
-  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-  info.lpFile = file.c_str();
-  info.lpParameters = arguments.c_str();
-  info.nShow = SW_HIDE;
-  if (!ShellExecuteExA(&info)) return false;
-  if (info.hProcess) {
-    WaitForSingleObject(info.hProcess, e2e::Scaled(30000));
-    CloseHandle(info.hProcess);
-  }
-  return true;
+  return e2e::RunUnix(program + " " + arguments);
 }
 
 bool Xdo(const std::string& arguments) { return RunUnix("/usr/bin/xdotool", arguments); }

@@ -31,35 +31,13 @@ constexpr const char* kMenuClass = "#32768";
 
 // ---------------------------------------------------------------- input from the X server
 
-// xdotool, started from here: Wine runs a Linux program named by its path. Its
-// handle cannot be waited on, so a shell writes its exit status to a file when it
-// is done. Arguments hold no double quote.
+// xdotool through the shared runner.
 bool Xdo(const std::string& arguments) {
-  static int calls = 0;
-  const std::string done = "/tmp/orvo-xdo-" + std::to_string(GetCurrentProcessId()) + "-" +
-                           std::to_string(++calls);
-  std::string doneWindows = "Z:" + done;
-  for (char& c : doneWindows) c = c == '/' ? '\\' : c;
-  std::string command =
-      "/bin/sh -c \"xdotool " + arguments + "; echo $? > " + done + ".tmp; mv " + done + ".tmp " + done + "\"";
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                      &pi)) {
-    ADD_FAILURE() << "could not start xdotool: " << GetLastError();
-    return false;
-  }
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
-  const bool finished =
-      e2e::WaitUntil([&] { return e2e::FileExists(doneWindows); }, e2e::Scaled(20000));
-  const std::string status = finished ? e2e::ReadWholeFile(doneWindows) : "";
-  DeleteFileA(doneWindows.c_str());
-  EXPECT_TRUE(finished) << "xdotool " << arguments << " did not finish";
+  const bool ok = e2e::Xdo(arguments);
+  EXPECT_TRUE(ok) << "xdotool " << arguments;
   // Let Wine take the events in before the next look.
   Sleep(300);
-  return finished && status.rfind("0", 0) == 0;
+  return ok;
 }
 
 bool ClickAt(POINT p, int button = 1) {
