@@ -69,5 +69,14 @@ code=$?
 wait "$follower"
 set -e
 rm -f "$out"
+# ORVO.exe instances that a test started in its work folders and left behind
+# would answer the next test's window searches: none outlives its test program.
+work_win="Z:$(pwd | tr / '\\')\\e2e-work\\"
+for proc in /proc/[0-9]*; do
+  cmd=$(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null) || continue
+  case $cmd in
+    "$work_win"*ORVO.exe*) kill "${proc#/proc/}" 2>/dev/null || true ;;
+  esac
+done
 [ "$code" = 124 ] && echo "run_wine: $program timed out" >&2
 exit "$code"
