@@ -17,7 +17,8 @@
 #                      grown from one campaign to the next
 #   crashes/<target>/  inputs that crashed, timed out or ran out of memory
 #   logs/<target>.log  libFuzzer's output
-#   summary.txt        the table of every campaign, newest last
+#   summary.txt        the table of every campaign, newest last (two campaigns
+#                      may run at once, on disjoint targets)
 # It ends with a table of runs, executions per second and crashes per target, and
 # exits 1 when any target crashed.
 set -eu
@@ -73,7 +74,8 @@ if [ -n "$missing" ]; then
 fi
 
 mkdir -p "$campaign/logs"
-table=$campaign/logs/last-summary.txt
+# One table per campaign, so two campaigns on two cores keep their own.
+table=$campaign/logs/summary-$$.txt
 printf '%-22s %12s %9s %9s %8s  %s\n' target runs exec/s seconds corpus crashes > "$table"
 failed=0
 for target in "$@"; do
@@ -116,4 +118,5 @@ for target in "$@"; do
 done
 { echo "== $(date '+%Y-%m-%d %H:%M') $( [ -n "$minutes" ] && echo "$minutes min" || echo "$runs runs") =="; cat "$table"; } >> "$campaign/summary.txt"
 cat "$table"
+rm -f "$table"
 exit "$failed"
