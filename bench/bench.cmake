@@ -18,6 +18,8 @@ foreach(bench screen_rows window_clicks soak)
   target_link_libraries(${bench}_bench PRIVATE orvo_e2e_support orvo_win32 ${ORVO_STATIC_LINK})
   add_dependencies(${bench}_bench ORVO OrvoLib target)
 endforeach()
+# The bound-row floor calls the companion library through the program's own binding.
+target_link_libraries(window_clicks_bench PRIVATE orvo_views)
 
 # The hotkey and recorder hooks under a burst of real keys (the core's aids in this
 # process, xdotool from the Linux side).

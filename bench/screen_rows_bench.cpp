@@ -322,6 +322,40 @@ int main(int argc, char** argv) {
   }
   for (const XdotoolRun& x : plain) runs.push_back(x);
 
+  // The floor of this desktop: the player's own wait (the high-resolution clock,
+  // counted from the end of the previous key, Sleep(1) until 2 ms are left, then
+  // Sleep(0)) and the same key events, with nothing else between two keys: no
+  // pumping, no row to read, no view. What this series misses by is Wine's and
+  // the target's share of every row's error, which no player can remove.
+  std::vector<XdotoolRun> floor;
+  for (const Block& b : blocks) {
+    if (b.waitMs > 0) floor.push_back({&b, "floor: exact wait + key, " + std::to_string(b.waitMs) + " ms"});
+  }
+  timeBeginPeriod(1);
+  for (XdotoolRun& x : floor) {
+    Say("%s, %zu keys...\n", x.name.c_str(), x.block->text.size());
+    ClickInto(main, edit);
+    x.from = counter.Count();
+    const int64_t waitCounts = bench::CounterFromMs(x.block->waitMs);
+    const int64_t spinCounts = bench::CounterFromMs(2);
+    int64_t from = bench::CounterNow();
+    for (char c : x.block->text) {
+      const BYTE vk = LOBYTE(VkKeyScanA(c));
+      for (;;) {
+        const int64_t left = waitCounts - (bench::CounterNow() - from);
+        if (left <= 0) break;
+        Sleep(left > spinCounts ? 1 : 0);
+      }
+      keybd_event(vk, 0, 0, 0);
+      keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
+      from = bench::CounterNow();
+    }
+    x.to = bench::WaitForLines(counter, x.from + x.block->text.size(), stall, x.name.c_str(),
+                               "key-downs");
+  }
+  timeEndPeriod(1);
+  for (const XdotoolRun& x : floor) runs.push_back(x);
+
   const std::vector<e2e::InputRecord> log = target.Log();
 
   // A block after the first starts at the previous block's last key, so each of

@@ -29,6 +29,9 @@
 
 #include "e2e_support.h"
 #include "log_bench_support.h"
+#include "actions/window_executor.h"
+#include "keyboard/typing.h"
+#include "orvolib/win32/dll_companion.h"
 #include "orvolib/win32/orvolib_api.h"
 #include "script/settings.h"
 #include "script_lines.h"
@@ -329,6 +332,39 @@ int main(int argc, char** argv) {
     } else {
       Say("  ORVO.exe did not start\n");
     }
+    phases.push_back(p);
+  }
+
+  // 2b. The work a bound row must do, without the player around it: the same
+  // lookup by selector, class read, hung test and ExecuteInWindow (OrvoLib's
+  // attach, the posts, the detach) that ORVO.exe runs for each row, called
+  // from here in a plain loop. ORVO.exe's rows less this are the player's own
+  // share (reading the row, its waits, pumps and views).
+  {
+    Phase p{"the row's work alone (no player)"};
+    Say("\n%s...\n", p.name.c_str());
+    orvo::win32::Win32Desktop real;
+    orvo::Settings settings;  // ORVO.ini's defaults, as ORVO.exe runs them here
+    orvo::WindowTargeting targeting(real.desktop(), settings);
+    orvo::Typer typer(real.desktop(), settings);
+    orvo::win32::DllCompanion companion;
+    struct AlwaysRunning final : orvo::RunSignal {
+      bool IsRunning() const override { return true; }
+      void SleepingOrvo(int64_t ms) override { Sleep(static_cast<DWORD>(ms)); }
+    } run;
+    orvo::WindowExecutor executor(real.desktop(), settings, targeting, typer, companion, run);
+    MSG m;
+    PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);  // this thread gets an input queue
+    p.from = counter.Count();
+    for (int i = 0; i < o.clicks; ++i) {
+      const orvo::Hwnd w = targeting.FindWindowBySelector(selector);
+      if (w == orvo::kNoWindow) continue;
+      if (real.desktop().windows.ClassName(w).empty()) continue;
+      while (settings.checkWindowLag && targeting.IsWindowHung(w)) real.clock.PumpMessages();
+      executor.ExecuteInWindow(w, "LeftClick", "", kClientX, kClientY, "0", "0", "0");
+    }
+    p.to = bench::WaitForLines(counter, p.from + o.clicks, stall, p.name.c_str(), "clicks");
+    p.ran = true;
     phases.push_back(p);
   }
 

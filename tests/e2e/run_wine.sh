@@ -73,7 +73,9 @@ rm -f "$out"
 # would answer the next test's window searches: none outlives its test program.
 work_win="Z:$(pwd | tr / '\\')\\e2e-work\\"
 for proc in /proc/[0-9]*; do
-  cmd=$(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null) || continue
+  # A process may end between the listing and the read: the shell's own message
+  # about the vanished file is silenced too.
+  cmd=$( { tr '\0' ' ' <"$proc/cmdline"; } 2>/dev/null) || continue
   case $cmd in
     "$work_win"*ORVO.exe*) kill "${proc#/proc/}" 2>/dev/null || true ;;
   esac
