@@ -313,12 +313,12 @@ TEST_F(CaptureTest, AnInsertedClickAtAPointIgnoresWhereTheCursorIsNow) {
   sim().SetCursorPos(210, 310);  // over the button
   editor().InsertMouseClick("MiddleClick", 20, Point{150, 170});
   ASSERT_EQ(grid().Rows(), 2);
-  EXPECT_EQ(grid().Text(1, kColMouseEvent), "MiddleClick");
-  EXPECT_EQ(grid().Text(1, kColWait), "20");
-  EXPECT_EQ(grid().Text(1, kColMouseX), "150");
-  EXPECT_EQ(grid().Text(1, kColX), "50");
-  EXPECT_EQ(grid().Text(1, kColY), "70");
-  EXPECT_EQ(grid().Text(1, kColSyntax), session().targeting.BuildWindowSelector(rig_->target));
+  std::vector<std::string> cells;
+  for (int col : {kColMouseEvent, kColWait, kColMouseX, kColMouseY, kColX, kColY, kColSyntax}) {
+    cells.push_back(grid().Text(1, col));
+  }
+  EXPECT_EQ(cells, (std::vector<std::string>{"MiddleClick", "20", "150", "170", "50", "70",
+                                             session().targeting.BuildWindowSelector(rig_->target)}));
 }
 
 TEST_F(CaptureTest, TheRecordersOwnWindowsAreRefused) {
