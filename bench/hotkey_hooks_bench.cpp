@@ -15,15 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "aids/grid_record_sink.h"
 #include "aids/hotkeys.h"
 #include "aids/recorder.h"
 #include "counter_clock.h"
 #include "e2e_support.h"
+#include "editor_recording.h"
 #include "log_bench_support.h"
 #include "script/script_grid.h"
-#include "script/settings.h"
-#include "targeting/window_targeting.h"
 
 namespace {
 
@@ -45,14 +43,6 @@ void Probe(bool keyboard, uint64_t us) {
   if (n < v.size()) v[n] = us;
   ++n;
 }
-
-class NoCompanion final : public orvo::CompanionLibrary {
- public:
-  int32_t SendKeys(const std::string&, orvo::Hwnd) override { return 0; }
-  orvo::Colour GetPixel(int32_t, int32_t, orvo::Hwnd) override { return 0; }
-  int32_t AttachThreadInput(orvo::Hwnd, int32_t) override { return 0; }
-  int32_t SetActiveWindow(orvo::Hwnd) override { return 0; }
-};
 
 class CountingTarget final : public orvo::HotkeyTarget {
  public:
@@ -111,14 +101,12 @@ int main(int argc, char** argv) {
   orvo::Desktop& d = real.desktop();
   orvo::SettingsStore store(d.profiles, folder);
   store.WriteSetting("HOTKEY", "F5", "HOTKEY_RUN");  // a binding the burst never presses
-  orvo::Settings settings;
-  orvo::ScriptGrid grid;
-  orvo::WindowTargeting targeting(d, settings);
-  NoCompanion companion;
-  orvo::GridRecordSink sink(d, settings, grid, targeting, companion);
+  bench::EditorRecording rec(d, folder);
+  rec.StartupPanel();
+  const orvo::ScriptGrid& grid = rec.session.grid;
   CountingTarget commands;
   orvo::HotkeyHook hotkeys(d, store, commands);
-  orvo::Recorder recorder(d, settings, sink);
+  orvo::Recorder recorder(d, rec.session.settings, rec.sink);
 
   g_durations.keyboard.assign(keys * 4 + 1000, 0);
   g_durations.mouse.assign(10000, 0);

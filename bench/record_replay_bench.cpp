@@ -17,29 +17,19 @@
 #include <string>
 #include <vector>
 
-#include "aids/grid_record_sink.h"
 #include "aids/recorder.h"
 #include "counter_clock.h"
 #include "e2e_support.h"
+#include "editor_recording.h"
 #include "host_input.h"
 #include "log_bench_support.h"
 #include "script/script_grid.h"
-#include "script/settings.h"
 #include "storage/script_file.h"
-#include "targeting/window_targeting.h"
 
 namespace {
 
 using bench::Percentile;
 using bench::Say;
-
-class NoCompanion final : public orvo::CompanionLibrary {
- public:
-  int32_t SendKeys(const std::string&, orvo::Hwnd) override { return 0; }
-  orvo::Colour GetPixel(int32_t, int32_t, orvo::Hwnd) override { return 0; }
-  int32_t AttachThreadInput(orvo::Hwnd, int32_t) override { return 0; }
-  int32_t SetActiveWindow(orvo::Hwnd) override { return 0; }
-};
 
 void Pump() {
   MSG msg;
@@ -186,15 +176,11 @@ int main(int argc, char** argv) {
   }
   orvo::win32::Win32Desktop real;
   orvo::Desktop& d = real.desktop();
-  orvo::Settings settings;
-  settings.controlHandle = 1;
-  orvo::ScriptGrid grid;
-  grid.SetRows(1);
-  orvo::WindowTargeting targeting(d, settings);
-  NoCompanion companion;
-  orvo::GridRecordSink sink(d, settings, grid, targeting, companion);
-  sink.panel().handle = true;
-  orvo::Recorder recorder(d, settings, sink);
+  bench::EditorRecording rec(d, recFolder);
+  rec.session.settings.controlHandle = 1;
+  rec.StartupPanel();
+  const orvo::ScriptGrid& grid = rec.session.grid;
+  orvo::Recorder recorder(d, rec.session.settings, rec.sink);
 
   // A log of what the recorder sees, with the hook's tick count.
   std::vector<Seen> seen;

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "aids/grid_record_sink.h"
 #include "aids/hotkeys.h"
+#include "aids/record_sink.h"
 #include "editor/session.h"
 
 namespace orvo {

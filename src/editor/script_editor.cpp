@@ -220,10 +220,17 @@ void ScriptEditor::SetAllWaits() {
 void ScriptEditor::InsertKeyboards(const std::string& keyText, int32_t wait) {
   if (keyText.empty()) return;
   InputOps& input = session_.desktop.input;
+  InsertKeyboards(keyText, wait, input.GetAsyncKeyState(win::VK_SHIFT) != 0,
+                  input.GetAsyncKeyState(win::VK_CONTROL) != 0);
+}
+
+void ScriptEditor::InsertKeyboards(const std::string& keyText, int32_t wait, bool shift,
+                                   bool ctrl) {
+  if (keyText.empty()) return;
   panel_.SelectAction(ActionListPosition(session_.settings.recordKeyEvent));
-  panel_.SetKeys(input.GetAsyncKeyState(win::VK_SHIFT) != 0 ? UpperCase(keyText) : keyText);
+  panel_.SetKeys(shift ? UpperCase(keyText) : keyText);
   panel_.SetDelay(std::to_string(wait));
-  panel_.SetCtrl(input.GetAsyncKeyState(win::VK_CONTROL) != 0);
+  panel_.SetCtrl(ctrl);
 
   // Keys into the same window with Ctrl in the same state collect in the last row.
   const int32_t last = grid_.Rows() - 1;
@@ -268,9 +275,8 @@ void ScriptEditor::UpdateColour() {
 
 // ---------------------------------------------------------------- pickers
 
-ScriptEditor::Capture ScriptEditor::CaptureCursor() {
+ScriptEditor::Capture ScriptEditor::CaptureAt(Point p) {
   Capture c;
-  const Point p = session_.desktop.input.GetCursorPos();
   c.x = p.x;
   c.y = p.y;
   c.window = session_.targeting.WindowAtPoint(p.x, p.y);
@@ -302,7 +308,7 @@ void ScriptEditor::ReadCaptureColour(const Capture& c) {
 }
 
 void ScriptEditor::TakePickedPoint() {
-  const Capture c = CaptureCursor();
+  const Capture c = CaptureAt(session_.desktop.input.GetCursorPos());
   session_.rows.pickedWindow = c.window;
   FillCapture(c);
   panel_.SetColour("");
@@ -312,7 +318,11 @@ void ScriptEditor::TakePickedPoint() {
 }
 
 void ScriptEditor::InsertMouseClick(const std::string& actionCode, int32_t wait) {
-  const Capture c = CaptureCursor();
+  InsertMouseClick(actionCode, wait, session_.desktop.input.GetCursorPos());
+}
+
+void ScriptEditor::InsertMouseClick(const std::string& actionCode, int32_t wait, Point point) {
+  const Capture c = CaptureAt(point);
   if (isRecorderWindow && c.window != kNoWindow && isRecorderWindow(c.window)) return;
   panel_.SetDelay(std::to_string(wait));
   FillCapture(c);

@@ -67,7 +67,11 @@ class ScriptEditor {
   void SetAllWaits();
 
   // A recorded key: into the panel, then merged into the last row or appended.
+  // Shift and Ctrl are read as the key is inserted.
   void InsertKeyboards(const std::string& keyText, int32_t wait);
+  // The same with the Shift and Ctrl states held at the key press, for a key
+  // handled after its hook event.
+  void InsertKeyboards(const std::string& keyText, int32_t wait, bool shift, bool ctrl);
   // "Get color": the colour at the panel's point into the colour box.
   void UpdateColour();
 
@@ -79,6 +83,9 @@ class ScriptEditor {
   // The same capture at the cursor without the picker, then a row is appended
   // with this action and wait. Nothing happens over the recorder's own windows.
   void InsertMouseClick(const std::string& actionCode, int32_t wait);
+  // The same at the point of a press handled after its hook event, where the
+  // cursor may have moved on since.
+  void InsertMouseClick(const std::string& actionCode, int32_t wait, Point point);
   // Tells the recorder's form and its buttons, which InsertMouseClick refuses.
   std::function<bool(Hwnd)> isRecorderWindow;
 
@@ -119,7 +126,7 @@ class ScriptEditor {
     int32_t x = 0, y = 0, px = 0, py = 0;
     Hwnd window = kNoWindow;
   };
-  Capture CaptureCursor();
+  Capture CaptureAt(Point p);
   void FillCapture(const Capture& c);
   void ReadCaptureColour(const Capture& c);
 

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "aids/grid_record_sink.h"
+#include "aids/editor_record_sink.h"
 #include "aids/session_hotkeys.h"
+#include "editor/script_editor.h"
 #include "editor/session.h"
 #include "platform/sim/sim_companion.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/win_constants.h"
+#include "quiet_views.h"
 
 namespace orvo {
 namespace {
@@ -166,7 +168,8 @@ class HotkeySessionTest : public ::testing::Test {
   HotkeySessionTest()
       : companion(sim),
         session(sim.desktop(), companion, view, "C:\\ORVO"),
-        sink(sim.desktop(), session.settings, session.grid, session.targeting, companion),
+        editor(session, editorView),
+        sink(editor),
         target(session, sink),
         hook(sim.desktop(), session.store, target) {}
 
@@ -210,7 +213,9 @@ class HotkeySessionTest : public ::testing::Test {
   sim::SimCompanion companion;
   SilentView view;
   Session session;
-  GridRecordSink sink;
+  test::QuietEditorView editorView;
+  ScriptEditor editor;
+  EditorRecordSink sink;
   SessionHotkeyTarget target;
   HotkeyHook hook;
 };

@@ -16,6 +16,7 @@
 #include "keyboard/key_areas.h"
 #include "platform/sim/sim_companion.h"
 #include "platform/sim/sim_desktop.h"
+#include "quiet_views.h"
 
 namespace orvo {
 namespace {
@@ -191,24 +192,6 @@ TEST(KeyPickerPlace, RightEdgeAndTopFromTheMainWindowAtTheScreensScale) {
 
 // ---------------------------------------------------------------- coordinate picker
 
-class SilentPlayerView : public PlayerView {
- public:
-  Hwnd MainWindow() override { return main; }
-  void SetCommandEnabled(Command, bool) override {}
-  void SetStatusText(int, const std::u16string&) override {}
-  void MinimizeToTray() override {}
-  void RestoreFromTray() override {}
-  Hwnd main = kNoWindow;
-};
-
-class QuietEditorView : public ScriptEditorView {
- public:
-  void SetRowButtonEnabled(RowButton, bool) override {}
-  void ShowCellEditor(int32_t, int32_t, const std::string&) override {}
-  void HideCellEditor() override {}
-  void FocusGrid() override {}
-};
-
 // A target window with a button, the cursor over the target.
 struct CaptureRig {
   explicit CaptureRig(bool autoColour) {
@@ -227,9 +210,9 @@ struct CaptureRig {
   }
   sim::SimDesktop sim;
   sim::SimCompanion companion{sim};
-  SilentPlayerView player;
+  test::SilentPlayerView player;
   Session session{sim.desktop(), companion, player, "C:\\ORVO"};
-  QuietEditorView view;
+  test::QuietEditorView view;
   ScriptEditor editor{session, view};
   Hwnd target = kNoWindow;
   Hwnd button = kNoWindow;
@@ -322,6 +305,20 @@ TEST_F(CaptureTest, AnInsertedClickWithColourReadsIt) {
   EXPECT_EQ(grid().Text(1, kColColor), std::to_string(Rgb(10, 20, 30)));
   EXPECT_EQ(grid().Text(1, kColX), "50");  // the window-relative point with ChkHandle
   EXPECT_EQ(grid().Text(1, kColHandle), "1");
+}
+
+TEST_F(CaptureTest, AnInsertedClickAtAPointIgnoresWhereTheCursorIsNow) {
+  Start(false);
+  panel().SetHandle(true);
+  sim().SetCursorPos(210, 310);  // over the button
+  editor().InsertMouseClick("MiddleClick", 20, Point{150, 170});
+  ASSERT_EQ(grid().Rows(), 2);
+  std::vector<std::string> cells;
+  for (int col : {kColMouseEvent, kColWait, kColMouseX, kColMouseY, kColX, kColY, kColSyntax}) {
+    cells.push_back(grid().Text(1, col));
+  }
+  EXPECT_EQ(cells, (std::vector<std::string>{"MiddleClick", "20", "150", "170", "50", "70",
+                                             session().targeting.BuildWindowSelector(rig_->target)}));
 }
 
 TEST_F(CaptureTest, TheRecordersOwnWindowsAreRefused) {

@@ -1,16 +1,19 @@
-// The recorder: key texts, the hooks' states and buttons, rows from clicks and
-// keys with their waits, and the merge of keys into the last key row.
+// The recorder: key texts, the hooks' states and buttons, and the rows that
+// clicks and keys make through the main window's editor, with their waits and
+// the merge of keys into the last key row.
 #include "aids/recorder.h"
 
 #include <gtest/gtest.h>
 
-#include "aids/grid_record_sink.h"
+#include "aids/editor_record_sink.h"
 #include "aids/hotkeys.h"
+#include "editor/script_editor.h"
+#include "editor/session.h"
 #include "platform/sim/sim_companion.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/win_constants.h"
+#include "quiet_views.h"
 #include "script/row_colour.h"
-#include "targeting/window_targeting.h"
 
 namespace orvo {
 namespace {
@@ -68,18 +71,18 @@ TEST(RecordedKeyText, LettersAndOtherKeysComeFromTheLayout) {
   for (const auto& c : cases) EXPECT_EQ(RecordedKeyText(c.vk, c.shifted, c.layoutChar), c.text) << c.vk;
 }
 
+// The recorder writing through a main window's editor, its panel as at start-up.
 class RecorderTest : public ::testing::Test {
  protected:
-  RecorderTest()
-      : companion(sim),
-        targeting(sim.desktop(), settings),
-        sink(sim.desktop(), settings, grid, targeting, companion),
-        recorder(sim.desktop(), settings, sink) {
+  RecorderTest() {
     notepad = sim.AddWindow({"Notepad", "Untitled", {100, 100, 500, 400}, {4, 30}});
     other = sim.AddWindow({"Other", "Other", {600, 100, 900, 400}, {4, 30}});
     toolbar = sim.AddWindow({"ORVORecorder", "Mouse & Keyboard", {1180, 0, 1280, 30}, {0, 0}});
     sim.SetForeground(notepad);
-    sink.recorderWindows = {toolbar};
+    editor.SetStartupWait();
+    editor.SetStartupHandle();
+    editor.SelectStartupAction();
+    editor.isRecorderWindow = [this](Hwnd w) { return w == toolbar; };
   }
 
   void AdvanceMs(double ms) { sim.AdvanceUs(static_cast<uint64_t>(ms * 1000)); }
@@ -107,12 +110,16 @@ class RecorderTest : public ::testing::Test {
   }
 
   sim::SimDesktop sim;
-  sim::SimCompanion companion;
-  Settings settings;
-  ScriptGrid grid;
-  WindowTargeting targeting;
-  GridRecordSink sink;
-  Recorder recorder;
+  sim::SimCompanion companion{sim};
+  test::SilentPlayerView player;
+  Session session{sim.desktop(), companion, player, "C:\\ORVO"};
+  Settings& settings = session.settings;
+  ScriptGrid& grid = session.grid;
+  WindowTargeting& targeting = session.targeting;
+  test::QuietEditorView view;
+  ScriptEditor editor{session, view};
+  EditorRecordSink sink{editor};
+  Recorder recorder{sim.desktop(), settings, sink};
   Hwnd notepad = kNoWindow, other = kNoWindow, toolbar = kNoWindow;
 };
 
@@ -294,7 +301,7 @@ TEST_F(RecorderTest, ClickRowsTakeThePixelColourWhenAsked) {
   sim.SetScreenPixel(160, 140, Rgb(4, 5, 6));
   recorder.Start();
   Click(146, 130);
-  sink.panel().handle = false;
+  editor.Panel().SetHandle(false);
   Click(160, 140);
   EXPECT_EQ(grid.Text(1, kColColor), std::to_string(Rgb(1, 2, 3)));
   EXPECT_EQ(grid.Text(2, kColColor), std::to_string(Rgb(4, 5, 6)));

@@ -518,6 +518,23 @@ TEST_F(ScriptEditorTest, RecordedKeysIntoOneWindowCollectInTheLastRow) {
   EXPECT_EQ(Column(kColValues), "  hello C x");
 }
 
+TEST_F(ScriptEditorTest, RecordedKeysCanCarryTheModifiersOfTheirPress) {
+  Append("LeftClick");
+  Append("LeftClick");
+  // Shift and Ctrl held now, but not when the key was pressed: the press counts.
+  uint8_t keys[256] = {};
+  keys[win::VK_CONTROL] = 0x80;
+  keys[win::VK_SHIFT] = 0x80;
+  sim.SetKeyboardState(keys);
+  editor.InsertKeyboards("a", 12, false, false);
+  editor.InsertKeyboards("b", 5, true, false);
+  editor.InsertKeyboards("c", 6, false, true);
+  editor.InsertKeyboards("", 1, true, true);
+  EXPECT_EQ(Column(kColValues), "  aB c");
+  EXPECT_EQ(Column(kColCtrl), "0 0 0 1");
+  EXPECT_EQ(Column(kColWait), "0 0 12 6");
+}
+
 TEST_F(ScriptEditorTest, RecordedKeysNeedTwoRowsBeforeTheyMerge) {
   for (const char* key : {"h", "e", "l", "l", "o"}) editor.InsertKeyboards(key, 0);
   EXPECT_EQ(Column(kColValues), "h ello");

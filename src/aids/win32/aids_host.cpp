@@ -1,18 +1,17 @@
 #include "aids/win32/aids_host.h"
 
 #include "aids/win32/hotkey_dialog.h"
-#include "options/ui_text.h"
 #include "platform/win32/window_handle.h"
 
 namespace orvo::aids {
 
-AidsHost::AidsHost(Session& session, HWND mainWindow, HFONT font,
-                   std::function<void(const std::function<void()>&)> nested,
-                   std::function<void(int32_t row)> afterRows)
+AidsHost::AidsHost(Session& session, ScriptEditor& editor, HWND mainWindow, HFONT font,
+                   std::function<void(const std::function<void()>&)> nested)
     : session_(session),
       main_(mainWindow),
       font_(font),
-      sink_(session.desktop, session.settings, session.grid, session.targeting, session.companion),
+      editor_(editor),
+      sink_(editor),
       target_(session, sink_),
       hotkeys_(session.desktop, session.store, target_),
       recorder_(session.desktop, session.settings, sink_),
@@ -21,15 +20,19 @@ AidsHost::AidsHost(Session& session, HWND mainWindow, HFONT font,
         ::SetForegroundWindow(main_);
       }) {
   target_.nested = std::move(nested);
-  sink_.rowChanged = std::move(afterRows);
-  sink_.actionName = [this](const std::string& code) {
-    return ActionListName(LanguageFromSetting(session_.settings.language), ActionListPosition(code));
+  // Presses on the open toolbar make no row, whether recorded or Ctrl+Shift+I.
+  editor_.isRecorderWindow = [this](Hwnd w) {
+    for (HWND own : toolbar_.Windows()) {
+      if (win32::FromHwnd(own) == w) return true;
+    }
+    return false;
   };
-  // The panel's handle box starts from the setting, as the main window sets it.
-  sink_.panel().handle = session_.settings.controlHandle == 1;
 }
 
-AidsHost::~AidsHost() { Shutdown(); }
+AidsHost::~AidsHost() {
+  Shutdown();
+  editor_.isRecorderWindow = nullptr;
+}
 
 void AidsHost::SetHotkeysEnabled(bool ticked) { hotkeys_.SetEnabled(ticked); }
 
@@ -40,12 +43,7 @@ void AidsHost::ShowHotkeyEditor() {
 void AidsHost::OpenRecorder() {
   if (toolbar_.IsOpen()) return;
   ::ShowWindow(main_, SW_HIDE);
-  if (!toolbar_.Open(main_)) {
-    ::ShowWindow(main_, SW_SHOW);
-    return;
-  }
-  sink_.recorderWindows.clear();
-  for (HWND w : toolbar_.Windows()) sink_.recorderWindows.insert(win32::FromHwnd(w));
+  if (!toolbar_.Open(main_)) ::ShowWindow(main_, SW_SHOW);
 }
 
 void AidsHost::Shutdown() {

@@ -5,11 +5,12 @@
 #include <functional>
 #include <memory>
 
-#include "aids/grid_record_sink.h"
+#include "aids/editor_record_sink.h"
 #include "aids/hotkeys.h"
 #include "aids/recorder.h"
 #include "aids/session_hotkeys.h"
 #include "aids/win32/recorder_toolbar.h"
+#include "editor/script_editor.h"
 #include "editor/session.h"
 #include "platform/win32/windows_include.h"
 
@@ -17,11 +18,10 @@ namespace orvo::aids {
 
 class AidsHost {
  public:
-  // nested runs a loop that may outlive a window message (a run, a file run);
-  // afterRows tells the main window that rows were added (status, buttons).
-  AidsHost(Session& session, HWND mainWindow, HFONT font,
-           std::function<void(const std::function<void()>&)> nested,
-           std::function<void(int32_t row)> afterRows);
+  // Recorded rows and Ctrl+Shift+I go through the main window's editor; nested
+  // runs a loop that may outlive a window message (a run, a file run).
+  AidsHost(Session& session, ScriptEditor& editor, HWND mainWindow, HFONT font,
+           std::function<void(const std::function<void()>&)> nested);
   ~AidsHost();
   AidsHost(const AidsHost&) = delete;
   AidsHost& operator=(const AidsHost&) = delete;
@@ -36,13 +36,12 @@ class AidsHost {
   // The main window closes.
   void Shutdown();
 
-  GridRecordSink& sink() { return sink_; }
-
  private:
   Session& session_;
   HWND main_;
   HFONT font_;
-  GridRecordSink sink_;
+  ScriptEditor& editor_;
+  EditorRecordSink sink_;
   SessionHotkeyTarget target_;
   HotkeyHook hotkeys_;
   Recorder recorder_;

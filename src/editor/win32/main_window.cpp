@@ -234,18 +234,10 @@ bool MainWindowView::Create(HINSTANCE instance, int iconId) {
   CreateControls();
   tips_.Create(window_);
   aids_ = std::make_unique<aids::AidsHost>(
-      session_, window_, font_,
-      [this](const std::function<void()>& loop) {
+      session_, editing_.Editor(), window_, font_, [this](const std::function<void()>& loop) {
         ++runDepth_;
         loop();
         --runDepth_;
-      },
-      [this](int32_t row) {
-        // A recorded row is selected as if the user had clicked it.
-        SetCommandEnabled(Command::Edit, true);
-        SetCommandEnabled(Command::Delete, true);
-        ::EnableWindow(Control(kCmdUp), row >= 2);
-        ::EnableWindow(Control(kCmdDown), row < session_.grid.Rows() - 1);
       });
 
   // The optional pointer of the toolbar buttons and the listed panel controls.

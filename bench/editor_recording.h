@@ -1,0 +1,56 @@
+// Recording in a benchmark's own process the way ORVO.exe records: a session
+// over the desktop, its editor with the panel as at start-up, and the record
+// sink that writes through that editor. No companion library is loaded.
+#pragma once
+#include <string>
+
+#include "aids/editor_record_sink.h"
+#include "editor/script_editor.h"
+#include "editor/session.h"
+
+namespace bench {
+
+class NoCompanion final : public orvo::CompanionLibrary {
+ public:
+  int32_t SendKeys(const std::string&, orvo::Hwnd) override { return 0; }
+  orvo::Colour GetPixel(int32_t, int32_t, orvo::Hwnd) override { return 0; }
+  int32_t AttachThreadInput(orvo::Hwnd, int32_t) override { return 0; }
+  int32_t SetActiveWindow(orvo::Hwnd) override { return 0; }
+};
+
+class NoPlayerView final : public orvo::PlayerView {
+ public:
+  orvo::Hwnd MainWindow() override { return orvo::kNoWindow; }
+  void SetCommandEnabled(orvo::Command, bool) override {}
+  void SetStatusText(int, const std::u16string&) override {}
+  void MinimizeToTray() override {}
+  void RestoreFromTray() override {}
+};
+
+class NoEditorView final : public orvo::ScriptEditorView {
+ public:
+  void SetRowButtonEnabled(orvo::RowButton, bool) override {}
+  void ShowCellEditor(int32_t, int32_t, const std::string&) override {}
+  void HideCellEditor() override {}
+  void FocusGrid() override {}
+};
+
+struct EditorRecording {
+  EditorRecording(orvo::Desktop& desktop, const std::string& folder)
+      : session(desktop, companion, player, folder), editor(session, view), sink(editor) {}
+  // The panel as the main window sets it at start-up, after the settings.
+  void StartupPanel() {
+    editor.SetStartupWait();
+    editor.SetStartupHandle();
+    editor.SelectStartupAction();
+  }
+
+  NoCompanion companion;
+  NoPlayerView player;
+  NoEditorView view;
+  orvo::Session session;
+  orvo::ScriptEditor editor;
+  orvo::EditorRecordSink sink;
+};
+
+}  // namespace bench
