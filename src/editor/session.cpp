@@ -10,14 +10,22 @@ Session::Session(Desktop& d, CompanionLibrary& c, PlayerView& v, const std::stri
       view(v),
       store(d.profiles, programFolder),
       controller(d, settings, grid, v),
-      typer(d, settings),
-      screen(d, settings, typer),
+      gate(d.clock),
+      gatedInput(d.input, gate),
+      gatedMessages(d.messages, gate),
+      gatedCompanion(c, gate),
+      playerDesktop{gatedInput, d.windows,  gatedMessages, d.pixels, d.hooks,
+                    d.processes, d.profiles, d.files,      d.shell,  d.network,
+                    d.clock,     d.dialogs,  d.random},
+      typer(playerDesktop, settings),
+      screen(playerDesktop, settings, typer),
       targeting(d, settings),
-      window(d, settings, targeting, typer, c, controller),
+      window(playerDesktop, settings, targeting, typer, gatedCompanion, controller),
       rows(d, settings, store, grid, controller, v, c, screen),
       document(d, settings, store, grid, controller, v),
       fileRunner(d, settings, controller, screen, window, targeting) {
   controller.executeRow = [this](int32_t row) { return rows.ExecuteRow(row); };
+  controller.actionGate = &gate;
   controller.pingGate = [this] { PingGate(desktop, settings); };
   typer.focusRootAndType = [this](Hwnd w, const std::string& piece) {
     targeting.FocusRootAndType(w, piece, typer);

@@ -10,6 +10,7 @@
 #include "keyboard/typing.h"
 #include "platform/companion.h"
 #include "platform/desktop.h"
+#include "player/action_gate.h"
 #include "player/file_script_runner.h"
 #include "player/row_executor.h"
 #include "player/run_controller.h"
@@ -36,6 +37,12 @@ class Session {
   Settings settings;
   ScriptGrid grid;
   RunController controller;
+  // The executors act through these, so that each row's first event keeps its time.
+  ActionGate gate;
+  GatedInput gatedInput;
+  GatedMessages gatedMessages;
+  GatedCompanion gatedCompanion;
+  Desktop playerDesktop;
   Typer typer;
   ScreenExecutor screen;
   WindowTargeting targeting;

@@ -17,4 +17,8 @@ void InterruptibleSleep(ClockOps& clock, int64_t ms, const std::function<bool()>
 void InterruptibleSleepFrom(ClockOps& clock, uint64_t startUs, int64_t ms,
                             const std::function<bool()>& keepGoing);
 
+// The same, until the clock reads untilUs.
+void InterruptibleSleepUntil(ClockOps& clock, uint64_t untilUs,
+                             const std::function<bool()>& keepGoing);
+
 }  // namespace orvo

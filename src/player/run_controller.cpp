@@ -1,5 +1,7 @@
 #include "player/run_controller.h"
 
+#include <algorithm>
+
 #include "keyboard/ansi.h"
 #include "keyboard/vietnamese.h"
 #include "keyboard/vni_windows.h"
@@ -165,10 +167,21 @@ void RunController::SleepingOrvo(int64_t ms) {
 }
 
 void RunController::RowWait(int64_t ms) {
-  InterruptibleSleepFrom(desktop_.clock, waitFromUs_, ms, [this] { return state_ == RunState::Run; });
+  const auto running = [this] { return state_ == RunState::Run; };
+  if (!actionGate) {
+    InterruptibleSleepFrom(desktop_.clock, waitFromUs_, ms, running);
+    return;
+  }
+  const uint64_t waitUs = ms > 0 ? static_cast<uint64_t>(ms) * 1000u : 0;
+  const uint64_t dueUs = waitFromUs_ + waitUs;
+  InterruptibleSleepUntil(desktop_.clock, dueUs - std::min(actionGate->LeadUs(), waitUs), running);
+  actionGate->Arm(desktop_.clock.Microseconds(), dueUs);
 }
 
-void RunController::MarkActionEnd() { waitFromUs_ = desktop_.clock.Microseconds(); }
+void RunController::MarkActionEnd() {
+  if (actionGate) actionGate->Disarm();
+  waitFromUs_ = desktop_.clock.Microseconds();
+}
 
 RepeatDialogTexts RepeatTexts(const std::string& language) {
   RepeatDialogTexts t;

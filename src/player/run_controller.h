@@ -6,6 +6,7 @@
 #include <string>
 
 #include "actions/run_signal.h"
+#include "player/action_gate.h"
 #include "platform/desktop.h"
 #include "script/script_grid.h"
 #include "script/settings.h"
@@ -43,6 +44,9 @@ class RunController : public RunSignal {
   std::function<bool(int32_t row)> executeRow;
   // The ping gate before each row.
   std::function<void()> pingGate;
+  // Holds each row's first event until its wait is over (none: the wait ends on
+  // time and the row's preparation follows it).
+  ActionGate* actionGate = nullptr;
 
   // Commands.
   void Run();
@@ -60,7 +64,9 @@ class RunController : public RunSignal {
   // the end of the previous row's action, so that what the player does between two
   // actions (status texts, pumping, reading the next row and its variables) runs
   // inside the wait instead of adding to it. Each Run, and a ping gate that holds
-  // the pass, start the count afresh: a resumed row gets its whole wait.
+  // the pass, start the count afresh: a resumed row gets its whole wait. With an
+  // action gate the wait ends early by the gate's lead, and the gate holds the
+  // row's first event until the wait is over.
   void RowWait(int64_t ms);
   // The row's action is over: the next row's wait counts from here.
   void MarkActionEnd();

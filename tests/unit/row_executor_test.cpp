@@ -7,6 +7,7 @@
 #include "platform/profile_cache.h"
 #include "platform/sim/sim_companion.h"
 #include "platform/sim/sim_desktop.h"
+#include "player/action_gate.h"
 #include "player/ping_gate.h"
 #include "storage/variables.h"
 
@@ -176,6 +177,53 @@ TEST_F(RowExecutorTest, ARowsWaitCountsFromThePreviousActionsEnd) {
   t = keyDownTimes();
   ASSERT_EQ(t.size(), 3u);
   EXPECT_EQ(t[1] - t[0], 3'000u + 40'000u + 10'000u);  // status after row 1, gate, wait
+}
+
+// With the action gate, a row's preparation after its wait (here its own status
+// text, taking the times below) runs inside the wait once the player has seen how
+// long it takes: the keys come one wait apart. A row whose preparation is shorter
+// than expected is held to its time, never early; a longer one is late by the
+// difference only.
+TEST_F(RowExecutorTest, TheActionGateKeepsEachRowsFirstEventOnTime) {
+  struct PreparingView : QuietView {
+    PreparingView(sim::SimDesktop& s, std::vector<uint32_t> ms) : sim(s), prepMs(std::move(ms)) {}
+    void SetStatusText(int, const std::u16string& text) override {
+      if (text.find(u':') == std::u16string::npos && row < prepMs.size()) sim.Sleep(prepMs[row++]);
+    }
+    sim::SimDesktop& sim;
+    std::vector<uint32_t> prepMs;
+    size_t row = 0;
+  } view{sim, {2, 2, 0, 4, 9, 5}};
+  settings.language = "EN";
+  Desktop& d = sim.desktop();
+  ActionGate gate{d.clock};
+  GatedInput input{d.input, gate};
+  GatedMessages messages{d.messages, gate};
+  Desktop gated{input,      d.windows, messages, d.pixels, d.hooks,   d.processes, d.profiles,
+                d.files,    d.shell,   d.network, d.clock, d.dialogs, d.random};
+  Typer gatedTyper{gated, settings};
+  ScreenExecutor gatedScreen{gated, settings, gatedTyper};
+  RunController player{d, settings, grid, view};
+  RowExecutor playerRows{d, settings, store, grid, player, view, companion, gatedScreen};
+  player.executeRow = [&](int32_t row) { return playerRows.ExecuteRow(row); };
+  player.actionGate = &gate;
+  for (const char* key : {"a", "b", "c", "d", "e", "f"}) Add({.value = key, .wait = "10"});
+
+  const uint64_t start = sim.Microseconds();
+  player.Run();
+  std::vector<uint64_t> t;
+  for (const auto& e : sim.InputLog()) {
+    if (e.kind == sim::InputEvent::Kind::Key && !(e.flags & 2)) t.push_back(e.timeUs);
+  }
+  ASSERT_EQ(t.size(), 6u);
+  EXPECT_EQ(t[0] - start, 12'000u);  // nothing learnt yet: wait, then 2 ms of preparation
+  EXPECT_EQ(t[1] - t[0], 10'000u);
+  EXPECT_EQ(t[2] - t[1], 10'000u);   // held: its preparation took nothing
+  EXPECT_EQ(t[3] - t[2], 12'000u);   // 4 ms against the 2 ms lead
+  EXPECT_EQ(t[4] - t[3], 15'000u);   // 9 ms against the longest of the last rows, 4
+  // The 9 ms are learnt as ActionGate::kMaxLeadUs at most, which covers the next 5 ms.
+  static_assert(ActionGate::kMaxLeadUs == 5'000u);
+  EXPECT_EQ(t[5] - t[4], 10'000u);
 }
 
 TEST_F(RowExecutorTest, VariablesReplaceWholeCells) {
