@@ -3,10 +3,16 @@
 // through OrvoLib.dll, a colour test) for a number of minutes, while this program
 // samples ORVO's private bytes and its USER and GDI object counts. Then Stop, and
 // the time until the Run button is enabled again. Wanted: growth under 1 MB and
-// no new objects after the first minute; Stop within 100 ms. Prints a table;
-// asserts nothing.
+// no new objects after the first minute; Stop within 100 ms.
 //
-//   soak_bench.exe [--minutes N] [--interval SECONDS] [--quick]   (--quick: one minute)
+// Hooks under load: ORVO's hotkey hook is on (its box ticked) for the whole soak,
+// and halfway through, with this program's own hotkey hook and recorder hooks
+// installed too, xdotool types a burst of keys into the target. Wanted: every key
+// of the burst seen by the hooks and received by the target, in order. Prints a
+// table; asserts nothing.
+//
+//   soak_bench.exe [--minutes N] [--interval SECONDS] [--burst KEYS] [--quick]
+//   (--quick: one minute; --burst 0: no burst)
 //
 // Needs ORVO.exe, OrvoLib.dll and target.exe beside it (the product build's folder).
 #include "platform/win32/win32_desktop.h"
@@ -17,11 +23,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
+#include <cctype>
 #include <string>
 #include <vector>
 
+#include "aids/hotkeys.h"
+#include "aids/recorder.h"
 #include "counter_clock.h"
 #include "e2e_support.h"
+#include "editor/win32/main_window_ids.h"
+#include "editor_recording.h"
 #include "log_bench_support.h"
 #include "script/settings.h"
 #include "script_lines.h"
@@ -42,6 +55,7 @@ constexpr int kIdUnlimited = 1002;
 struct Options {
   double minutes = 10;
   int intervalSeconds = 10;
+  int burst = 500;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -49,6 +63,7 @@ Options ParseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--minutes") && i + 1 < argc) o.minutes = std::atof(argv[++i]);
     if (!std::strcmp(argv[i], "--interval") && i + 1 < argc) o.intervalSeconds = std::atoi(argv[++i]);
+    if (!std::strcmp(argv[i], "--burst") && i + 1 < argc) o.burst = std::max(0, std::atoi(argv[++i]));
     if (!std::strcmp(argv[i], "--quick")) o.minutes = 1;
   }
   o.intervalSeconds = std::max(1, o.intervalSeconds);
@@ -124,6 +139,111 @@ bool ChooseUnlimited(HWND main, DWORD processId) {
   SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
   return e2e::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); },
                         e2e::StartTimeoutMs());
+}
+
+// ORVO's "Allow use of hotkey" box, ticked by a click message: its handler
+// installs the hotkey hook.
+bool TickHotkeyBox(HWND orvoMain) {
+  HWND box = nullptr;
+  EnumChildWindows(
+      orvoMain,
+      [](HWND w, LPARAM found) -> BOOL {
+        if (GetDlgCtrlID(w) != orvo::editor::kChkHotKey || e2e::ClassOf(w) != "Button") return TRUE;
+        *reinterpret_cast<HWND*>(found) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&box));
+  if (!box) return false;
+  if (SendMessageA(box, BM_GETCHECK, 0, 0) != BST_CHECKED) SendMessageA(box, BM_CLICK, 0, 0);
+  return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// Waits, pumping this thread's messages: its low-level hooks run in its queue.
+void PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  MSG msg;
+  while (!done() && GetTickCount64() < end) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+}
+
+// Letters and digits the soak's own rows never type, so the target's log tells
+// the burst's characters from the script's. The digits have hotkey names: each
+// makes ORVO's hook look its binding up.
+std::string BurstText(int keys) {
+  const char* words[] = {"quest", "58", "wind", "helm", "3", "vigil", "tempus", "704", "drum"};
+  std::string text;
+  for (size_t i = 0; text.size() < size_t(keys); ++i) text += words[i % std::size(words)];
+  text.resize(size_t(keys));
+  return text;
+}
+
+struct BurstResult {
+  bool ran = false;
+  std::string hooked;    // key-downs from outside, as this program's hook saw them
+  std::string received;  // the burst's characters as the target received them
+  double ms = 0;
+};
+
+// The burst, with this program's hotkey hook and both recorder hooks installed
+// beside ORVO's hotkey hook, while ORVO's run goes on.
+BurstResult TypeBurst(const std::string& folder, const e2e::Target& target,
+                      const std::string& text) {
+  BurstResult out;
+  orvo::win32::Win32Desktop real;
+  orvo::Desktop& d = real.desktop();
+  orvo::SettingsStore store(d.profiles, folder);
+  bench::EditorRecording rec(d, folder);
+  rec.StartupPanel();
+  struct NoCommands final : orvo::HotkeyTarget {
+    orvo::RunState State() override { return orvo::RunState::Stop; }
+    void Run() override {}
+    void Pause() override {}
+    void Stop() override {}
+    void RunScriptFile(const std::string&) override {}
+    void InsertLeftClick() override {}
+  } commands;
+  orvo::HotkeyHook hotkeys(d, store, commands);
+  orvo::Recorder recorder(d, rec.session.settings, rec.sink);
+  hotkeys.SetEnabled(true);
+  recorder.Start();
+  // Keys from outside only: ORVO's own key events carry the injected flag.
+  constexpr uint32_t kInjected = 0x10;
+  const uint32_t log = d.hooks.InstallKeyboardHook([&](const orvo::KeyboardHookEvent& e) {
+    if (e.message == WM_KEYDOWN && !(e.flags & kInjected)) out.hooked.push_back(char(e.vk));
+  });
+  Say("burst: hooks hotkey %s, recorder mouse %s, recorder keyboard %s, log %s\n",
+      hotkeys.Installed() ? "installed" : "MISSING",
+      recorder.MouseHookInstalled() ? "installed" : "MISSING",
+      recorder.KeyboardHookInstalled() ? "installed" : "MISSING", log ? "installed" : "MISSING");
+  // A real click into the target first, as a user would: X gives the keyboard to
+  // the window under it.
+  RECT r{};
+  GetWindowRect(target.Window("edit1"), &r);
+  bench::StartUnixProgram("/usr/bin/xdotool", "mousemove " + std::to_string(r.left + 20) + " " +
+                                                  std::to_string(r.top + 8) + " click 1");
+  PumpUntil([] { return false; }, 1500);
+  const size_t before = target.Log().size();
+  const int64_t t0 = bench::CounterNow();
+  out.ran = bench::StartUnixProgram("/usr/bin/xdotool", "type --delay 1 " + text);
+  PumpUntil([&] { return out.hooked.size() >= text.size(); }, 60000);
+  out.ms = bench::CounterMs(bench::CounterNow() - t0);
+  PumpUntil([] { return false; }, 1000);  // the last keys reach the target
+  d.hooks.RemoveHook(log);
+  recorder.Stop();
+  hotkeys.Remove();
+  const std::vector<e2e::InputRecord> records = target.Log();
+  for (size_t i = before; i < records.size(); ++i) {
+    const auto& r = records[i];
+    if (r.name == "WM_CHAR" && text.find(char(r.wParam)) != std::string::npos) {
+      out.received.push_back(char(r.wParam));
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -216,6 +336,8 @@ int main(int argc, char** argv) {
     Say("the repeat dialog did not take the unlimited choice\n");
     return 1;
   }
+  const bool hotkeyBox = TickHotkeyBox(orvoMain);
+  Say("ORVO's hotkey hook: %s\n", hotkeyBox ? "on (its box ticked)" : "the box could NOT be ticked");
   HWND runButton = GetDlgItem(GetDlgItem(orvoMain, kIdFrame1), kCmdRun);
   HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, orvo.Id());
   if (!process) {
@@ -241,8 +363,14 @@ int main(int argc, char** argv) {
   Say("\n%8s %12s %12s %12s %6s %6s %10s\n", "t (s)", "anon RSS KB", "private KB", "working KB",
       "USER", "GDI", "clicks");
   const double total = o.minutes * 60;
+  const std::string burstText = BurstText(o.burst);
+  BurstResult burst;
   for (double next = 0; next <= total + 0.001; next += o.intervalSeconds) {
     while (seconds() < next) Sleep(50);
+    if (!burst.ran && o.burst > 0 && next >= total / 2) {
+      burst = TypeBurst(folder, target, burstText);
+      continue;  // the next sample on its time
+    }
     const Sample s = Take(process, statusPath, seconds(), clicks.Count());
     samples.push_back(s);
     Say("%8.1f %12zu %12zu %12zu %6lu %6lu %10zu\n", s.seconds, s.rssAnonKb, s.privateBytes / 1024,
@@ -304,6 +432,17 @@ int main(int argc, char** argv) {
     Say("left button-downs received by the target: %.1f a second\n", clicksPerSecond);
   }
   Say("Stop: %s in %.1f ms (wanted <= 100)\n", stopped ? "run ended" : "run did NOT end", stopMs);
+  if (burst.ran) {
+    std::string expectedKeys;  // key-downs carry the virtual key: upper-case letters
+    for (char c : burstText) expectedKeys.push_back(char(std::toupper(static_cast<unsigned char>(c))));
+    Say("burst of %zu keys from xdotool in %.0f ms, during the run, with ORVO's hotkey hook and "
+        "this program's hotkey and recorder hooks installed:\n",
+        burstText.size(), burst.ms);
+    Say("  seen by the hooks: %zu key-downs, %s\n", burst.hooked.size(),
+        burst.hooked == expectedKeys ? "all, in order" : "NOT the typed sequence");
+    Say("  received by the target: %zu characters, %s (wanted: all, in order)\n",
+        burst.received.size(), burst.received == burstText ? "all, in order" : "NOT the typed sequence");
+  }
 
   CloseHandle(process);
   orvo.End();
