@@ -10,6 +10,7 @@
 #include "platform/sim/sim_companion.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/win_constants.h"
+#include "silent_player_view.h"
 
 namespace orvo {
 namespace {
@@ -152,15 +153,6 @@ TEST_F(HotkeyDispatchTest, CtrlShiftIInsertsAClickOnTheReleaseOfI) {
 
 // ---------------------------------------------------------------- with a real session
 
-class SilentView : public PlayerView {
- public:
-  Hwnd MainWindow() override { return 0; }
-  void SetCommandEnabled(Command, bool) override {}
-  void SetStatusText(int, const std::u16string&) override {}
-  void MinimizeToTray() override {}
-  void RestoreFromTray() override {}
-};
-
 class HotkeySessionTest : public ::testing::Test {
  protected:
   HotkeySessionTest()
@@ -208,7 +200,7 @@ class HotkeySessionTest : public ::testing::Test {
 
   sim::SimDesktop sim;
   sim::SimCompanion companion;
-  SilentView view;
+  testing_support::SilentPlayerView view;
   Session session;
   GridRecordSink sink;
   SessionHotkeyTarget target;

@@ -16,11 +16,13 @@
 #include "keyboard/key_areas.h"
 #include "platform/sim/sim_companion.h"
 #include "platform/sim/sim_desktop.h"
+#include "silent_player_view.h"
 
 namespace orvo {
 namespace {
 
 using Lines = std::vector<std::string>;
+using testing_support::SilentPlayerView;
 
 // ---------------------------------------------------------------- hit areas
 
@@ -190,16 +192,6 @@ TEST(KeyPickerPlace, RightEdgeAndTopFromTheMainWindowAtTheScreensScale) {
 }
 
 // ---------------------------------------------------------------- coordinate picker
-
-class SilentPlayerView : public PlayerView {
- public:
-  Hwnd MainWindow() override { return main; }
-  void SetCommandEnabled(Command, bool) override {}
-  void SetStatusText(int, const std::u16string&) override {}
-  void MinimizeToTray() override {}
-  void RestoreFromTray() override {}
-  Hwnd main = kNoWindow;
-};
 
 class QuietEditorView : public ScriptEditorView {
  public:
