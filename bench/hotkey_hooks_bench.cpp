@@ -21,12 +21,14 @@
 #include "counter_clock.h"
 #include "e2e_support.h"
 #include "log_bench_support.h"
+#include "orvo_bench_support.h"
 #include "script/script_grid.h"
 #include "script/settings.h"
 #include "targeting/window_targeting.h"
 
 namespace {
 
+using bench::NoCompanion;
 using bench::Percentile;
 using bench::Say;
 
@@ -45,14 +47,6 @@ void Probe(bool keyboard, uint64_t us) {
   if (n < v.size()) v[n] = us;
   ++n;
 }
-
-class NoCompanion final : public orvo::CompanionLibrary {
- public:
-  int32_t SendKeys(const std::string&, orvo::Hwnd) override { return 0; }
-  orvo::Colour GetPixel(int32_t, int32_t, orvo::Hwnd) override { return 0; }
-  int32_t AttachThreadInput(orvo::Hwnd, int32_t) override { return 0; }
-  int32_t SetActiveWindow(orvo::Hwnd) override { return 0; }
-};
 
 class CountingTarget final : public orvo::HotkeyTarget {
  public:
@@ -102,10 +96,7 @@ int main(int argc, char** argv) {
 
   const std::string folder = e2e::FreshWorkFolder("hotkey_hooks_bench");
   e2e::Target target;
-  if (!target.Start(folder)) {
-    Say("target.exe did not start\n");
-    return 1;
-  }
+  if (!bench::StartTarget(target, folder)) return 1;
 
   orvo::win32::Win32Desktop real;
   orvo::Desktop& d = real.desktop();

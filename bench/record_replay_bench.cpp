@@ -23,6 +23,7 @@
 #include "e2e_support.h"
 #include "host_input.h"
 #include "log_bench_support.h"
+#include "orvo_bench_support.h"
 #include "script/script_grid.h"
 #include "script/settings.h"
 #include "storage/script_file.h"
@@ -30,16 +31,9 @@
 
 namespace {
 
+using bench::NoCompanion;
 using bench::Percentile;
 using bench::Say;
-
-class NoCompanion final : public orvo::CompanionLibrary {
- public:
-  int32_t SendKeys(const std::string&, orvo::Hwnd) override { return 0; }
-  orvo::Colour GetPixel(int32_t, int32_t, orvo::Hwnd) override { return 0; }
-  int32_t AttachThreadInput(orvo::Hwnd, int32_t) override { return 0; }
-  int32_t SetActiveWindow(orvo::Hwnd) override { return 0; }
-};
 
 void Pump() {
   MSG msg;
@@ -180,10 +174,7 @@ int main(int argc, char** argv) {
   CreateDirectoryA(recFolder.c_str(), nullptr);
 
   e2e::Target target;
-  if (!target.Start(recFolder)) {
-    Say("target.exe did not start\n");
-    return 1;
-  }
+  if (!bench::StartTarget(target, recFolder)) return 1;
   orvo::win32::Win32Desktop real;
   orvo::Desktop& d = real.desktop();
   orvo::Settings settings;
