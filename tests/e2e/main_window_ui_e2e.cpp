@@ -672,7 +672,7 @@ class HtmlAssociation {
 };
 
 TEST_F(MainWindowUi, BothHelpItemsOpenTheHelpDocumentOfTheLanguage) {
-  for (const char* doc : {"ORVO-Help.html", "ORVO-Help-VN.html"}) {
+  for (const char* doc : {"ORVO-Help.html", "ORVO-Help-VN.html", "orvo-help.css"}) {
     ASSERT_TRUE(e2e::CopyInto(e2e::JoinPath(e2e::ProductFolder(), doc), folder_)) << doc;
   }
   const std::string opened = e2e::JoinPath(folder_, "opened.html");
