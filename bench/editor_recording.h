@@ -7,16 +7,9 @@
 #include "aids/editor_record_sink.h"
 #include "editor/script_editor.h"
 #include "editor/session.h"
+#include "orvo_bench_support.h"
 
 namespace bench {
-
-class NoCompanion final : public orvo::CompanionLibrary {
- public:
-  int32_t SendKeys(const std::string&, orvo::Hwnd) override { return 0; }
-  orvo::Colour GetPixel(int32_t, int32_t, orvo::Hwnd) override { return 0; }
-  int32_t AttachThreadInput(orvo::Hwnd, int32_t) override { return 0; }
-  int32_t SetActiveWindow(orvo::Hwnd) override { return 0; }
-};
 
 class NoPlayerView final : public orvo::PlayerView {
  public:

@@ -21,6 +21,7 @@
 #include "e2e_support.h"
 #include "editor_recording.h"
 #include "log_bench_support.h"
+#include "orvo_bench_support.h"
 #include "script/script_grid.h"
 
 namespace {
@@ -92,10 +93,7 @@ int main(int argc, char** argv) {
 
   const std::string folder = e2e::FreshWorkFolder("hotkey_hooks_bench");
   e2e::Target target;
-  if (!target.Start(folder)) {
-    Say("target.exe did not start\n");
-    return 1;
-  }
+  if (!bench::StartTarget(target, folder)) return 1;
 
   orvo::win32::Win32Desktop real;
   orvo::Desktop& d = real.desktop();

@@ -23,6 +23,7 @@
 #include "editor_recording.h"
 #include "host_input.h"
 #include "log_bench_support.h"
+#include "orvo_bench_support.h"
 #include "script/script_grid.h"
 #include "storage/script_file.h"
 
@@ -170,10 +171,7 @@ int main(int argc, char** argv) {
   CreateDirectoryA(recFolder.c_str(), nullptr);
 
   e2e::Target target;
-  if (!target.Start(recFolder)) {
-    Say("target.exe did not start\n");
-    return 1;
-  }
+  if (!bench::StartTarget(target, recFolder)) return 1;
   orvo::win32::Win32Desktop real;
   orvo::Desktop& d = real.desktop();
   bench::EditorRecording rec(d, recFolder);

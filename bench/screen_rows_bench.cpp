@@ -30,6 +30,7 @@
 
 #include "e2e_support.h"
 #include "log_bench_support.h"
+#include "orvo_bench_support.h"
 #include "script_lines.h"
 #include "counter_clock.h"
 
@@ -39,8 +40,8 @@ using bench::Percentile;
 using bench::Say;
 using bench::StartUnixProgram;
 
-constexpr const char* kMainClass = "ORVOMainWindow";
-constexpr const char* kXdotool = "/usr/bin/xdotool";
+using bench::kXdotool;
+using e2e::kMainClass;
 
 struct Options {
   int zeroRows = 200;
@@ -215,11 +216,8 @@ int main(int argc, char** argv) {
   Say("Screen rows played by ORVO.exe into target.exe: %d rows of 0 ms, %d of %d ms, %d of %d ms\n",
       o.zeroRows, o.fastRows, o.fastWaitMs, o.slowRows, o.slowWaitMs);
 
-  const std::string folder = e2e::OrvoWorkFolder("screen_rows_bench");
-  if (folder.empty()) {
-    Say("ORVO.exe and OrvoLib.dll could not be copied into a work folder\n");
-    return 1;
-  }
+  const std::string folder = bench::OrvoBenchFolder("screen_rows_bench");
+  if (folder.empty()) return 1;
   // Screen mode; no pause inside a key, so a row's interval is its wait and its work.
   const std::string ini = e2e::JoinPath(folder, "ORVO.ini");
   const struct {
@@ -233,10 +231,7 @@ int main(int argc, char** argv) {
   for (const auto& k : keys) e2e::IniSet(ini, k.section, k.key, k.value);
 
   e2e::Target target;
-  if (!target.Start(folder)) {
-    Say("target.exe did not start\n");
-    return 1;
-  }
+  if (!bench::StartTarget(target, folder)) return 1;
   HWND main = target.Window("main");
   HWND edit = target.Window("edit1");
   RECT r;

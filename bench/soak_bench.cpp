@@ -36,6 +36,7 @@
 #include "editor/win32/main_window_ids.h"
 #include "editor_recording.h"
 #include "log_bench_support.h"
+#include "orvo_bench_support.h"
 #include "script/settings.h"
 #include "script_lines.h"
 #include "targeting/window_targeting.h"
@@ -44,7 +45,7 @@ namespace {
 
 using bench::Say;
 
-constexpr const char* kMainClass = "ORVOMainWindow";
+using e2e::kMainClass;
 // The main window's command ids and its run toolbar frame.
 constexpr int kIdFrame1 = 102;
 constexpr int kCmdRun = 300;
@@ -254,11 +255,8 @@ int main(int argc, char** argv) {
   Say("Soak: %.1f minutes of unlimited runs of a 20-row script, a sample every %d s\n",
       o.minutes, o.intervalSeconds);
 
-  const std::string folder = e2e::OrvoWorkFolder("soak");
-  if (folder.empty()) {
-    Say("ORVO.exe and OrvoLib.dll could not be copied into a work folder\n");
-    return 1;
-  }
+  const std::string folder = bench::OrvoBenchFolder("soak");
+  if (folder.empty()) return 1;
   const std::string ini = e2e::JoinPath(folder, "ORVO.ini");
   e2e::IniSet(ini, "CONFIG", "CONTROL_HANDLE", "0");
   e2e::IniSet(ini, "COLOR", "CHECK_COLOR", "1");
@@ -266,10 +264,7 @@ int main(int argc, char** argv) {
   e2e::IniSet(ini, "COLOR", "IGNORE_CLICK", "1");
 
   e2e::Target target;
-  if (!target.Start(folder)) {
-    Say("target.exe did not start\n");
-    return 1;
-  }
+  if (!bench::StartTarget(target, folder)) return 1;
   HWND main = target.Window("main");
   RECT r;
   GetWindowRect(target.Window("edit2"), &r);

@@ -32,6 +32,7 @@
 #include "actions/window_executor.h"
 #include "keyboard/typing.h"
 #include "orvolib/win32/dll_companion.h"
+#include "orvo_bench_support.h"
 #include "orvolib/win32/orvolib_api.h"
 #include "script/settings.h"
 #include "script_lines.h"
@@ -44,8 +45,8 @@ using bench::Percentile;
 using bench::Say;
 using bench::StartUnixProgram;
 
-constexpr const char* kMainClass = "ORVOMainWindow";
-constexpr const char* kXdotool = "/usr/bin/xdotool";
+using bench::kXdotool;
+using e2e::kMainClass;
 // The bound child by default: the first Edit of the target's main window.
 // --child names another (edit2, button3...): a row that found a different
 // control than the one its selector was built for shows in the "elsewhere" column.
@@ -254,20 +255,14 @@ int main(int argc, char** argv) {
   const Options o = ParseOptions(argc, argv);
   Say("Window-bound clicks into target.exe: %d a way\n", o.clicks);
 
-  const std::string folder = e2e::OrvoWorkFolder("window_clicks_bench");
-  if (folder.empty()) {
-    Say("ORVO.exe and OrvoLib.dll could not be copied into a work folder\n");
-    return 1;
-  }
+  const std::string folder = bench::OrvoBenchFolder("window_clicks_bench");
+  if (folder.empty()) return 1;
   const std::string ini = e2e::JoinPath(folder, "ORVO.ini");
   e2e::IniSet(ini, "CONFIG", "LANGUAGE", "EN");
   e2e::IniSet(ini, "CONFIG", "CONTROL_HANDLE", "1");
 
   e2e::Target target;
-  if (!target.Start(folder)) {
-    Say("target.exe did not start\n");
-    return 1;
-  }
+  if (!bench::StartTarget(target, folder)) return 1;
   HWND main = target.Window("main");
   HWND child = target.Window(o.child);
   if (!child) {

@@ -37,9 +37,9 @@ target_link_libraries(ORVO PRIVATE orvo_views ${ORVO_STATIC_LINK})
 target_link_options(ORVO PRIVATE -municode)
 set_target_properties(ORVO PROPERTIES OUTPUT_NAME ORVO)
 
-# The help documents (English, Vietnamese) ship beside ORVO.exe: both help items
-# of the menu open them.
-set(ORVO_HELP_DOCUMENTS ORVO-Help.html ORVO-Help-VN.html)
+# The help documents (English, Vietnamese) and their stylesheet ship beside
+# ORVO.exe: both help items of the menu open them.
+set(ORVO_HELP_DOCUMENTS ORVO-Help.html ORVO-Help-VN.html orvo-help.css)
 set(ORVO_HELP_OUTPUTS)
 foreach(doc ${ORVO_HELP_DOCUMENTS})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${doc}

@@ -6,7 +6,7 @@
 # (defaults build/win32, build/win64 and dist/ under the repository) writes
 # ORVO-<version>-win32.zip and ORVO-<version>-win64.zip, each holding one folder
 # ORVO-<version>-<arch>/ with ORVO.exe, OrvoLib.dll, README.txt (from
-# packaging/README.txt, CR LF) and the help documents of packaging/help/. The version is the top-level CMakeLists.txt's.
+# packaging/README.txt, CR LF) and the help documents of packaging/help/ with their stylesheet. The version is the top-level CMakeLists.txt's.
 # Each build's two files are checked to be the machine its package names, so a
 # mixed-up folder cannot ship a 64-bit file in the 32-bit package.
 set -euo pipefail
@@ -23,7 +23,8 @@ version=$(sed -n 's/^project(ORVO VERSION \([0-9][0-9.]*\).*/\1/p' "$root/CMakeL
 [ -n "$version" ] || die "no project VERSION in $root/CMakeLists.txt"
 readme=$root/packaging/README.txt
 [ -f "$readme" ] || die "no $readme"
-help_docs=("$root/packaging/help/ORVO-Help.html" "$root/packaging/help/ORVO-Help-VN.html")
+help_docs=("$root/packaging/help/ORVO-Help.html" "$root/packaging/help/ORVO-Help-VN.html"
+           "$root/packaging/help/orvo-help.css")
 for doc in "${help_docs[@]}"; do
   [ -f "$doc" ] || die "no $doc"
 done
@@ -55,7 +56,8 @@ package() {
       die "$build/$file is not a $bits file"
     cp "$build/$file" "$folder/"
   done
-  # The help items of the menu open these, beside ORVO.exe.
+  # The help items of the menu open these, beside ORVO.exe (the pages link the
+  # stylesheet by its bare name).
   cp "${help_docs[@]}" "$folder/"
   # CR LF whatever the checkout made of the template's line ends.
   sed -e "s/@VERSION@/$version/g" -e "s/@BITS@/$bits/g" -e 's/\r$//' -e 's/$/\r/' \

@@ -22,7 +22,6 @@ using e2e::IniGet;
 using e2e::IniSet;
 using e2e::Process;
 
-constexpr const char* kMainClass = "ORVOMainWindow";
 
 std::string Narrow(const std::wstring& w) {
   std::string s;
@@ -48,8 +47,7 @@ class BuildDialogTest : public ::testing::Test {
   }
 
   void StartOrvo() {
-    ASSERT_TRUE(orvo_.Start(e2e::JoinPath(folder_, "ORVO.exe"), "", folder_));
-    main_ = e2e::WaitForProcessWindow(orvo_, kMainClass);
+    main_ = e2e::StartOrvo(orvo_, folder_);
     ASSERT_TRUE(main_);
   }
 
@@ -96,14 +94,7 @@ class BuildDialogTest : public ::testing::Test {
                                                    GetDlgItem(w, cmb13) || GetDlgItem(w, edt1); },
                                dialog_);
     ASSERT_TRUE(files) << "no file dialog";
-    e2e::WaitUntil([&] { return FindWindowExA(files, nullptr, "SHELLDLL_DefView", nullptr) != nullptr; },
-                   e2e::Scaled(5000));
-    Sleep(e2e::Scaled(300));
-    for (int id : {cmb13, edt1}) {
-      if (HWND box = GetDlgItem(files, id)) SendMessageA(box, WM_SETTEXT, 0, LPARAM(path.c_str()));
-    }
-    PostMessageA(files, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(files, IDOK)));
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(files); }, e2e::StartTimeoutMs()));
+    ASSERT_TRUE(e2e::ChooseInFileDialog(files, path, 300));
     printf("file dialog for %s done in %lu ms\n", path.c_str(), GetTickCount() - start);
     fflush(stdout);
   }

@@ -1,5 +1,7 @@
 #include "e2e_support.h"
 
+#include <dlgs.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -289,6 +291,48 @@ HWND WaitForProcessWindow(const Process& p, const std::string& className, DWORD 
   return found;
 }
 
+HWND StartOrvo(Process& p, const std::string& folder, const std::string& arguments) {
+  const std::string exe = JoinPath(folder, "ORVO.exe");
+  if (!p.Start(exe, arguments, folder)) {
+    ADD_FAILURE() << "CreateProcess " << exe << " failed: " << GetLastError();
+    return nullptr;
+  }
+  HWND w = WaitForProcessWindow(p, kMainClass);
+  if (!w) ADD_FAILURE() << "no visible " << kMainClass << " window; running=" << p.Running();
+  return w;
+}
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+HWND WaitForProcessDialog(const Process& p, DWORD timeoutMs) {
+  HWND dialog = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND w : TopLevelWindowsOfProcess(p.Id())) {
+          if (ClassOf(w) == "#32770" && IsWindowVisible(w)) dialog = w;
+        }
+        return dialog != nullptr;
+      },
+      timeoutMs);
+  return dialog;
+}
+
+void FillFileDialog(HWND dialog, const std::string& path, DWORD settleMs) {
+  WaitUntil([&] { return FindWindowExA(dialog, nullptr, "SHELLDLL_DefView", nullptr) != nullptr; },
+            Scaled(5000));
+  Sleep(Scaled(settleMs));
+  // The file name box: a combo box (explorer style) or an edit box.
+  for (int id : {cmb13, edt1}) {
+    if (HWND box = GetDlgItem(dialog, id)) SendMessageA(box, WM_SETTEXT, 0, LPARAM(path.c_str()));
+  }
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDOK)));
+}
+
+bool ChooseInFileDialog(HWND dialog, const std::string& path, DWORD settleMs) {
+  FillFileDialog(dialog, path, settleMs);
+  return WaitUntil([&] { return !IsWindow(dialog); }, StartTimeoutMs());
+}
+
 // Profile files -------------------------------------------------------------------
 
 std::string IniGet(const std::string& file, const std::string& section, const std::string& key) {
@@ -397,6 +441,14 @@ bool Target::Start(const std::string& folder, const std::string& title,
 HWND Target::Window(const std::string& role) const {
   auto it = windows_.find(role);
   return it == windows_.end() ? nullptr : it->second;
+}
+
+std::vector<ColourSample> TargetColourSamples(POINT grey) {
+  return {{{160, 195}, RGB(255, 0, 0)},
+          {{480, 195}, RGB(0, 255, 0)},
+          {{160, 385}, RGB(0, 0, 255)},
+          {{480, 385}, RGB(255, 255, 0)},
+          {grey, RGB(192, 192, 192)}};
 }
 
 InputRecord Target::WaitForRecord(const std::function<bool(const InputRecord&)>& pred,

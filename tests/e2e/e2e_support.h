@@ -82,6 +82,25 @@ std::string ClassOf(HWND w);
 HWND WaitForProcessWindow(const Process& p, const std::string& className,
                           DWORD timeoutMs = StartTimeoutMs());
 
+// The class of ORVO.exe's main window.
+constexpr const char* kMainClass = "ORVOMainWindow";
+// Starts <folder>\ORVO.exe in folder and waits for its main window to show (which
+// is after a script on the command line has played). Null, with a test failure,
+// when it did not start or showed no window.
+HWND StartOrvo(Process& p, const std::string& folder, const std::string& arguments = "");
+// A path as one command-line argument.
+std::string Quoted(const std::string& path);
+
+// The visible dialog ("#32770") of the process that comes last in Z order, polled;
+// null when none showed in time.
+HWND WaitForProcessDialog(const Process& p, DWORD timeoutMs = StartTimeoutMs());
+// An open or save dialog filled in: once its folder view is there (and settleMs
+// more, scaled: it keeps filling it), the path goes into its file name box and
+// OK is pressed.
+void FillFileDialog(HWND dialog, const std::string& path, DWORD settleMs = 500);
+// FillFileDialog, then the wait for the dialog to close; true when it closed.
+bool ChooseInFileDialog(HWND dialog, const std::string& path, DWORD settleMs = 500);
+
 // GetPrivateProfileStringA with a 255-character buffer; "<missing>" when absent.
 constexpr const char* kMissing = "<missing>";
 std::string IniGet(const std::string& file, const std::string& section, const std::string& key);
@@ -100,6 +119,15 @@ struct InputRecord {
   int64_t us = -1;  // receive time, microseconds since the target started; -1 when not logged
 };
 std::vector<InputRecord> ReadInputLog(const std::string& path);
+
+// A point of target.exe's main window (client coordinates) and the colour
+// target.cpp paints there.
+struct ColourSample {
+  POINT client;
+  COLORREF colour;
+};
+// One point in each colour quadrant, then one in the grey band at the given point.
+std::vector<ColourSample> TargetColourSamples(POINT grey);
 
 // target.exe, started with a log in a folder, and its windows by role
 // ("main", "button1", "edit1"... as target.cpp documents).

@@ -4,8 +4,6 @@
 // the inline editor, then the save dialog; the saved file is read back row by row.
 // A 100,000-row script opened through the open dialog and scrolled to its middle.
 #include <windows.h>
-#include <commdlg.h>
-#include <dlgs.h>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +20,6 @@ namespace {
 
 using e2e::Process;
 
-constexpr const char* kMainClass = "ORVOMainWindow";
 // Control ids of the main window (editor/win32/main_window_ids.h).
 constexpr int kIdActionPanel = 101, kIdFrame1 = 102, kIdGrid = 103, kIdFrame2 = 100;
 constexpr int kCmdSave = 202, kCmdOpen = 201, kCmdVN = 206, kCmdUK = 207;
@@ -93,8 +90,7 @@ class EditorTest : public ::testing::Test {
     e2e::IniSet(ini_, "CONFIG", "ORVOLEFT", "1500");
     e2e::IniSet(ini_, "CONFIG", "ORVOTOP", "300");
     e2e::IniSet(ini_, "CONFIG", "ORVOHEIGHT", "9000");
-    ASSERT_TRUE(orvo_.Start(e2e::JoinPath(folder_, "ORVO.exe"), "", folder_));
-    main_ = e2e::WaitForProcessWindow(orvo_, kMainClass);
+    main_ = e2e::StartOrvo(orvo_, folder_);
     ASSERT_TRUE(main_);
     panel_ = GetDlgItem(main_, kIdActionPanel);
     frame1_ = GetDlgItem(main_, kIdFrame1);
@@ -194,23 +190,9 @@ class EditorTest : public ::testing::Test {
   // The open or save dialog that a click shows, filled in with the path.
   void ChooseFile(int button, const std::string& path) {
     Click(GetDlgItem(GetDlgItem(main_, kIdFrame2), button));
-    HWND dialog = nullptr;
-    ASSERT_TRUE(e2e::WaitUntil(
-        [&] {
-          for (HWND w : e2e::TopLevelWindowsOfProcess(orvo_.Id())) {
-            if (e2e::ClassOf(w) == "#32770" && IsWindowVisible(w)) dialog = w;
-          }
-          return dialog != nullptr;
-        },
-        e2e::StartTimeoutMs()));
-    e2e::WaitUntil([&] { return FindWindowExA(dialog, nullptr, "SHELLDLL_DefView", nullptr) != nullptr; },
-                   e2e::Scaled(5000));
-    Sleep(e2e::Scaled(500));
-    for (int id : {cmb13, edt1}) {
-      if (HWND box = GetDlgItem(dialog, id)) SendMessageA(box, WM_SETTEXT, 0, LPARAM(path.c_str()));
-    }
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDOK)));
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(dialog); }, e2e::StartTimeoutMs()));
+    HWND dialog = e2e::WaitForProcessDialog(orvo_);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(e2e::ChooseInFileDialog(dialog, path));
     Settle();
   }
 

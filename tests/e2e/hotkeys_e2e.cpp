@@ -7,8 +7,6 @@
 // The Windows headers come first, through the product's Win32 layer.
 #include "platform/win32/win32_desktop.h"
 
-#include <dlgs.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,7 +31,6 @@ using e2e::Line17;
 using e2e::Process;
 using orvo::win32::FromHwnd;
 
-constexpr const char* kMainClass = "ORVOMainWindow";
 constexpr int kEdit1 = 201;
 constexpr int kEdit2 = 202;
 
@@ -64,8 +61,7 @@ class HotkeysTest : public ::testing::Test {
   HWND StartOrvo(const std::vector<std::string>& lines) {
     const std::string script = e2e::JoinPath(folder_, "main.txt");
     EXPECT_TRUE(e2e::WriteScriptFile(script, lines));
-    EXPECT_TRUE(orvo_.Start(e2e::JoinPath(folder_, "ORVO.exe"), "\"" + script + "\"", folder_));
-    return e2e::WaitForProcessWindow(orvo_, kMainClass);
+    return e2e::StartOrvo(orvo_, folder_, e2e::Quoted(script));
   }
 
   // The ChkHotKey box: clicked where the panel shows it; until then the click's
@@ -216,15 +212,8 @@ TEST_F(HotkeysTest, EditorShowsTheBindingsAndOkWritesThem) {
   for (const char* language : {"EN", "VN"}) {
     IniSet(ini_, "CONFIG", "LANGUAGE", language);
     PostMessageA(main, WM_COMMAND, orvo::editor::kMnuHotKy, 0);
-    HWND dialog = nullptr;
-    ASSERT_TRUE(e2e::WaitUntil(
-        [&] {
-          for (HWND w : e2e::TopLevelWindowsOfProcess(orvo_.Id())) {
-            if (e2e::ClassOf(w) == "#32770" && IsWindowVisible(w)) dialog = w;
-          }
-          return dialog != nullptr;
-        },
-        e2e::StartTimeoutMs()));
+    HWND dialog = e2e::WaitForProcessDialog(orvo_);
+    ASSERT_TRUE(dialog);
     auto selected = [&](int id) {
       HWND box = GetDlgItem(dialog, id);
       return SendMessageA(box, CB_GETCURSEL, 0, 0);
@@ -260,8 +249,7 @@ TEST_F(HotkeysTest, RecorderTurnsAClickAndTypedKeysIntoRows) {
   IniSet(ini_, "CONFIG", "CONTROL_HANDLE", "1");
   const std::string empty = e2e::JoinPath(folder_, "empty.txt");
   // No script: a plain start.
-  ASSERT_TRUE(orvo_.Start(e2e::JoinPath(folder_, "ORVO.exe"), "", folder_));
-  HWND main = e2e::WaitForProcessWindow(orvo_, kMainClass);
+  HWND main = e2e::StartOrvo(orvo_, folder_);
   ASSERT_TRUE(main);
   HWND frame1 = GetDlgItem(main, orvo::editor::kIdFrame1);
   ASSERT_TRUE(frame1);
@@ -311,22 +299,9 @@ TEST_F(HotkeysTest, RecorderTurnsAClickAndTypedKeysIntoRows) {
   // Saved through the File menu's Save and the save dialog.
   const std::string saved = e2e::JoinPath(folder_, "recorded.txt");
   PostMessageA(main, WM_COMMAND, orvo::editor::kMnuSaveScript, 0);
-  HWND dialog = nullptr;
-  ASSERT_TRUE(e2e::WaitUntil(
-      [&] {
-        for (HWND w : e2e::TopLevelWindowsOfProcess(orvo_.Id())) {
-          if (e2e::ClassOf(w) == "#32770" && IsWindowVisible(w)) dialog = w;
-        }
-        return dialog != nullptr;
-      },
-      e2e::StartTimeoutMs()));
-  e2e::WaitUntil([&] { return FindWindowExA(dialog, nullptr, "SHELLDLL_DefView", nullptr) != nullptr; },
-                 e2e::Scaled(5000));
-  Sleep(e2e::Scaled(500));
-  for (int id : {cmb13, edt1}) {
-    if (HWND box = GetDlgItem(dialog, id)) SendMessageA(box, WM_SETTEXT, 0, LPARAM(saved.c_str()));
-  }
-  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDOK)));
+  HWND dialog = e2e::WaitForProcessDialog(orvo_);
+  ASSERT_TRUE(dialog);
+  e2e::FillFileDialog(dialog, saved);
   ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::FileExists(saved); }, e2e::StartTimeoutMs()));
   Sleep(e2e::Scaled(300));
   (void)empty;

@@ -17,7 +17,7 @@ using e2e::IniGet;
 using e2e::IniSet;
 using e2e::Process;
 
-constexpr const char* kMainClass = "ORVOMainWindow";  // editor/main_window_model.h
+using e2e::kMainClass;
 
 // Twips per pixel of the screen the program sees (15 at 96 dots per inch).
 int TwipsPerPixel() {
@@ -37,19 +37,20 @@ class OrvoFolder : public ::testing::Test {
     folder_ = e2e::FreshWorkFolder(e2e::CurrentTestName());
     ASSERT_TRUE(e2e::CopyInto(e2e::JoinPath(e2e::ProductFolder(), "ORVO.exe"), folder_))
         << "ORVO.exe next to the test program";
-    exe_ = e2e::JoinPath(folder_, "ORVO.exe");
     ini_ = e2e::JoinPath(folder_, "ORVO.ini");
   }
 
   // Starts an instance and waits for its main window to be shown.
   HWND StartOrvo(Process& p, const std::string& arguments = "") {
-    if (!p.Start(exe_, arguments, folder_)) {
-      ADD_FAILURE() << "CreateProcess " << exe_ << " failed: " << GetLastError();
-      return nullptr;
-    }
-    HWND w = e2e::WaitForProcessWindow(p, kMainClass);
-    if (!w) ADD_FAILURE() << "no visible " << kMainClass << " window; running=" << p.Running();
-    return w;
+    return e2e::StartOrvo(p, folder_, arguments);
+  }
+
+  // The placement ORVO.ini holds, in twips; "" leaves a key out.
+  void StorePlacement(const char* left, const char* top, const char* width, const char* height) {
+    if (*left) IniSet(ini_, "CONFIG", "ORVOLEFT", left);
+    if (*top) IniSet(ini_, "CONFIG", "ORVOTOP", top);
+    if (*width) IniSet(ini_, "CONFIG", "ORVOWIDTH", width);
+    if (*height) IniSet(ini_, "CONFIG", "ORVOHEIGHT", height);
   }
 
   // WM_CLOSE to the main window, then the process must end by itself.
@@ -61,7 +62,6 @@ class OrvoFolder : public ::testing::Test {
   }
 
   std::string folder_;
-  std::string exe_;
   std::string ini_;
 };
 
@@ -132,10 +132,7 @@ class Placement : public OrvoFolder, public ::testing::WithParamInterface<Placem
 
 TEST_P(Placement, StartupPlacementFollowsIniWithClamps) {
   const PlacementCase& c = GetParam();
-  if (*c.left) IniSet(ini_, "CONFIG", "ORVOLEFT", c.left);
-  if (*c.top) IniSet(ini_, "CONFIG", "ORVOTOP", c.top);
-  if (*c.width) IniSet(ini_, "CONFIG", "ORVOWIDTH", c.width);
-  if (*c.height) IniSet(ini_, "CONFIG", "ORVOHEIGHT", c.height);
+  StorePlacement(c.left, c.top, c.width, c.height);
 
   Process orvo;
   HWND w = StartOrvo(orvo);
@@ -196,10 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 using ShutDown = OrvoFolder;
 
 TEST_F(ShutDown, ClosingANormalWindowWritesItsPlacementInTwips) {
-  IniSet(ini_, "CONFIG", "ORVOLEFT", "1500");
-  IniSet(ini_, "CONFIG", "ORVOTOP", "750");
-  IniSet(ini_, "CONFIG", "ORVOWIDTH", "4500");
-  IniSet(ini_, "CONFIG", "ORVOHEIGHT", "6000");
+  StorePlacement("1500", "750", "4500", "6000");
   Process orvo;
   HWND w = StartOrvo(orvo);
   ASSERT_TRUE(w);
@@ -222,10 +216,7 @@ TEST_F(ShutDown, ClosingANormalWindowWritesItsPlacementInTwips) {
 }
 
 TEST_F(ShutDown, ClosingAMinimizedWindowLeavesTheStoredPlacement) {
-  IniSet(ini_, "CONFIG", "ORVOLEFT", "1500");
-  IniSet(ini_, "CONFIG", "ORVOTOP", "750");
-  IniSet(ini_, "CONFIG", "ORVOWIDTH", "4500");
-  IniSet(ini_, "CONFIG", "ORVOHEIGHT", "6000");
+  StorePlacement("1500", "750", "4500", "6000");
   Process orvo;
   HWND w = StartOrvo(orvo);
   ASSERT_TRUE(w);
@@ -362,9 +353,7 @@ TEST_F(OrvoFolder, ShowForScreenshot) {
       !GetEnvironmentVariableA("ORVO_SHOT_DONE", done, MAX_PATH)) {
     GTEST_SKIP() << "run by the screenshot test only";
   }
-  IniSet(ini_, "CONFIG", "ORVOLEFT", "1500");
-  IniSet(ini_, "CONFIG", "ORVOTOP", "750");
-  IniSet(ini_, "CONFIG", "ORVOHEIGHT", "9000");
+  StorePlacement("1500", "750", "", "9000");
   Process orvo;
   HWND w = StartOrvo(orvo);
   ASSERT_TRUE(w);

@@ -26,7 +26,7 @@ using e2e::IniGet;
 using e2e::IniSet;
 using e2e::Process;
 
-constexpr const char* kMainClass = "ORVOMainWindow";  // editor/main_window_model.h
+using e2e::kMainClass;
 constexpr const char* kFrameClass = "ORVOFrame";
 
 // Control ids of the main window (editor/win32/main_window_ids.h).
@@ -183,12 +183,7 @@ class MainWindowUi : public ::testing::Test {
   }
 
   HWND Start(const std::string& arguments = "") {
-    if (!orvo_.Start(exe_, arguments, folder_)) {
-      ADD_FAILURE() << "CreateProcess " << exe_ << " failed";
-      return nullptr;
-    }
-    HWND w = e2e::WaitForProcessWindow(orvo_, kMainClass);
-    if (!w) ADD_FAILURE() << "no main window";
+    HWND w = e2e::StartOrvo(orvo_, folder_, arguments);
     if (w) {
       SetForegroundWindow(w);
       BringWindowToTop(w);
@@ -389,23 +384,9 @@ class LanguageSwitch : public MainWindowUi {
   // Chooses the file in the save dialog that the first Save shows.
   void SaveAsFirstTime(HWND main, const std::string& path) {
     ASSERT_TRUE(ClickCentre(Descendant(main, kCmdSave)));
-    HWND dialog = nullptr;
-    ASSERT_TRUE(e2e::WaitUntil(
-        [&] {
-          for (HWND w : e2e::TopLevelWindowsOfProcess(orvo_.Id())) {
-            if (e2e::ClassOf(w) == "#32770" && IsWindowVisible(w)) dialog = w;
-          }
-          return dialog != nullptr;
-        },
-        e2e::StartTimeoutMs()));
-    e2e::WaitUntil([&] { return FindWindowExA(dialog, nullptr, "SHELLDLL_DefView", nullptr) != nullptr; },
-                   e2e::Scaled(5000));
-    Sleep(e2e::Scaled(500));
-    for (int id : {0x47C /* cmb13 */, 0x480 /* edt1 */}) {
-      if (HWND box = GetDlgItem(dialog, id)) SendMessageA(box, WM_SETTEXT, 0, LPARAM(path.c_str()));
-    }
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDOK)));
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(dialog); }, e2e::StartTimeoutMs()));
+    HWND dialog = e2e::WaitForProcessDialog(orvo_);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(e2e::ChooseInFileDialog(dialog, path));
     ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::FileExists(path); }, e2e::Scaled(10000)));
   }
 };
@@ -691,7 +672,7 @@ class HtmlAssociation {
 };
 
 TEST_F(MainWindowUi, BothHelpItemsOpenTheHelpDocumentOfTheLanguage) {
-  for (const char* doc : {"ORVO-Help.html", "ORVO-Help-VN.html"}) {
+  for (const char* doc : {"ORVO-Help.html", "ORVO-Help-VN.html", "orvo-help.css"}) {
     ASSERT_TRUE(e2e::CopyInto(e2e::JoinPath(e2e::ProductFolder(), doc), folder_)) << doc;
   }
   const std::string opened = e2e::JoinPath(folder_, "opened.html");

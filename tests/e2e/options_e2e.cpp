@@ -22,7 +22,6 @@ using e2e::IniGet;
 using e2e::IniSet;
 using e2e::Process;
 
-constexpr const char* kMainClass = "ORVOMainWindow";
 const std::string kTargetEdit =
     "[\"Window\"](\"OrvoTarget\",\"ORVO Target\",1)[\"Window\"](\"Edit\",\"\",1)";
 
@@ -155,8 +154,7 @@ class DialogsTest : public ::testing::Test {
   HWND StartWithScript(const std::vector<std::string>& lines) {
     const std::string script = e2e::JoinPath(folder_, "script.txt");
     EXPECT_TRUE(e2e::WriteScriptFile(script, lines));
-    EXPECT_TRUE(orvo_.Start(e2e::JoinPath(folder_, "ORVO.exe"), "\"" + script + "\"", folder_));
-    HWND main = e2e::WaitForProcessWindow(orvo_, kMainClass);
+    HWND main = e2e::StartOrvo(orvo_, folder_, e2e::Quoted(script));
     Sleep(500);  // the first paint
     return main;
   }

@@ -267,18 +267,9 @@ TEST_F(OrvoLibTest, WithoutAWindowTypesIntoTheFocusedEditBox) {
 }
 
 TEST_F(OrvoLibTest, ReadsTheTargetsColoursAtScreenAndWindowCoordinates) {
-  struct Sample {
-    POINT client;
-    COLORREF colour;
-  };
-  const Sample samples[] = {{{160, 195}, RGB(255, 0, 0)},
-                            {{480, 195}, RGB(0, 255, 0)},
-                            {{160, 385}, RGB(0, 0, 255)},
-                            {{480, 385}, RGB(255, 255, 0)},
-                            {{630, 95}, RGB(192, 192, 192)}};
   RECT frame;
   ASSERT_TRUE(GetWindowRect(main, &frame));
-  for (const auto& s : samples) {
+  for (const auto& s : e2e::TargetColourSamples({630, 95})) {
     POINT screen = s.client;
     ClientToScreen(main, &screen);
     EXPECT_EQ(lib.getPixel(screen.x, screen.y, nullptr), s.colour);
@@ -354,20 +345,35 @@ TEST_F(OrvoLibTest, NotepadReceivesASendKeysText) {
 
 // ---------------------------------------------------------------- the program's binding
 
+// What the binding told the user, and how often.
 struct Told {
   int count = 0;
   std::u16string text;
+
+  orvo::win32::DllCompanion::Notify Notify() {
+    return [this](const std::u16string& said, const std::u16string&) {
+      ++count;
+      text = said;
+    };
+  }
 };
+
+// A binding without a usable library gives the neutral result on every call, again
+// and again.
+void ExpectNeutralResults(orvo::win32::DllCompanion& companion, orvo::Hwnd window) {
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(companion.SendKeys("abc", window), 0);
+    EXPECT_EQ(companion.GetPixel(10, 10, 0), orvo::kInvalidColour);
+    EXPECT_EQ(companion.AttachThreadInput(window, 1), 0);
+    EXPECT_EQ(companion.SetActiveWindow(window), 0);
+  }
+}
 
 std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
 
 TEST_F(OrvoLibTest, BindingCallsTheLibraryLoadedByName) {
   Told told;
-  orvo::win32::DllCompanion companion(
-      [&](const std::u16string& text, const std::u16string&) {
-        ++told.count;
-        told.text = text;
-      });
+  orvo::win32::DllCompanion companion(told.Notify());
   RECT frame;
   GetWindowRect(main, &frame);
   POINT red = {160, 195};
@@ -382,19 +388,8 @@ TEST_F(OrvoLibTest, BindingCallsTheLibraryLoadedByName) {
 
 TEST_F(OrvoLibTest, BindingTellsOnceWhenTheFileIsMissingAndGivesNeutralResults) {
   Told told;
-  orvo::win32::DllCompanion companion(
-      [&](const std::u16string& text, const std::u16string&) {
-        ++told.count;
-        told.text = text;
-      },
-      "OrvoLibMissing.dll");
-  const orvo::Hwnd window = orvo::win32::FromHwnd(edit);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(companion.SendKeys("abc", window), 0);
-    EXPECT_EQ(companion.GetPixel(10, 10, 0), orvo::kInvalidColour);
-    EXPECT_EQ(companion.AttachThreadInput(window, 1), 0);
-    EXPECT_EQ(companion.SetActiveWindow(window), 0);
-  }
+  orvo::win32::DllCompanion companion(told.Notify(), "OrvoLibMissing.dll");
+  ExpectNeutralResults(companion, orvo::win32::FromHwnd(edit));
   EXPECT_EQ(told.count, 1);
   EXPECT_NE(Narrow(told.text).find("OrvoLibMissing.dll"), std::string::npos) << Narrow(told.text);
   EXPECT_FALSE(companion.Loaded());
@@ -405,12 +400,7 @@ TEST_F(OrvoLibTest, BindingTellsOnceWhenTheFileIsMissingAndGivesNeutralResults) 
 TEST_F(OrvoLibTest, BindingNamesTheMissingExports) {
   Told told;
   // A library that loads but has none of the functions.
-  orvo::win32::DllCompanion companion(
-      [&](const std::u16string& text, const std::u16string&) {
-        ++told.count;
-        told.text = text;
-      },
-      "version.dll");
+  orvo::win32::DllCompanion companion(told.Notify(), "version.dll");
   EXPECT_EQ(companion.GetPixel(10, 10, 0), orvo::kInvalidColour);
   EXPECT_EQ(companion.SendKeys("abc", 0), 0);
   EXPECT_TRUE(companion.Loaded());
@@ -477,19 +467,8 @@ TEST_F(OrvoLibTest, BindingNamesALibraryBuiltForTheOtherMachine) {
   const std::string why = other.Place();
   if (!why.empty()) GTEST_SKIP() << why;
   Told told;
-  orvo::win32::DllCompanion companion(
-      [&](const std::u16string& text, const std::u16string&) {
-        ++told.count;
-        told.text = text;
-      },
-      "OrvoLibOtherMachine.dll");
-  const orvo::Hwnd window = orvo::win32::FromHwnd(edit);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(companion.SendKeys("abc", window), 0);
-    EXPECT_EQ(companion.GetPixel(10, 10, 0), orvo::kInvalidColour);
-    EXPECT_EQ(companion.AttachThreadInput(window, 1), 0);
-    EXPECT_EQ(companion.SetActiveWindow(window), 0);
-  }
+  orvo::win32::DllCompanion companion(told.Notify(), "OrvoLibOtherMachine.dll");
+  ExpectNeutralResults(companion, orvo::win32::FromHwnd(edit));
   EXPECT_FALSE(companion.Loaded());
   EXPECT_EQ(told.count, 1);
   const std::string text = Narrow(told.text);

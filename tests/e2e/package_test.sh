@@ -6,7 +6,7 @@
 #   package_test.sh <ORVO-<version>-<arch>.zip>
 #
 # The zip must hold one folder with ORVO.exe, OrvoLib.dll (the same machine), the
-# two help documents and
+# two help documents with their stylesheet and
 # README.txt (CR LF). The script is one row in the plain 16-field form: a
 # "MouseMove" to a known screen point, played on the screen (CONTROL_HANDLE=0);
 # ORVO shows its window once the run is over, and the X pointer must then stand
@@ -57,7 +57,7 @@ unzip -q "$zip" -d "$work/unpacked" || fail "$zip does not unpack"
 folders=("$work"/unpacked/*)
 [ ${#folders[@]} -eq 1 ] && [ -d "${folders[0]}" ] || fail "the zip must hold exactly one folder"
 app=${folders[0]}
-for file in ORVO.exe OrvoLib.dll README.txt ORVO-Help.html ORVO-Help-VN.html; do
+for file in ORVO.exe OrvoLib.dll README.txt ORVO-Help.html ORVO-Help-VN.html orvo-help.css; do
   [ -f "$app/$file" ] || fail "no $file in $(basename "$app")"
 done
 [ "$(wc -l <"$app/README.txt")" -gt 5 ] || fail "README.txt is nearly empty"

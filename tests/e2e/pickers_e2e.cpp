@@ -17,7 +17,6 @@ namespace {
 
 using e2e::Process;
 
-constexpr const char* kMainClass = "ORVOMainWindow";
 // Control ids of the main window (editor/win32/main_window_ids.h).
 constexpr int kIdFrame2 = 100, kIdActionPanel = 101, kIdFrame1 = 102;
 constexpr int kCmdOSK = 208, kCmdRun = 300, kCmdInsert = 305;
@@ -57,8 +56,7 @@ class PickersTest : public ::testing::Test {
     e2e::IniSet(ini, "CONFIG", "ORVOLEFT", "10800");
     e2e::IniSet(ini, "CONFIG", "ORVOTOP", "3600");
     e2e::IniSet(ini, "CONFIG", "ORVOHEIGHT", "9000");
-    ASSERT_TRUE(orvo_.Start(e2e::JoinPath(folder_, "ORVO.exe"), "", folder_));
-    main_ = e2e::WaitForProcessWindow(orvo_, kMainClass);
+    main_ = e2e::StartOrvo(orvo_, folder_);
     ASSERT_TRUE(main_);
     panel_ = GetDlgItem(main_, kIdActionPanel);
     ASSERT_TRUE(panel_);

@@ -2,7 +2,6 @@
 // program: the four line forms in a target window, screen rows (a click, typed
 // text, colour-guarded rows, a variable), and the message for an empty script.
 #include <windows.h>
-#include <dlgs.h>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,7 @@ using e2e::IniGet;
 using e2e::IniSet;
 using e2e::Process;
 
-constexpr const char* kMainClass = "ORVOMainWindow";
+using e2e::kMainClass;
 using e2e::Line17;
 
 class PlayerTest : public ::testing::Test {
@@ -38,8 +37,7 @@ class PlayerTest : public ::testing::Test {
 
   // Starts ORVO.exe with the script; its window is first shown when the run is over.
   HWND PlayAndWaitForWindow() {
-    EXPECT_TRUE(orvo_.Start(e2e::JoinPath(folder_, "ORVO.exe"), "\"" + script_ + "\"", folder_));
-    return e2e::WaitForProcessWindow(orvo_, kMainClass);
+    return e2e::StartOrvo(orvo_, folder_, e2e::Quoted(script_));
   }
 
   std::vector<InputRecord> Chars(const e2e::Target& t, int id) {
@@ -182,7 +180,7 @@ std::string MessageBoxText(const Process& p, std::string* caption) {
 
 TEST_F(PlayerTest, EmptyScriptSaysThereIsNoScriptInEitherLanguage) {
   WriteScript("empty.txt", {});
-  ASSERT_TRUE(orvo_.Start(e2e::JoinPath(folder_, "ORVO.exe"), "\"" + script_ + "\"", folder_));
+  ASSERT_TRUE(orvo_.Start(e2e::JoinPath(folder_, "ORVO.exe"), e2e::Quoted(script_), folder_));
   std::string caption;
   EXPECT_EQ(MessageBoxText(orvo_, &caption), "You have not chosen scripting");
   EXPECT_EQ(caption, "Information");
@@ -192,7 +190,7 @@ TEST_F(PlayerTest, EmptyScriptSaysThereIsNoScriptInEitherLanguage) {
 
   IniSet(ini_, "CONFIG", "LANGUAGE", "VN");
   Process second;
-  ASSERT_TRUE(second.Start(e2e::JoinPath(folder_, "ORVO.exe"), "\"" + script_ + "\"", folder_));
+  ASSERT_TRUE(second.Start(e2e::JoinPath(folder_, "ORVO.exe"), e2e::Quoted(script_), folder_));
   // "Bạn chưa tạo kịch bản" / "Thông báo", with the letters beyond ASCII as "?".
   EXPECT_EQ(MessageBoxText(second, &caption), "B?n ch?a t?o k?ch b?n");
   EXPECT_EQ(caption, "Th\xF4ng b\xE1o");
@@ -211,28 +209,12 @@ class FileCommandsTest : public PlayerTest {
   void Choose(HWND main, WPARAM command, const std::string& path) {
     const DWORD start = GetTickCount();
     PostMessageA(main, WM_COMMAND, command, 0);
-    HWND dialog = nullptr;
-    ASSERT_TRUE(e2e::WaitUntil(
-        [&] {
-          for (HWND w : e2e::TopLevelWindowsOfProcess(orvo_.Id())) {
-            if (e2e::ClassOf(w) == "#32770" && IsWindowVisible(w)) dialog = w;
-          }
-          return dialog != nullptr;
-        },
-        e2e::StartTimeoutMs()));
-    // The dialog fills its folder view after it shows: let it finish first.
-    e2e::WaitUntil([&] { return FindWindowExA(dialog, nullptr, "SHELLDLL_DefView", nullptr) != nullptr; },
-                   e2e::Scaled(5000));
-    Sleep(e2e::Scaled(500));
-    printf("dialog \"%s\" ready after %lu ms\n", e2e::WindowTitle(dialog).c_str(),
+    HWND dialog = e2e::WaitForProcessDialog(orvo_);
+    ASSERT_TRUE(dialog);
+    printf("dialog \"%s\" shown after %lu ms\n", e2e::WindowTitle(dialog).c_str(),
            GetTickCount() - start);
     fflush(stdout);
-    // The file name box: a combo box (explorer style) or an edit box.
-    for (int id : {cmb13, edt1}) {
-      if (HWND box = GetDlgItem(dialog, id)) SendMessageA(box, WM_SETTEXT, 0, LPARAM(path.c_str()));
-    }
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDOK)));
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(dialog); }, e2e::StartTimeoutMs()));
+    ASSERT_TRUE(e2e::ChooseInFileDialog(dialog, path));
     printf("dialog closed after %lu ms\n", GetTickCount() - start);
     fflush(stdout);
   }

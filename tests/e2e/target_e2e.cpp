@@ -94,17 +94,8 @@ TEST_F(TargetProgram, ShowsTheDocumentedColoursAtTheDocumentedPoints) {
   HWND main = target_->Window("main");
   SetForegroundWindow(main);
   BringWindowToTop(main);
-  struct Sample {
-    POINT client;
-    COLORREF colour;
-  };
-  const Sample samples[] = {{{160, 195}, RGB(255, 0, 0)},
-                            {{480, 195}, RGB(0, 255, 0)},
-                            {{160, 385}, RGB(0, 0, 255)},
-                            {{480, 385}, RGB(255, 255, 0)},
-                            {{600, 80}, RGB(192, 192, 192)}};
   HDC screen = GetDC(nullptr);
-  for (const Sample& s : samples) {
+  for (const e2e::ColourSample& s : e2e::TargetColourSamples({600, 80})) {
     POINT p = s.client;
     ASSERT_TRUE(ClientToScreen(main, &p));
     COLORREF got = CLR_INVALID;

@@ -30,7 +30,6 @@ using e2e::Process;
 using orvo::win32::FromHwnd;
 using orvo::win32::ToHwnd;
 
-constexpr const char* kMainClass = "ORVOMainWindow";
 constexpr uint32_t kKeyLParam = 0x001C0001;
 constexpr uint32_t kSysKeyLParam = 0x60100001;
 constexpr uint32_t kWheelDown = 0xFF880000;
@@ -107,8 +106,7 @@ class WindowRowsTest : public ::testing::Test {
   HWND Play(const std::vector<std::string>& lines) {
     const std::string script = e2e::JoinPath(folder_, "rows.txt");
     EXPECT_TRUE(e2e::WriteScriptFile(script, lines));
-    EXPECT_TRUE(orvo_.Start(e2e::JoinPath(folder_, "ORVO.exe"), "\"" + script + "\"", folder_));
-    return e2e::WaitForProcessWindow(orvo_, kMainClass);
+    return e2e::StartOrvo(orvo_, folder_, e2e::Quoted(script));
   }
 
   std::string folder_;

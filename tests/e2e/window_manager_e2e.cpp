@@ -24,7 +24,6 @@ namespace {
 
 using e2e::Process;
 
-constexpr const char* kMainClass = "ORVOMainWindow";
 constexpr const char* kProcessClass = "OrvoFrmProcess";
 constexpr const char* kSetTitleClass = "OrvoFrmSetTitle";
 constexpr const char* kMenuClass = "#32768";
@@ -282,8 +281,7 @@ class WindowManagerTest : public ::testing::Test {
 
   void StartOrvo(const char* language) {
     e2e::IniSet(ini_, "CONFIG", "LANGUAGE", language);
-    ASSERT_TRUE(orvo_.Start(e2e::JoinPath(folder_, "ORVO.exe"), "", folder_));
-    main_ = e2e::WaitForProcessWindow(orvo_, kMainClass);
+    main_ = e2e::StartOrvo(orvo_, folder_);
     ASSERT_TRUE(main_);
   }
 

@@ -154,15 +154,6 @@ TEST_F(HotkeyDispatchTest, CtrlShiftIInsertsAClickOnTheReleaseOfI) {
 
 // ---------------------------------------------------------------- with a real session
 
-class SilentView : public PlayerView {
- public:
-  Hwnd MainWindow() override { return 0; }
-  void SetCommandEnabled(Command, bool) override {}
-  void SetStatusText(int, const std::u16string&) override {}
-  void MinimizeToTray() override {}
-  void RestoreFromTray() override {}
-};
-
 class HotkeySessionTest : public ::testing::Test {
  protected:
   HotkeySessionTest()
@@ -211,7 +202,7 @@ class HotkeySessionTest : public ::testing::Test {
 
   sim::SimDesktop sim;
   sim::SimCompanion companion;
-  SilentView view;
+  test::SilentPlayerView view;
   Session session;
   test::QuietEditorView editorView;
   ScriptEditor editor;

@@ -22,6 +22,7 @@ namespace orvo {
 namespace {
 
 using Lines = std::vector<std::string>;
+using test::SilentPlayerView;
 
 // ---------------------------------------------------------------- hit areas
 

@@ -5,23 +5,15 @@
 
 #include "platform/sim/sim_companion.h"
 #include "platform/sim/sim_desktop.h"
+#include "quiet_views.h"
 
 namespace orvo {
 namespace {
 
-class SilentView : public PlayerView {
- public:
-  Hwnd MainWindow() override { return 0; }
-  void SetCommandEnabled(Command, bool) override {}
-  void SetStatusText(int, const std::u16string&) override {}
-  void MinimizeToTray() override {}
-  void RestoreFromTray() override {}
-};
-
 TEST(Session, ScriptFileRowsReachTheScreenAndATargetWindow) {
   sim::SimDesktop sim;
   sim::SimCompanion companion(sim);
-  SilentView view;
+  test::SilentPlayerView view;
   sim.SetIniText("C:\\ORVO\\ORVO.ini", "[CONFIG]\r\nSLEEP_KEY_DOWN_AND_UP=0\r\nLANGUAGE=EN\r\n");
   Session s(sim.desktop(), companion, view, "C:\\ORVO");
   s.LoadSettings();

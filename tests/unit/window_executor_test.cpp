@@ -6,20 +6,12 @@
 #include "platform/sim/sim_desktop.h"
 #include "platform/win_constants.h"
 #include "player/run_controller.h"
+#include "quiet_views.h"
 
 namespace orvo {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-class NoView : public PlayerView {
- public:
-  Hwnd MainWindow() override { return 0; }
-  void SetCommandEnabled(Command, bool) override {}
-  void SetStatusText(int, const std::u16string&) override {}
-  void MinimizeToTray() override {}
-  void RestoreFromTray() override {}
-};
 
 class WindowExecutorTest : public ::testing::Test {
  protected:
@@ -54,7 +46,7 @@ class WindowExecutorTest : public ::testing::Test {
   sim::SimDesktop sim;
   Settings settings;
   ScriptGrid grid;
-  NoView view;
+  test::SilentPlayerView view;
   RunController controller{sim.desktop(), settings, grid, view};
   sim::SimCompanion companion{sim};
   Typer typer{sim.desktop(), settings};
