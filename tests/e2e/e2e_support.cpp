@@ -505,9 +505,13 @@ std::string ShellWord(const std::string& text) {
 bool RunUnix(const std::string& script) {
   // Wine starts a Unix program but hands back no handle to wait on: the shell
   // leaves the exit status in a file that this side polls through Z:.
+  // Wine numbers processes afresh in every prefix, so two test runs side by side
+  // can share a process id: the counter's time tells their files apart.
   static int calls = 0;
+  LARGE_INTEGER now{};
+  ::QueryPerformanceCounter(&now);
   const std::string done = "/tmp/orvo-unix-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                           std::to_string(++calls);
+                           std::to_string(now.QuadPart) + "-" + std::to_string(++calls);
   std::string dosDone = "Z:" + done;
   for (char& c : dosDone) {
     if (c == '/') c = '\\';

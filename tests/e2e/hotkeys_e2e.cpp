@@ -34,14 +34,6 @@ using orvo::win32::FromHwnd;
 constexpr int kEdit1 = 201;
 constexpr int kEdit2 = 202;
 
-// A picture of the whole display for a person to look at, when ORVO_SHOT_DIR
-// (a host folder) is set.
-void Screenshot(const std::string& name) {
-  const char* dir = getenv("ORVO_SHOT_DIR");
-  if (!dir || !*dir) return;
-  e2e::RunHost(std::string("import -window root '") + dir + "/" + name + ".png'");
-}
-
 class HotkeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -228,7 +220,7 @@ TEST_F(HotkeysTest, EditorShowsTheBindingsAndOkWritesThem) {
     char wait[32] = {};
     GetDlgItemTextA(dialog, orvo::aids::kTxtWaiting, wait, sizeof wait);
     EXPECT_STREQ(wait, "250");
-    Screenshot(std::string("hotkey_editor_") + language);
+    e2e::Screenshot(std::string("hotkey_editor_") + language);
     // The English pass closes without writing; the Vietnamese one presses OK.
     const bool ok = std::string(language) == "VN";
     ASSERT_TRUE(e2e::ClickCentre(GetDlgItem(dialog, ok ? orvo::aids::kCmdOK : orvo::aids::kCmdClose)));
@@ -275,7 +267,7 @@ TEST_F(HotkeysTest, RecorderTurnsAClickAndTypedKeysIntoRows) {
   EXPECT_TRUE(e2e::WaitUntil([&] { return IsWindowEnabled(pause); }, e2e::Scaled(5000)));
   EXPECT_FALSE(IsWindowEnabled(start));
   EXPECT_TRUE(IsWindowEnabled(stop));
-  Screenshot("recorder_toolbar");
+  e2e::Screenshot("recorder_toolbar");
 
   HWND edit1 = target_.Window("edit1");
   RECT e{};

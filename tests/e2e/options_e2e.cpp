@@ -134,12 +134,10 @@ bool WaitGone(HWND w) {
   return e2e::WaitUntil([&] { return !IsWindow(w) || !IsWindowVisible(w); }, e2e::Scaled(10000));
 }
 
-// Screenshots for a person when ORVO_SHOT_DIR names a Unix folder.
+// Screenshots for a person, into ORVO_E2E_SHOTS; the dialog settles first.
 void Screenshot(const std::string& name) {
-  const char* dir = std::getenv("ORVO_SHOT_DIR");
-  if (!dir || !*dir) return;
   Sleep(500);
-  RunUnix("/usr/bin/import", "-window root " + std::string(dir) + "/" + name + ".png");
+  e2e::Screenshot(name);
 }
 
 class DialogsTest : public ::testing::Test {
@@ -348,11 +346,11 @@ TEST_F(DialogsTest, AnAddedVariableIsUsedByTheNextPlayedRow) {
 }
 
 // Pictures of both dialogs for a person, in the language ORVO_SHOT_LANGUAGE
-// ("EN" or "VN"), saved as PNG files into the Unix folder ORVO_SHOT_DIR. Skipped
+// ("EN" or "VN"), saved as PNG files into the Unix folder ORVO_E2E_SHOTS. Skipped
 // without it; the display's DPI is the prefix's.
 TEST_F(DialogsTest, ShowBothDialogsForScreenshots) {
-  const char* dir = std::getenv("ORVO_SHOT_DIR");
-  if (!dir || !*dir) GTEST_SKIP() << "ORVO_SHOT_DIR not set";
+  const char* dir = std::getenv("ORVO_E2E_SHOTS");
+  if (!dir || !*dir) GTEST_SKIP() << "ORVO_E2E_SHOTS not set";
   const char* language = std::getenv("ORVO_SHOT_LANGUAGE");
   const std::string lang = language && *language ? language : "EN";
   IniSet(ini_, "CONFIG", "LANGUAGE", lang);
