@@ -8,6 +8,7 @@
 #include "editor/win32/ui_font.h"
 #include "keyboard/win32/key_picture.h"
 #include "platform/win32/window_handle.h"
+#include "platform/win32/window_proc.h"
 
 namespace orvo::aids {
 namespace {
@@ -31,7 +32,7 @@ class KeyboardForm {
   bool Create(HWND owner, const std::string& cursorFile) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = Proc;
+    wc.lpfnWndProc = win32::WindowProcFor<KeyboardForm>;
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
@@ -140,21 +141,10 @@ class KeyboardForm {
     ::SelectObject(item.hDC, old);
   }
 
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    try {
-      if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-      }
-      auto* self = reinterpret_cast<KeyboardForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-      if (self) return self->Handle(window, message, wParam, lParam);
-    } catch (...) {
-      // Nothing may leave a window procedure.
-    }
-    return ::DefWindowProcW(window, message, wParam, lParam);
-  }
+  friend LRESULT CALLBACK win32::WindowProcFor<KeyboardForm>(HWND, UINT, WPARAM, LPARAM) noexcept;
 
-  LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = window_;  // still there after WM_NCDESTROY clears window_
     switch (message) {
       case WM_TIMER:
         if (wParam == kTimer1) {

@@ -52,7 +52,7 @@ DialogGrid::~DialogGrid() {
 bool DialogGrid::Create(HWND parent, int id, const RECT& place, int dpi, HFONT font,
                         const std::vector<int>& widthsTwips) {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  if (!RegisterDialogGridClass(instance, Proc)) return false;
+  if (!RegisterDialogGridClass(instance, win32::WindowProcFor<DialogGrid>)) return false;
   dpi_ = dpi;
   font_ = font;
   widths_ = widthsTwips;
@@ -201,23 +201,6 @@ void DialogGrid::SelectByUser(int32_t row, int32_t col) {
   table_.SetRow(row);
   EnsureRowVisible(row);
   if (rowChanged && onSelChange) onSelChange();
-}
-
-LRESULT CALLBACK DialogGrid::Proc(HWND window, UINT message, WPARAM wParam,
-                                  LPARAM lParam) noexcept {
-  try {
-    if (message == WM_NCCREATE) {
-      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-      auto* self = static_cast<DialogGrid*>(create->lpCreateParams);
-      self->window_ = window;
-      ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<DialogGrid*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self && self->window_ == window) return self->Handle(message, wParam, lParam);
-  } catch (...) {
-    // Nothing leaves a window procedure.
-  }
-  return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT DialogGrid::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -56,7 +56,7 @@ GridView::~GridView() {
 
 bool GridView::Create(HWND parent, int id, const RECT& place, int dpi) {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  if (!RegisterGridClass(instance, Proc)) return false;
+  if (!RegisterGridClass(instance, win32::WindowProcFor<GridView>)) return false;
   dpi_ = dpi;
   rowHeight_ = std::max(8, Px(kRowHeightTwips));
   window_ = ::CreateWindowExW(WS_EX_CLIENTEDGE, kGridClass, L"",
@@ -462,22 +462,6 @@ void GridView::Paint(HDC dc, const RECT& dirty) {
 }
 
 // ---------------------------------------------------------------- messages
-
-LRESULT CALLBACK GridView::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-  try {
-    if (message == WM_NCCREATE) {
-      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-      auto* creator = static_cast<GridView*>(create->lpCreateParams);
-      creator->window_ = window;
-      ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creator));
-    }
-    auto* self = reinterpret_cast<GridView*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self && self->window_ == window) return self->Handle(message, wParam, lParam);
-  } catch (...) {
-    // Nothing may leave a window procedure; the message is simply not handled.
-  }
-  return ::DefWindowProcW(window, message, wParam, lParam);
-}
 
 LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

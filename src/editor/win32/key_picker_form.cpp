@@ -7,6 +7,7 @@
 #include "editor/win32/modal_loop.h"
 #include "editor/win32/ui_font.h"
 #include "keyboard/win32/key_picture.h"
+#include "platform/win32/window_proc.h"
 
 namespace orvo::editor {
 namespace {
@@ -31,7 +32,7 @@ class KeyPickerForm {
   bool Create(HWND owner, const std::string& cursorFile) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = Proc;
+    wc.lpfnWndProc = win32::WindowProcFor<KeyPickerForm>;
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kClassName;
@@ -105,21 +106,10 @@ class KeyPickerForm {
     ::DeleteObject(pen);
   }
 
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    try {
-      if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-      }
-      auto* self = reinterpret_cast<KeyPickerForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-      if (self) return self->Handle(window, message, wParam, lParam);
-    } catch (...) {
-      // Nothing may leave a window procedure.
-    }
-    return ::DefWindowProcW(window, message, wParam, lParam);
-  }
+  friend LRESULT CALLBACK win32::WindowProcFor<KeyPickerForm>(HWND, UINT, WPARAM, LPARAM) noexcept;
 
-  LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = window_;  // still there after WM_NCDESTROY clears window_
     switch (message) {
       case WM_ERASEBKGND: {
         RECT r;

@@ -102,7 +102,7 @@ HWND KeyPictureControl::Create(HWND parent, int x, int y, int dpi,
                                const std::vector<KeyArea>& areas, COLORREF background) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = Proc;
+  wc.lpfnWndProc = WindowProcFor<KeyPictureControl>;
   wc.hInstance = ::GetModuleHandleW(nullptr);
   wc.lpszClassName = kPictureClass;
   ::RegisterClassExW(&wc);  // registered once for both keyboards
@@ -121,22 +121,8 @@ void KeyPictureControl::SetShift(bool shift) {
   if (window_) ::InvalidateRect(window_, nullptr, FALSE);
 }
 
-LRESULT CALLBACK KeyPictureControl::Proc(HWND window, UINT message, WPARAM wParam,
-                                         LPARAM lParam) noexcept {
-  try {
-    if (message == WM_NCCREATE) {
-      auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-      ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<KeyPictureControl*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self) return self->Handle(window, message, wParam, lParam);
-  } catch (...) {
-    // Nothing may leave a window procedure.
-  }
-  return ::DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT KeyPictureControl::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT KeyPictureControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window = window_;  // still there after WM_NCDESTROY clears window_
   switch (message) {
     case WM_ERASEBKGND:
       return 1;

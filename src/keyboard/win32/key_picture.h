@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "keyboard/key_areas.h"
+#include "platform/win32/window_proc.h"
 #include "platform/win32/windows_include.h"
 
 namespace orvo::win32 {
@@ -49,8 +50,8 @@ class KeyPictureControl {
   std::function<void()> onClick;
 
  private:
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-  LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  friend LRESULT CALLBACK WindowProcFor<KeyPictureControl>(HWND, UINT, WPARAM, LPARAM) noexcept;
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND window_ = nullptr;
   const std::vector<KeyArea>* areas_ = nullptr;

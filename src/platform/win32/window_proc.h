@@ -1,0 +1,31 @@
+// The window procedure of a class whose windows each belong to one object: the
+// object is CreateWindowExW's creation parameter (or is put in GWLP_USERDATA
+// after creation), keeps its window in window_ and handles the messages in
+// Handle(message, wParam, lParam). The class befriends its own instance:
+//   friend LRESULT CALLBACK win32::WindowProcFor<Form>(HWND, UINT, WPARAM, LPARAM) noexcept;
+#pragma once
+#include "platform/win32/windows_include.h"
+
+namespace orvo::win32 {
+
+template <class T>
+LRESULT CALLBACK WindowProcFor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+  try {
+    if (message == WM_NCCREATE) {
+      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+      if (auto* creator = static_cast<T*>(create->lpCreateParams)) {
+        creator->window_ = window;
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creator));
+      }
+    }
+    // An object that let its window go (GWLP_USERDATA cleared, window_ changed)
+    // gets no more of its messages.
+    auto* self = reinterpret_cast<T*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && self->window_ == window) return self->Handle(message, wParam, lParam);
+  } catch (...) {
+    // Nothing may leave a window procedure; the message is simply not handled.
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace orvo::win32
