@@ -28,4 +28,26 @@ LRESULT CALLBACK WindowProcFor(HWND window, UINT message, WPARAM wParam, LPARAM 
   return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
+// The dialog procedure of a modal dialog run over a Context, which comes as the
+// WM_INITDIALOG parameter and stays in DWLP_USER: Init(dialog, context) sets the
+// dialog up, Handle(dialog, context, message, wParam, lParam) takes every later
+// message (FALSE: not handled).
+template <class Context, void (*Init)(HWND, Context&),
+          INT_PTR (*Handle)(HWND, Context&, UINT, WPARAM, LPARAM)>
+INT_PTR CALLBACK DialogProcFor(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+  try {
+    if (message == WM_INITDIALOG) {
+      auto* context = reinterpret_cast<Context*>(lParam);
+      ::SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
+      Init(dialog, *context);
+      return TRUE;
+    }
+    auto* context = reinterpret_cast<Context*>(::GetWindowLongPtrW(dialog, DWLP_USER));
+    return context ? Handle(dialog, *context, message, wParam, lParam) : FALSE;
+  } catch (...) {
+    // Nothing may leave a dialog procedure; the message is simply not handled.
+    return FALSE;
+  }
+}
+
 }  // namespace orvo::win32
