@@ -26,17 +26,11 @@ class KeyPickerForm {
     if (font_) ::DeleteObject(font_);
     if (bold_) ::DeleteObject(bold_);
     if (yellow_) ::DeleteObject(yellow_);
-    if (cursor_) ::DestroyCursor(cursor_);
   }
 
   bool Create(HWND owner, const std::string& cursorFile) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = win32::WindowProcFor<KeyPickerForm>;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    ::RegisterClassExW(&wc);
+    HINSTANCE instance = win32::RegisterWindowClassFor<KeyPickerForm>(
+        kClassName, ::LoadCursorW(nullptr, IDC_ARROW), nullptr);
     dpi_ = SystemDpi();
     yellow_ = ::CreateSolidBrush(kYellow);
     font_ = CreateUiFont(8, dpi_);
@@ -46,7 +40,7 @@ class KeyPickerForm {
     const Point place = KeyPickerPlace({main.left, main.top, main.right, main.bottom}, dpi_);
     // A tool window owned by the main window: no border, no taskbar button.
     window_ = ::CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"FrmKeyboard", WS_POPUP, place.x,
-                                place.y, Px(7560), Px(2715), owner, nullptr, wc.hInstance, this);
+                                place.y, Px(7560), Px(2715), owner, nullptr, instance, this);
     if (!window_) return false;
     HWND shift = Add(L"BUTTON", L"Shift", BS_AUTOCHECKBOX | WS_TABSTOP, kIdShift, 0, -30, 945, 285);
     ::SendMessageW(shift, WM_SETFONT, reinterpret_cast<WPARAM>(bold_), FALSE);
@@ -65,10 +59,7 @@ class KeyPickerForm {
     picture_.onClick = [this] {
       if (picker_.Click()) ::DestroyWindow(window_);
     };
-    if (!cursorFile.empty() && ::GetFileAttributesA(cursorFile.c_str()) != INVALID_FILE_ATTRIBUTES) {
-      cursor_ = ::LoadCursorFromFileA(cursorFile.c_str());
-      picture_.SetKeyCursor(cursor_);
-    }
+    cursor_ = picture_.LoadKeyCursor(cursorFile);  // the Exit and Shift buttons' too
     tooltip_.Create(window_);
     ::ShowWindow(window_, SW_SHOW);
     ::SetForegroundWindow(window_);
@@ -173,7 +164,7 @@ class KeyPickerForm {
   HFONT font_ = nullptr;
   HFONT bold_ = nullptr;
   HBRUSH yellow_ = nullptr;
-  HCURSOR cursor_ = nullptr;
+  HCURSOR cursor_ = nullptr;  // owned by picture_
   win32::KeyPictureControl picture_;
   BalloonTooltip tooltip_;
 };

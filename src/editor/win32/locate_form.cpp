@@ -29,18 +29,14 @@ class LocateForm {
   }
 
   bool Create(HWND owner) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = win32::WindowProcFor<LocateForm>;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    ::RegisterClassExW(&wc);  // already there from an earlier pick: fine
+    // Already there from an earlier pick: fine.
+    HINSTANCE instance = win32::RegisterWindowClassFor<LocateForm>(
+        kClassName, ::LoadCursorW(nullptr, IDC_ARROW), nullptr);
     width_ = ::GetSystemMetrics(SM_CXSCREEN);
     height_ = ::GetSystemMetrics(SM_CYSCREEN);
     // Owned by the main window: no taskbar button.
     window_ = ::CreateWindowExW(WS_EX_LAYERED, kClassName, L"FrmLocate", WS_POPUP, 0, 0, width_,
-                                height_, owner, nullptr, wc.hInstance, this);
+                                height_, owner, nullptr, instance, this);
     if (!window_) return false;
     HDC screen = ::GetDC(window_);
     surface_ = ::CreateCompatibleDC(screen);

@@ -100,19 +100,26 @@ constexpr wchar_t kPictureClass[] = L"OrvoKeyPicture";
 
 HWND KeyPictureControl::Create(HWND parent, int x, int y, int dpi,
                                const std::vector<KeyArea>& areas, COLORREF background) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = WindowProcFor<KeyPictureControl>;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.lpszClassName = kPictureClass;
-  ::RegisterClassExW(&wc);  // registered once for both keyboards
+  // Registered once for both keyboards.
+  HINSTANCE instance = RegisterWindowClassFor<KeyPictureControl>(kPictureClass, nullptr, nullptr);
   areas_ = &areas;
   dpi_ = dpi;
   background_ = background;
   window_ = ::CreateWindowExW(0, kPictureClass, L"", WS_CHILD | WS_VISIBLE, x, y,
                               Edge(kKeyPictureWidth, dpi) + 1, Edge(kKeyPictureHeight, dpi) + 1,
-                              parent, nullptr, wc.hInstance, this);
+                              parent, nullptr, instance, this);
   return window_;
+}
+
+KeyPictureControl::~KeyPictureControl() {
+  if (keyCursor_) ::DestroyCursor(keyCursor_);
+}
+
+HCURSOR KeyPictureControl::LoadKeyCursor(const std::string& file) {
+  if (!file.empty() && ::GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    keyCursor_ = ::LoadCursorFromFileA(file.c_str());
+  }
+  return keyCursor_;
 }
 
 void KeyPictureControl::SetShift(bool shift) {

@@ -20,6 +20,7 @@ inline int PictureTwips(int pixels, int dpi) { return ::MulDiv(pixels, 1440, dpi
 }  // namespace orvo::win32
 
 #include <functional>
+#include <string>
 
 namespace orvo::win32 {
 
@@ -28,6 +29,7 @@ namespace orvo::win32 {
 class KeyPictureControl {
  public:
   KeyPictureControl() = default;
+  ~KeyPictureControl();
   KeyPictureControl(const KeyPictureControl&) = delete;
   KeyPictureControl& operator=(const KeyPictureControl&) = delete;
 
@@ -37,8 +39,9 @@ class KeyPictureControl {
   HWND Window() const { return window_; }
   // The two-character keys show their shifted character.
   void SetShift(bool shift);
-  // The pointer over a key; the arrow elsewhere.
-  void SetKeyCursor(HCURSOR cursor) { keyCursor_ = cursor; }
+  // The pointer over a key, from a cursor file; the arrow elsewhere, and over
+  // the keys too when the file is missing. The cursor lives as long as this.
+  HCURSOR LoadKeyCursor(const std::string& file);
   // A click on the picture leaves the active window as it is.
   void SetNoActivate(bool on) { noActivate_ = on; }
 

@@ -28,6 +28,21 @@ LRESULT CALLBACK WindowProcFor(HWND window, UINT message, WPARAM wParam, LPARAM 
   return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
+// Registers the window class name of T's windows (once is enough: a later call
+// leaves it as it is) and gives the program's instance.
+template <class T>
+HINSTANCE RegisterWindowClassFor(const wchar_t* name, HCURSOR cursor, HBRUSH background) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = WindowProcFor<T>;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.hCursor = cursor;
+  wc.hbrBackground = background;
+  wc.lpszClassName = name;
+  ::RegisterClassExW(&wc);
+  return wc.hInstance;
+}
+
 // The dialog procedure of a modal dialog run over a Context, which comes as the
 // WM_INITDIALOG parameter and stays in DWLP_USER: Init(dialog, context) sets the
 // dialog up, Handle(dialog, context, message, wParam, lParam) takes every later
