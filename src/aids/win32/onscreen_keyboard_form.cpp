@@ -29,8 +29,9 @@ class KeyboardForm {
   }
 
   bool Create(HWND owner, const std::string& cursorFile) {
-    HINSTANCE instance = win32::RegisterWindowClassFor<KeyboardForm>(
-        kClassName, ::LoadCursorW(nullptr, IDC_ARROW), ::GetSysColorBrush(COLOR_BTNFACE));
+    win32::RegisterWindowClassFor<KeyboardForm>(kClassName, ::LoadCursorW(nullptr, IDC_ARROW),
+                                                ::GetSysColorBrush(COLOR_BTNFACE));
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
     dpi_ = editor::SystemDpi();
     font_ = editor::CreateUiFont(8, dpi_);
     // The whole picture down to its last key row and the status bar below it.

@@ -84,25 +84,15 @@ WindowTreeForm::~WindowTreeForm() {
   if (imageList_) ::ImageList_Destroy(imageList_);
 }
 
-bool RegisterFormClass(const wchar_t* name, WNDPROC proc) {
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES};
-  ::InitCommonControlsEx(&controls);
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  if (::GetClassInfoExW(::GetModuleHandleW(nullptr), name, &wc)) return true;
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = name;
-  return ::RegisterClassExW(&wc) != 0;
-}
-
 bool WindowTreeForm::Create(HWND owner) {
   const bool manager = kind_ == WindowListKind::Manager;
   const wchar_t* cls = manager ? kProcessFormClass : kSetTitleFormClass;
-  if (!RegisterFormClass(cls, win32::WindowProcFor<WindowTreeForm>)) return false;
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES};
+  ::InitCommonControlsEx(&controls);
+  if (!win32::RegisterWindowClassFor<WindowTreeForm>(cls, ::LoadCursorW(nullptr, IDC_ARROW),
+                                                     reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1))) {
+    return false;
+  }
   const DWORD style = manager ? WS_OVERLAPPEDWINDOW : (WS_POPUP | WS_CAPTION | WS_SYSMENU);
   const DWORD exStyle = manager ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
   // Wide enough for the title editor's long caption.

@@ -17,18 +17,6 @@ constexpr int kTextPadding = 2;
 const COLORREF kGridLine = RGB(192, 192, 192);
 const COLORREF kFixedLine = RGB(128, 128, 128);
 
-bool RegisterDialogGridClass(HINSTANCE instance, WNDPROC proc) {
-  WNDCLASSEXW wc{};
-  if (::GetClassInfoExW(instance, kDialogGridClass, &wc)) return true;
-  wc.cbSize = sizeof wc;
-  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = instance;
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kDialogGridClass;
-  return ::RegisterClassExW(&wc) != 0;
-}
-
 std::u16string EditText(HWND edit) {
   const int length = ::GetWindowTextLengthW(edit);
   std::wstring buffer(static_cast<size_t>(length) + 1, L'\0');
@@ -52,7 +40,11 @@ DialogGrid::~DialogGrid() {
 bool DialogGrid::Create(HWND parent, int id, const RECT& place, int dpi, HFONT font,
                         const std::vector<int>& widthsTwips) {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  if (!RegisterDialogGridClass(instance, win32::WindowProcFor<DialogGrid>)) return false;
+  if (!win32::RegisterWindowClassFor<DialogGrid>(kDialogGridClass,
+                                                 ::LoadCursorW(nullptr, IDC_ARROW), nullptr,
+                                                 CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW)) {
+    return false;
+  }
   dpi_ = dpi;
   font_ = font;
   widths_ = widthsTwips;

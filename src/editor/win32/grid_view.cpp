@@ -29,18 +29,6 @@ COLORREF CellColour(Colour c) {
   return c == kDefaultCellColour ? RGB(255, 255, 255) : static_cast<COLORREF>(c & 0xFFFFFF);
 }
 
-bool RegisterGridClass(HINSTANCE instance, WNDPROC proc) {
-  WNDCLASSEXW wc{};
-  if (::GetClassInfoExW(instance, kGridClass, &wc)) return true;
-  wc.cbSize = sizeof wc;
-  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = instance;
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kGridClass;
-  return ::RegisterClassExW(&wc) != 0;
-}
-
 }  // namespace
 
 GridView::GridView(ScriptGrid& grid) : grid_(grid) {}
@@ -56,7 +44,10 @@ GridView::~GridView() {
 
 bool GridView::Create(HWND parent, int id, const RECT& place, int dpi) {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  if (!RegisterGridClass(instance, win32::WindowProcFor<GridView>)) return false;
+  if (!win32::RegisterWindowClassFor<GridView>(kGridClass, ::LoadCursorW(nullptr, IDC_ARROW),
+                                               nullptr, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW)) {
+    return false;
+  }
   dpi_ = dpi;
   rowHeight_ = std::max(8, Px(kRowHeightTwips));
   window_ = ::CreateWindowExW(WS_EX_CLIENTEDGE, kGridClass, L"",

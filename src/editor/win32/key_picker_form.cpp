@@ -29,8 +29,9 @@ class KeyPickerForm {
   }
 
   bool Create(HWND owner, const std::string& cursorFile) {
-    HINSTANCE instance = win32::RegisterWindowClassFor<KeyPickerForm>(
-        kClassName, ::LoadCursorW(nullptr, IDC_ARROW), nullptr);
+    win32::RegisterWindowClassFor<KeyPickerForm>(kClassName, ::LoadCursorW(nullptr, IDC_ARROW),
+                                                 nullptr);
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
     dpi_ = SystemDpi();
     yellow_ = ::CreateSolidBrush(kYellow);
     font_ = CreateUiFont(8, dpi_);

@@ -29,9 +29,9 @@ class LocateForm {
   }
 
   bool Create(HWND owner) {
-    // Already there from an earlier pick: fine.
-    HINSTANCE instance = win32::RegisterWindowClassFor<LocateForm>(
-        kClassName, ::LoadCursorW(nullptr, IDC_ARROW), nullptr);
+    win32::RegisterWindowClassFor<LocateForm>(kClassName, ::LoadCursorW(nullptr, IDC_ARROW),
+                                              nullptr);
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
     width_ = ::GetSystemMetrics(SM_CXSCREEN);
     height_ = ::GetSystemMetrics(SM_CYSCREEN);
     // Owned by the main window: no taskbar button.

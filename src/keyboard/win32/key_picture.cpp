@@ -100,8 +100,9 @@ constexpr wchar_t kPictureClass[] = L"OrvoKeyPicture";
 
 HWND KeyPictureControl::Create(HWND parent, int x, int y, int dpi,
                                const std::vector<KeyArea>& areas, COLORREF background) {
-  // Registered once for both keyboards.
-  HINSTANCE instance = RegisterWindowClassFor<KeyPictureControl>(kPictureClass, nullptr, nullptr);
+  // One class for both keyboards.
+  RegisterWindowClassFor<KeyPictureControl>(kPictureClass, nullptr, nullptr);
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
   areas_ = &areas;
   dpi_ = dpi;
   background_ = background;

@@ -28,19 +28,23 @@ LRESULT CALLBACK WindowProcFor(HWND window, UINT message, WPARAM wParam, LPARAM 
   return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
-// Registers the window class name of T's windows (once is enough: a later call
-// leaves it as it is) and gives the program's instance.
+// Registers the program's window class name for T's windows, once: true when
+// it is there.
 template <class T>
-HINSTANCE RegisterWindowClassFor(const wchar_t* name, HCURSOR cursor, HBRUSH background) {
+bool RegisterWindowClassFor(const wchar_t* name, HCURSOR cursor, HBRUSH background,
+                            UINT style = 0) {
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
+  if (::GetClassInfoExW(instance, name, &wc)) return true;
+  wc.cbSize = sizeof wc;
+  wc.style = style;
   wc.lpfnWndProc = WindowProcFor<T>;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.hInstance = instance;
   wc.hCursor = cursor;
   wc.hbrBackground = background;
   wc.lpszClassName = name;
-  ::RegisterClassExW(&wc);
-  return wc.hInstance;
+  return ::RegisterClassExW(&wc) != 0;
 }
 
 // The dialog procedure of a modal dialog run over a Context, which comes as the
