@@ -4,12 +4,13 @@
 #include <string>
 
 #include "aids/hotkeys.h"
-#include "aids/win32/dialog_template.h"
 #include "editor/win32/ui_font.h"
 #include "keyboard/ansi.h"
 #include "keyboard/vietnamese.h"
 #include "options/ui_text.h"
+#include "platform/win32/dialog_template.h"
 #include "platform/win32/window_handle.h"
+#include "platform/win32/window_proc.h"
 
 namespace orvo::aids {
 namespace {
@@ -75,7 +76,6 @@ void ReadState(HWND dialog, HotkeyContext& c) {
 }
 
 void OnInit(HWND dialog, HotkeyContext& c) {
-  ::SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&c));
   if (c.font) {
     for (HWND child = ::GetWindow(dialog, GW_CHILD); child;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
@@ -146,39 +146,32 @@ void OnRemove(HWND dialog, HotkeyContext& c) {
   ::SendDlgItemMessageW(dialog, kList1, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
 }
 
-INT_PTR CALLBACK HotkeyProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-  try {
-    if (message == WM_INITDIALOG) {
-      OnInit(dialog, *reinterpret_cast<HotkeyContext*>(lParam));
+INT_PTR OnMessage(HWND dialog, HotkeyContext& c, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_COMMAND) return FALSE;
+  if (HIWORD(wParam) != BN_CLICKED) return FALSE;
+  switch (LOWORD(wParam)) {
+    case kCmdSelectScripts:
+      OnSelectScripts(dialog, c);
       return TRUE;
-    }
-    auto* c = reinterpret_cast<HotkeyContext*>(::GetWindowLongPtrW(dialog, DWLP_USER));
-    if (!c || message != WM_COMMAND) return FALSE;
-    if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-    switch (LOWORD(wParam)) {
-      case kCmdSelectScripts:
-        OnSelectScripts(dialog, *c);
-        return TRUE;
-      case kCmdRemove:
-        OnRemove(dialog, *c);
-        return TRUE;
-      case kCmdOK:
-      case IDOK:
-        ReadState(dialog, *c);
-        SaveHotkeyEditor(*c->store, c->state);
-        ::EndDialog(dialog, IDOK);
-        return TRUE;
-      case kCmdClose:
-      case IDCANCEL:
-        ::EndDialog(dialog, IDCANCEL);
-        return TRUE;
-      default:
-        return FALSE;
-    }
-  } catch (...) {
-    return FALSE;
+    case kCmdRemove:
+      OnRemove(dialog, c);
+      return TRUE;
+    case kCmdOK:
+    case IDOK:
+      ReadState(dialog, c);
+      SaveHotkeyEditor(*c.store, c.state);
+      ::EndDialog(dialog, IDOK);
+      return TRUE;
+    case kCmdClose:
+    case IDCANCEL:
+      ::EndDialog(dialog, IDCANCEL);
+      return TRUE;
+    default:
+      return FALSE;
   }
 }
+
+constexpr DLGPROC HotkeyProc = win32::DialogProcFor<HotkeyContext, OnInit, OnMessage>;
 
 }  // namespace
 
@@ -187,28 +180,28 @@ void ShowHotkeyDialog(HWND owner, SettingsStore& store, DialogOps& dialogs, HFON
                         LanguageFromSetting(store.ReadSetting("CONFIG", "LANGUAGE", "VN")),
                         LoadHotkeyEditor(store)};
   constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-  DialogTemplate t;
+  using Item = win32::ItemClass;
+  win32::DialogTemplate t;
   t.Header(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 236, 200,
            editor::UiFontFace(), 8, 16);
-  t.Item(SS_LEFT, 8, 10, 120, 10, kLblHKRS, kStaticAtom);
-  t.Item(kList, 132, 8, 60, 150, kCobHotkeyRun, kComboBoxAtom);
-  t.Item(SS_LEFT, 8, 28, 120, 10, kLblHKPS, kStaticAtom);
-  t.Item(kList, 132, 26, 60, 150, kCobHotkeyPause, kComboBoxAtom);
-  t.Item(SS_LEFT, 8, 46, 120, 10, kLblHKSS, kStaticAtom);
-  t.Item(kList, 132, 44, 60, 150, kCobHotkeyStop, kComboBoxAtom);
-  t.Item(SS_LEFT, 8, 64, 120, 10, kLblHKAS, kStaticAtom);
-  t.Item(kList, 132, 62, 60, 150, kCobHotkeyAddNew, kComboBoxAtom);
-  t.Item(BS_PUSHBUTTON | WS_TABSTOP, 196, 61, 32, 14, kCmdSelectScripts, kButtonAtom);
+  t.Item(SS_LEFT, 8, 10, 120, 10, kLblHKRS, Item::Static);
+  t.Item(kList, 132, 8, 60, 150, kCobHotkeyRun, Item::ComboBox);
+  t.Item(SS_LEFT, 8, 28, 120, 10, kLblHKPS, Item::Static);
+  t.Item(kList, 132, 26, 60, 150, kCobHotkeyPause, Item::ComboBox);
+  t.Item(SS_LEFT, 8, 46, 120, 10, kLblHKSS, Item::Static);
+  t.Item(kList, 132, 44, 60, 150, kCobHotkeyStop, Item::ComboBox);
+  t.Item(SS_LEFT, 8, 64, 120, 10, kLblHKAS, Item::Static);
+  t.Item(kList, 132, 62, 60, 150, kCobHotkeyAddNew, Item::ComboBox);
+  t.Item(BS_PUSHBUTTON | WS_TABSTOP, 196, 61, 32, 14, kCmdSelectScripts, Item::Button);
   t.Item(LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, 8, 82, 184, 60, kList1,
-         kListBoxAtom);
-  t.Item(BS_PUSHBUTTON | WS_TABSTOP, 196, 82, 32, 14, kCmdRemove, kButtonAtom);
-  t.Item(SS_LEFT, 8, 152, 90, 10, kLblWaiting, kStaticAtom);
-  t.Item(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 100, 150, 50, 13, kTxtWaiting, kEditAtom);
-  t.Item(SS_LEFT, 154, 152, 76, 10, kLblMiliSecond, kStaticAtom);
-  t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 120, 176, 50, 15, kCmdOK, kButtonAtom);
-  t.Item(BS_PUSHBUTTON | WS_TABSTOP, 178, 176, 50, 15, kCmdClose, kButtonAtom);
-  ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), t.Get(), owner, HotkeyProc,
-                            reinterpret_cast<LPARAM>(&context));
+         Item::ListBox);
+  t.Item(BS_PUSHBUTTON | WS_TABSTOP, 196, 82, 32, 14, kCmdRemove, Item::Button);
+  t.Item(SS_LEFT, 8, 152, 90, 10, kLblWaiting, Item::Static);
+  t.Item(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 100, 150, 50, 13, kTxtWaiting, Item::Edit);
+  t.Item(SS_LEFT, 154, 152, 76, 10, kLblMiliSecond, Item::Static);
+  t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 120, 176, 50, 15, kCmdOK, Item::Button);
+  t.Item(BS_PUSHBUTTON | WS_TABSTOP, 178, 176, 50, 15, kCmdClose, Item::Button);
+  t.Run(owner, HotkeyProc, reinterpret_cast<LPARAM>(&context));
 }
 
 }  // namespace orvo::aids

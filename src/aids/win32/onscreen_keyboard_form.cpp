@@ -8,6 +8,7 @@
 #include "editor/win32/ui_font.h"
 #include "keyboard/win32/key_picture.h"
 #include "platform/win32/window_handle.h"
+#include "platform/win32/window_proc.h"
 
 namespace orvo::aids {
 namespace {
@@ -25,18 +26,12 @@ class KeyboardForm {
   explicit KeyboardForm(OnScreenKeyboard& keyboard) : keyboard_(keyboard) {}
   ~KeyboardForm() {
     if (font_) ::DeleteObject(font_);
-    if (cursor_) ::DestroyCursor(cursor_);
   }
 
   bool Create(HWND owner, const std::string& cursorFile) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-    wc.lpszClassName = kClassName;
-    ::RegisterClassExW(&wc);
+    win32::RegisterWindowClassFor<KeyboardForm>(kClassName, ::LoadCursorW(nullptr, IDC_ARROW),
+                                                ::GetSysColorBrush(COLOR_BTNFACE));
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
     dpi_ = editor::SystemDpi();
     font_ = editor::CreateUiFont(8, dpi_);
     // The whole picture down to its last key row and the status bar below it.
@@ -52,7 +47,7 @@ class KeyboardForm {
     // Not owned by the main window: bringing the keyboard back to the front
     // after a key must not bring the hidden main window with it.
     window_ = ::CreateWindowExW(0, kClassName, L"On Screen Keyboard", style, at.x, at.y, width,
-                                height, nullptr, nullptr, wc.hInstance, this);
+                                height, nullptr, nullptr, instance, this);
     if (!window_) return false;
     keyboard_.Open(win32::FromHwnd(window_));
 
@@ -61,7 +56,7 @@ class KeyboardForm {
                             std::pair{kIdAlt, L"Alt"}}) {
       ::CreateWindowExW(0, L"BUTTON", box.second, WS_CHILD | BS_AUTOCHECKBOX, 0, 0, Px(900),
                         Px(285), window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(box.first)),
-                        wc.hInstance, nullptr);
+                        instance, nullptr);
     }
     picture_.Create(window_, 0, 0, dpi_, OnScreenKeyGrid(), ::GetSysColor(COLOR_BTNFACE));
     picture_.onMove = [this](int x, int y) {
@@ -81,7 +76,7 @@ class KeyboardForm {
 
     status_ = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
                                 window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdStatus)),
-                                wc.hInstance, nullptr);
+                                instance, nullptr);
     ::SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     RECT client{};
     ::GetClientRect(window_, &client);
@@ -92,10 +87,7 @@ class KeyboardForm {
     SetPanel(4, "Close");
     ShowToggles();
 
-    if (!cursorFile.empty() && ::GetFileAttributesA(cursorFile.c_str()) != INVALID_FILE_ATTRIBUTES) {
-      cursor_ = ::LoadCursorFromFileA(cursorFile.c_str());
-      picture_.SetKeyCursor(cursor_);
-    }
+    picture_.LoadKeyCursor(cursorFile);
     ::SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ::ShowWindow(window_, SW_SHOW);
     ::SetTimer(window_, kTimer1, 100, nullptr);
@@ -140,21 +132,10 @@ class KeyboardForm {
     ::SelectObject(item.hDC, old);
   }
 
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    try {
-      if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-      }
-      auto* self = reinterpret_cast<KeyboardForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-      if (self) return self->Handle(window, message, wParam, lParam);
-    } catch (...) {
-      // Nothing may leave a window procedure.
-    }
-    return ::DefWindowProcW(window, message, wParam, lParam);
-  }
+  friend LRESULT CALLBACK win32::WindowProcFor<KeyboardForm>(HWND, UINT, WPARAM, LPARAM) noexcept;
 
-  LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = window_;  // still there after WM_NCDESTROY clears window_
     switch (message) {
       case WM_TIMER:
         if (wParam == kTimer1) {
@@ -199,7 +180,6 @@ class KeyboardForm {
   HWND window_ = nullptr;
   HWND status_ = nullptr;
   HFONT font_ = nullptr;
-  HCURSOR cursor_ = nullptr;
   win32::KeyPictureControl picture_;
 };
 

@@ -50,7 +50,8 @@ bool RecorderToolbar::Open(HWND owner) {
                               height, nullptr, nullptr, instance, nullptr);
   if (!window_) return false;
   ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  ::SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecorderToolbar::Proc));
+  ::SetWindowLongPtrW(window_, GWLP_WNDPROC,
+                      reinterpret_cast<LONG_PTR>(&win32::WindowProcFor<RecorderToolbar>));
   auto makeButton = [&](int id, int index) {
     return ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
                              index * button, 0, button, button, window_,
@@ -122,17 +123,6 @@ void RecorderToolbar::DrawButton(const DRAWITEMSTRUCT& item) {
   const int x = rc.left + (rc.right - rc.left - size) / 2 + (pressed ? 1 : 0);
   const int y = rc.top + (rc.bottom - rc.top - size) / 2 + (pressed ? 1 : 0);
   editor::DrawToolIcon(dc, icon, x, y, scale_, enabled);
-}
-
-LRESULT CALLBACK RecorderToolbar::Proc(HWND window, UINT message, WPARAM wParam,
-                                       LPARAM lParam) noexcept {
-  try {
-    auto* self = reinterpret_cast<RecorderToolbar*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self && self->window_ == window) return self->Handle(message, wParam, lParam);
-  } catch (...) {
-    // Nothing may leave a window procedure.
-  }
-  return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT RecorderToolbar::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "aids/recorder.h"
+#include "platform/win32/window_proc.h"
 #include "platform/win32/windows_include.h"
 
 namespace orvo::aids {
@@ -34,7 +35,8 @@ class RecorderToolbar {
   void Stop();
 
  private:
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+  friend LRESULT CALLBACK win32::WindowProcFor<RecorderToolbar>(HWND, UINT, WPARAM,
+                                                                 LPARAM) noexcept;
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void ApplyButtons();
   void DrawButton(const DRAWITEMSTRUCT& item);

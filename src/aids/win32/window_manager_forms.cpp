@@ -10,6 +10,7 @@
 
 #include "aids/window_list.h"
 #include "keyboard/ansi.h"
+#include "platform/win32/window_proc.h"
 
 namespace orvo::aids {
 namespace {
@@ -42,7 +43,7 @@ class WindowTreeForm {
     std::string text;
   };
 
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+  friend LRESULT CALLBACK win32::WindowProcFor<WindowTreeForm>(HWND, UINT, WPARAM, LPARAM) noexcept;
   static LRESULT CALLBACK TreeProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam,
                                    UINT_PTR id, DWORD_PTR self) noexcept;
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -83,25 +84,15 @@ WindowTreeForm::~WindowTreeForm() {
   if (imageList_) ::ImageList_Destroy(imageList_);
 }
 
-bool RegisterFormClass(const wchar_t* name, WNDPROC proc) {
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES};
-  ::InitCommonControlsEx(&controls);
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  if (::GetClassInfoExW(::GetModuleHandleW(nullptr), name, &wc)) return true;
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = name;
-  return ::RegisterClassExW(&wc) != 0;
-}
-
 bool WindowTreeForm::Create(HWND owner) {
   const bool manager = kind_ == WindowListKind::Manager;
   const wchar_t* cls = manager ? kProcessFormClass : kSetTitleFormClass;
-  if (!RegisterFormClass(cls, Proc)) return false;
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES};
+  ::InitCommonControlsEx(&controls);
+  if (!win32::RegisterWindowClassFor<WindowTreeForm>(cls, ::LoadCursorW(nullptr, IDC_ARROW),
+                                                     reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1))) {
+    return false;
+  }
   const DWORD style = manager ? WS_OVERLAPPEDWINDOW : (WS_POPUP | WS_CAPTION | WS_SYSMENU);
   const DWORD exStyle = manager ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
   // Wide enough for the title editor's long caption.
@@ -389,36 +380,20 @@ LRESULT WindowTreeForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       ::DestroyWindow(window_);
       return 0;
+    case WM_NCDESTROY: {
+      HWND gone = window_;
+      ::SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
+      window_ = nullptr;
+      tree_ = nullptr;
+      auto closed = std::move(onClosed_);
+      const bool modeless = kind_ == WindowListKind::Manager;
+      if (modeless) delete this;  // the modal form is owned by its caller's frame
+      if (closed) closed();
+      return ::DefWindowProcW(gone, message, wParam, lParam);
+    }
     default:
       return ::DefWindowProcW(window_, message, wParam, lParam);
   }
-}
-
-LRESULT CALLBACK WindowTreeForm::Proc(HWND window, UINT message, WPARAM wParam,
-                                      LPARAM lParam) noexcept {
-  try {
-    if (message == WM_NCCREATE) {
-      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-      auto* self = static_cast<WindowTreeForm*>(create->lpCreateParams);
-      self->window_ = window;
-      ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<WindowTreeForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCDESTROY && self) {
-      ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      self->window_ = nullptr;
-      self->tree_ = nullptr;
-      auto closed = std::move(self->onClosed_);
-      const bool modeless = self->kind_ == WindowListKind::Manager;
-      if (modeless) delete self;  // the modal form is owned by its caller's frame
-      if (closed) closed();
-      return ::DefWindowProcW(window, message, wParam, lParam);
-    }
-    if (self && self->window_ == window) return self->Handle(message, wParam, lParam);
-  } catch (...) {
-    // The message is simply not handled.
-  }
-  return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
 }  // namespace

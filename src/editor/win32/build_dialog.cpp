@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "editor/build_package.h"
+#include "editor/win32/code_dialog.h"
 #include "editor/win32/dialog_grid.h"
 #include "editor/win32/ui_font.h"
 #include "platform/types.h"
 #include "platform/win32/window_handle.h"
+#include "platform/win32/window_proc.h"
 
 namespace orvo::editor {
 namespace {
@@ -108,7 +110,6 @@ void CreateControls(HWND dialog, BuildContext& c) {
 }
 
 void OnInit(HWND dialog, BuildContext& c) {
-  ::SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&c));
   c.model.SetOwner(win32::FromHwnd(dialog));
   c.dpi = SystemDpi();
   ::DefWindowProcW(dialog, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Build"));
@@ -170,52 +171,36 @@ void OnButton(HWND dialog, BuildContext& c, int id) {
   }
 }
 
-INT_PTR CALLBACK BuildProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-  try {
-    if (message == WM_INITDIALOG) {
-      OnInit(dialog, *reinterpret_cast<BuildContext*>(lParam));
+INT_PTR OnMessage(HWND dialog, BuildContext& c, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      c.grid.EndCellEdit();
+      ::EndDialog(dialog, IDCANCEL);
       return TRUE;
-    }
-    auto* c = reinterpret_cast<BuildContext*>(::GetWindowLongPtrW(dialog, DWLP_USER));
-    if (!c) return FALSE;
-    switch (message) {
-      case WM_CLOSE:
-        c->grid.EndCellEdit();
-        ::EndDialog(dialog, IDCANCEL);
+    case WM_COMMAND: {
+      const int id = LOWORD(wParam);
+      // The form has no default and no cancel button: Enter and Escape do nothing.
+      if (id == IDOK || id == IDCANCEL) return TRUE;
+      if (id >= kIdNew && id <= kIdRemove && id != kIdHotkeyList && HIWORD(wParam) == BN_CLICKED) {
+        OnButton(dialog, c, id);
         return TRUE;
-      case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        // The form has no default and no cancel button: Enter and Escape do nothing.
-        if (id == IDOK || id == IDCANCEL) return TRUE;
-        if (id >= kIdNew && id <= kIdRemove && id != kIdHotkeyList && HIWORD(wParam) == BN_CLICKED) {
-          OnButton(dialog, *c, id);
-          return TRUE;
-        }
-        return FALSE;
       }
-      default:
-        return FALSE;
+      return FALSE;
     }
-  } catch (...) {
-    return FALSE;
+    default:
+      return FALSE;
   }
 }
+
+constexpr DLGPROC BuildProc = win32::DialogProcFor<BuildContext, OnInit, OnMessage>;
 
 }  // namespace
 
 void ShowBuildDialog(HWND owner, Desktop& desktop, SettingsStore& store, Language language,
                      HFONT font) {
   BuildContext context(desktop, store, language, font);
-  // An empty template: the controls are made at their twips when the dialog opens.
-  alignas(4) WORD words[16] = {};
-  auto* t = reinterpret_cast<DLGTEMPLATE*>(words);
-  t->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
-  t->cdit = 0;
-  t->cx = 100;
-  t->cy = 50;
-  // Menu, class and title words follow the header and stay 0.
-  ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), t, owner, BuildProc,
-                            reinterpret_cast<LPARAM>(&context));
+  // The controls are made at their twips when the dialog opens.
+  RunCodeDialog(owner, BuildProc, reinterpret_cast<LPARAM>(&context), WS_CLIPCHILDREN);
 }
 
 }  // namespace orvo::editor

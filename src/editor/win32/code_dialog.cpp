@@ -1,19 +1,14 @@
 #include "editor/win32/code_dialog.h"
 
-#include <vector>
-
 #include "editor/win32/ui_font.h"
+#include "platform/win32/dialog_template.h"
 
 namespace orvo::editor {
 
-INT_PTR RunCodeDialog(HWND owner, DLGPROC proc, LPARAM param) {
-  // DLGTEMPLATE, then no menu, the standard class, an empty title: all DWORD aligned.
-  std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD) + 4, 0);
-  auto* t = reinterpret_cast<DLGTEMPLATE*>(words.data());
-  t->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  t->cx = 100;
-  t->cy = 50;
-  return ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), t, owner, proc, param);
+INT_PTR RunCodeDialog(HWND owner, DLGPROC proc, LPARAM param, DWORD style) {
+  win32::DialogTemplate t;
+  t.Header(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | style, 100, 50);
+  return t.Run(owner, proc, param);
 }
 
 HWND CreateControl(HWND dialog, const wchar_t* className, int id, const TwipRect& place,

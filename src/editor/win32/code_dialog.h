@@ -9,8 +9,9 @@
 namespace orvo::editor {
 
 // Runs a modal dialog over owner from an empty template (caption, system menu,
-// no minimize or maximize box); proc creates the controls on WM_INITDIALOG.
-INT_PTR RunCodeDialog(HWND owner, DLGPROC proc, LPARAM param);
+// no minimize or maximize box, plus style); proc creates the controls on
+// WM_INITDIALOG.
+INT_PTR RunCodeDialog(HWND owner, DLGPROC proc, LPARAM param, DWORD style = 0);
 
 // Places a control: a rectangle in twips turned into pixels at dpi.
 struct TwipRect {

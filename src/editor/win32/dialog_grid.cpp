@@ -17,18 +17,6 @@ constexpr int kTextPadding = 2;
 const COLORREF kGridLine = RGB(192, 192, 192);
 const COLORREF kFixedLine = RGB(128, 128, 128);
 
-bool RegisterDialogGridClass(HINSTANCE instance, WNDPROC proc) {
-  WNDCLASSEXW wc{};
-  if (::GetClassInfoExW(instance, kDialogGridClass, &wc)) return true;
-  wc.cbSize = sizeof wc;
-  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = instance;
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kDialogGridClass;
-  return ::RegisterClassExW(&wc) != 0;
-}
-
 std::u16string EditText(HWND edit) {
   const int length = ::GetWindowTextLengthW(edit);
   std::wstring buffer(static_cast<size_t>(length) + 1, L'\0');
@@ -52,7 +40,11 @@ DialogGrid::~DialogGrid() {
 bool DialogGrid::Create(HWND parent, int id, const RECT& place, int dpi, HFONT font,
                         const std::vector<int>& widthsTwips) {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  if (!RegisterDialogGridClass(instance, Proc)) return false;
+  if (!win32::RegisterWindowClassFor<DialogGrid>(kDialogGridClass,
+                                                 ::LoadCursorW(nullptr, IDC_ARROW), nullptr,
+                                                 CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW)) {
+    return false;
+  }
   dpi_ = dpi;
   font_ = font;
   widths_ = widthsTwips;
@@ -201,23 +193,6 @@ void DialogGrid::SelectByUser(int32_t row, int32_t col) {
   table_.SetRow(row);
   EnsureRowVisible(row);
   if (rowChanged && onSelChange) onSelChange();
-}
-
-LRESULT CALLBACK DialogGrid::Proc(HWND window, UINT message, WPARAM wParam,
-                                  LPARAM lParam) noexcept {
-  try {
-    if (message == WM_NCCREATE) {
-      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-      auto* self = static_cast<DialogGrid*>(create->lpCreateParams);
-      self->window_ = window;
-      ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<DialogGrid*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self && self->window_ == window) return self->Handle(message, wParam, lParam);
-  } catch (...) {
-    // Nothing leaves a window procedure.
-  }
-  return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT DialogGrid::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

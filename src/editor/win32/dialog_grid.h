@@ -9,6 +9,7 @@
 
 #include "editor/cell_edit.h"
 #include "editor/text_table.h"
+#include "platform/win32/window_proc.h"
 #include "platform/win32/windows_include.h"
 
 namespace orvo::editor {
@@ -48,7 +49,7 @@ class DialogGrid final : public GridObserver {
   void OnSelectionChanged() override;
 
  private:
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+  friend LRESULT CALLBACK win32::WindowProcFor<DialogGrid>(HWND, UINT, WPARAM, LPARAM) noexcept;
   static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                    UINT_PTR id, DWORD_PTR data) noexcept;
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);

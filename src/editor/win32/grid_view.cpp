@@ -29,18 +29,6 @@ COLORREF CellColour(Colour c) {
   return c == kDefaultCellColour ? RGB(255, 255, 255) : static_cast<COLORREF>(c & 0xFFFFFF);
 }
 
-bool RegisterGridClass(HINSTANCE instance, WNDPROC proc) {
-  WNDCLASSEXW wc{};
-  if (::GetClassInfoExW(instance, kGridClass, &wc)) return true;
-  wc.cbSize = sizeof wc;
-  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = instance;
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kGridClass;
-  return ::RegisterClassExW(&wc) != 0;
-}
-
 }  // namespace
 
 GridView::GridView(ScriptGrid& grid) : grid_(grid) {}
@@ -56,7 +44,10 @@ GridView::~GridView() {
 
 bool GridView::Create(HWND parent, int id, const RECT& place, int dpi) {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  if (!RegisterGridClass(instance, Proc)) return false;
+  if (!win32::RegisterWindowClassFor<GridView>(kGridClass, ::LoadCursorW(nullptr, IDC_ARROW),
+                                               nullptr, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW)) {
+    return false;
+  }
   dpi_ = dpi;
   rowHeight_ = std::max(8, Px(kRowHeightTwips));
   window_ = ::CreateWindowExW(WS_EX_CLIENTEDGE, kGridClass, L"",
@@ -462,22 +453,6 @@ void GridView::Paint(HDC dc, const RECT& dirty) {
 }
 
 // ---------------------------------------------------------------- messages
-
-LRESULT CALLBACK GridView::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-  try {
-    if (message == WM_NCCREATE) {
-      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-      auto* creator = static_cast<GridView*>(create->lpCreateParams);
-      creator->window_ = window;
-      ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creator));
-    }
-    auto* self = reinterpret_cast<GridView*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self && self->window_ == window) return self->Handle(message, wParam, lParam);
-  } catch (...) {
-    // Nothing may leave a window procedure; the message is simply not handled.
-  }
-  return ::DefWindowProcW(window, message, wParam, lParam);
-}
 
 LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

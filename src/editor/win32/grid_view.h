@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "options/ui_text.h"
+#include "platform/win32/window_proc.h"
 #include "platform/win32/windows_include.h"
 #include "script/script_grid.h"
 
@@ -70,7 +71,7 @@ class GridView final : public GridObserver {
   void OnSelectionChanged() override;
 
  private:
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+  friend LRESULT CALLBACK win32::WindowProcFor<GridView>(HWND, UINT, WPARAM, LPARAM) noexcept;
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
   void Paint(HDC dc, const RECT& dirty);

@@ -7,6 +7,7 @@
 #include "editor/win32/modal_loop.h"
 #include "editor/win32/ui_font.h"
 #include "keyboard/win32/key_picture.h"
+#include "platform/win32/window_proc.h"
 
 namespace orvo::editor {
 namespace {
@@ -25,17 +26,12 @@ class KeyPickerForm {
     if (font_) ::DeleteObject(font_);
     if (bold_) ::DeleteObject(bold_);
     if (yellow_) ::DeleteObject(yellow_);
-    if (cursor_) ::DestroyCursor(cursor_);
   }
 
   bool Create(HWND owner, const std::string& cursorFile) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    ::RegisterClassExW(&wc);
+    win32::RegisterWindowClassFor<KeyPickerForm>(kClassName, ::LoadCursorW(nullptr, IDC_ARROW),
+                                                 nullptr);
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
     dpi_ = SystemDpi();
     yellow_ = ::CreateSolidBrush(kYellow);
     font_ = CreateUiFont(8, dpi_);
@@ -45,7 +41,7 @@ class KeyPickerForm {
     const Point place = KeyPickerPlace({main.left, main.top, main.right, main.bottom}, dpi_);
     // A tool window owned by the main window: no border, no taskbar button.
     window_ = ::CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"FrmKeyboard", WS_POPUP, place.x,
-                                place.y, Px(7560), Px(2715), owner, nullptr, wc.hInstance, this);
+                                place.y, Px(7560), Px(2715), owner, nullptr, instance, this);
     if (!window_) return false;
     HWND shift = Add(L"BUTTON", L"Shift", BS_AUTOCHECKBOX | WS_TABSTOP, kIdShift, 0, -30, 945, 285);
     ::SendMessageW(shift, WM_SETFONT, reinterpret_cast<WPARAM>(bold_), FALSE);
@@ -64,10 +60,7 @@ class KeyPickerForm {
     picture_.onClick = [this] {
       if (picker_.Click()) ::DestroyWindow(window_);
     };
-    if (!cursorFile.empty() && ::GetFileAttributesA(cursorFile.c_str()) != INVALID_FILE_ATTRIBUTES) {
-      cursor_ = ::LoadCursorFromFileA(cursorFile.c_str());
-      picture_.SetKeyCursor(cursor_);
-    }
+    cursor_ = picture_.LoadKeyCursor(cursorFile);  // the Exit and Shift buttons' too
     tooltip_.Create(window_);
     ::ShowWindow(window_, SW_SHOW);
     ::SetForegroundWindow(window_);
@@ -105,21 +98,10 @@ class KeyPickerForm {
     ::DeleteObject(pen);
   }
 
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    try {
-      if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-      }
-      auto* self = reinterpret_cast<KeyPickerForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-      if (self) return self->Handle(window, message, wParam, lParam);
-    } catch (...) {
-      // Nothing may leave a window procedure.
-    }
-    return ::DefWindowProcW(window, message, wParam, lParam);
-  }
+  friend LRESULT CALLBACK win32::WindowProcFor<KeyPickerForm>(HWND, UINT, WPARAM, LPARAM) noexcept;
 
-  LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = window_;  // still there after WM_NCDESTROY clears window_
     switch (message) {
       case WM_ERASEBKGND: {
         RECT r;
@@ -183,7 +165,7 @@ class KeyPickerForm {
   HFONT font_ = nullptr;
   HFONT bold_ = nullptr;
   HBRUSH yellow_ = nullptr;
-  HCURSOR cursor_ = nullptr;
+  HCURSOR cursor_ = nullptr;  // owned by picture_
   win32::KeyPictureControl picture_;
   BalloonTooltip tooltip_;
 };

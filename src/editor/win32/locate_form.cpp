@@ -4,6 +4,7 @@
 
 #include "editor/win32/modal_loop.h"
 #include "editor/win32/ui_font.h"
+#include "platform/win32/window_proc.h"
 
 namespace orvo::editor {
 namespace {
@@ -28,18 +29,14 @@ class LocateForm {
   }
 
   bool Create(HWND owner) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    ::RegisterClassExW(&wc);  // already there from an earlier pick: fine
+    win32::RegisterWindowClassFor<LocateForm>(kClassName, ::LoadCursorW(nullptr, IDC_ARROW),
+                                              nullptr);
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
     width_ = ::GetSystemMetrics(SM_CXSCREEN);
     height_ = ::GetSystemMetrics(SM_CYSCREEN);
     // Owned by the main window: no taskbar button.
     window_ = ::CreateWindowExW(WS_EX_LAYERED, kClassName, L"FrmLocate", WS_POPUP, 0, 0, width_,
-                                height_, owner, nullptr, wc.hInstance, this);
+                                height_, owner, nullptr, instance, this);
     if (!window_) return false;
     HDC screen = ::GetDC(window_);
     surface_ = ::CreateCompatibleDC(screen);
@@ -134,21 +131,10 @@ class LocateForm {
     ::SelectObject(surface_, oldFont);
   }
 
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    try {
-      if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-      }
-      auto* self = reinterpret_cast<LocateForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-      if (self) return self->Handle(window, message, wParam, lParam);
-    } catch (...) {
-      // Nothing may leave a window procedure.
-    }
-    return ::DefWindowProcW(window, message, wParam, lParam);
-  }
+  friend LRESULT CALLBACK win32::WindowProcFor<LocateForm>(HWND, UINT, WPARAM, LPARAM) noexcept;
 
-  LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = window_;  // still there after WM_NCDESTROY clears window_
     switch (message) {
       case WM_TIMER:
         if (wParam == kTimer1) ::SetLayeredWindowAttributes(window, 0, kOpacity, LWA_ALPHA);

@@ -210,7 +210,7 @@ bool MainWindowView::Create(HINSTANCE instance, int iconId) {
   const std::wstring className = WideFromAnsi(kMainWindowClass);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = Proc;
+  wc.lpfnWndProc = win32::WindowProcFor<MainWindowView>;
   wc.hInstance = instance;
   wc.hIcon = icon_;
   wc.hIconSm = smallIcon_;
@@ -865,23 +865,6 @@ void MainWindowView::DrawButton(const DRAWITEMSTRUCT& item) {
 }
 
 // ---------------------------------------------------------------- messages
-
-LRESULT CALLBACK MainWindowView::Proc(HWND window, UINT message, WPARAM wParam,
-                                      LPARAM lParam) noexcept {
-  try {
-    if (message == WM_NCCREATE) {
-      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-      auto* creator = static_cast<MainWindowView*>(create->lpCreateParams);
-      creator->window_ = window;
-      ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creator));
-    }
-    auto* self = reinterpret_cast<MainWindowView*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self && self->window_ == window) return self->Handle(message, wParam, lParam);
-  } catch (...) {
-    // Nothing may leave a window procedure; the message is simply not handled.
-  }
-  return ::DefWindowProcW(window, message, wParam, lParam);
-}
 
 LRESULT MainWindowView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

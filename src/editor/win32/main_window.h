@@ -20,6 +20,7 @@
 #include "platform/companion.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_menus.h"
+#include "platform/win32/window_proc.h"
 
 namespace orvo::aids {
 class AidsHost;
@@ -82,7 +83,7 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
 
  private:
   void ShowStatusTexts();
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+  friend LRESULT CALLBACK win32::WindowProcFor<MainWindowView>(HWND, UINT, WPARAM, LPARAM) noexcept;
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
   void CreateControls();

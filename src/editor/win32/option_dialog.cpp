@@ -11,6 +11,7 @@
 #include "editor/win32/code_dialog.h"
 #include "editor/win32/ui_font.h"
 #include "keyboard/ansi.h"
+#include "platform/win32/window_proc.h"
 
 namespace orvo::editor {
 namespace {
@@ -181,7 +182,6 @@ HWND Create(HWND dialog, const Item& item, int id, int dpi, HFONT font) {
 }
 
 void OnInit(HWND dialog, OptionContext& c) {
-  ::SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&c));
   Session& s = *c.session;
   c.form = std::make_unique<OptionForm>(s.desktop, s.store, s.settings, [&s] { s.LoadSettings(); });
   const Language language = c.form->CurrentLanguage();
@@ -273,40 +273,33 @@ void OnCommand(HWND dialog, OptionContext& c, int id, int code) {
   }
 }
 
-INT_PTR CALLBACK OptionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-  try {
-    if (message == WM_INITDIALOG) {
-      OnInit(dialog, *reinterpret_cast<OptionContext*>(lParam));
+INT_PTR OnMessage(HWND dialog, OptionContext& c, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!c.form) return FALSE;
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(dialog, c, LOWORD(wParam), HIWORD(wParam));
       return TRUE;
-    }
-    auto* c = reinterpret_cast<OptionContext*>(::GetWindowLongPtrW(dialog, DWLP_USER));
-    if (!c || !c->form) return FALSE;
-    switch (message) {
-      case WM_COMMAND:
-        OnCommand(dialog, *c, LOWORD(wParam), HIWORD(wParam));
+    case WM_SETCURSOR:
+      if (c.hand && IsHandControl(dialog, reinterpret_cast<HWND>(wParam))) {
+        ::SetCursor(c.hand);
+        ::SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
         return TRUE;
-      case WM_SETCURSOR:
-        if (c->hand && IsHandControl(dialog, reinterpret_cast<HWND>(wParam))) {
-          ::SetCursor(c->hand);
-          ::SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
-          return TRUE;
-        }
-        return FALSE;
-      case WM_CLOSE:
-        ::EndDialog(dialog, IDCANCEL);
-        return TRUE;
-      case WM_DESTROY:
-        c->tips.Destroy();
-        if (c->hand) ::DestroyCursor(c->hand);
-        c->hand = nullptr;
-        return FALSE;
-      default:
-        return FALSE;
-    }
-  } catch (...) {
-    return FALSE;
+      }
+      return FALSE;
+    case WM_CLOSE:
+      ::EndDialog(dialog, IDCANCEL);
+      return TRUE;
+    case WM_DESTROY:
+      c.tips.Destroy();
+      if (c.hand) ::DestroyCursor(c.hand);
+      c.hand = nullptr;
+      return FALSE;
+    default:
+      return FALSE;
   }
 }
+
+constexpr DLGPROC OptionProc = win32::DialogProcFor<OptionContext, OnInit, OnMessage>;
 
 }  // namespace
 

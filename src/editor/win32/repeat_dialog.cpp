@@ -6,6 +6,8 @@
 #include "editor/win32/ui_font.h"
 #include "keyboard/ansi.h"
 #include "keyboard/vietnamese.h"
+#include "platform/win32/dialog_template.h"
+#include "platform/win32/window_proc.h"
 
 namespace orvo::editor {
 namespace {
@@ -13,58 +15,6 @@ namespace {
 constexpr int kIdNumber = 1001;     // TxtRepeatNumber
 constexpr int kIdUnlimited = 1002;  // ChkUnlimited
 constexpr int kIdLabel = 1003;      // lblNumber
-
-// A dialog template built in memory: header, then the items, each DWORD-aligned.
-class TemplateBuilder {
- public:
-  void Header(DWORD style, short cx, short cy, const wchar_t* face, WORD points, WORD items) {
-    DLGTEMPLATE t{};
-    t.style = style | DS_SETFONT;
-    t.cdit = items;
-    t.cx = cx;
-    t.cy = cy;
-    Append(&t, sizeof t);
-    Word(0);  // no menu
-    Word(0);  // the standard dialog class
-    Word(0);  // no title: it is set as Unicode when the dialog opens
-    Word(points);
-    Text(face);
-  }
-
-  void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD atom) {
-    Align();
-    DLGITEMTEMPLATE item{};
-    item.style = style | WS_CHILD | WS_VISIBLE;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    item.id = id;
-    Append(&item, sizeof item);
-    Word(0xFFFF);
-    Word(atom);
-    Word(0);  // text set later
-    Word(0);  // no creation data
-  }
-
-  const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(bytes_.data()); }
-
- private:
-  void Append(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    bytes_.insert(bytes_.end(), b, b + n);
-  }
-  void Word(WORD w) { Append(&w, sizeof w); }
-  void Text(const wchar_t* s) { Append(s, (wcslen(s) + 1) * sizeof(wchar_t)); }
-  void Align() {
-    while (bytes_.size() % 4 != 0) bytes_.push_back(0);
-  }
-  std::vector<unsigned char> bytes_;
-};
-
-constexpr WORD kButtonAtom = 0x0080;
-constexpr WORD kEditAtom = 0x0081;
-constexpr WORD kStaticAtom = 0x0082;
 
 struct RepeatContext {
   RunController* controller;
@@ -92,7 +42,6 @@ bool UnlimitedTicked(HWND dialog) {
 }
 
 void OnInit(HWND dialog, RepeatContext& c) {
-  ::SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&c));
   if (c.font) {
     for (HWND child = ::GetWindow(dialog, GW_CHILD); child;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
@@ -131,33 +80,26 @@ void OnOk(HWND dialog, RepeatContext& c) {
   ::SendMessageW(box, EM_SETSEL, 0, -1);
 }
 
-INT_PTR CALLBACK RepeatProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-  try {
-    if (message == WM_INITDIALOG) {
-      OnInit(dialog, *reinterpret_cast<RepeatContext*>(lParam));
+INT_PTR OnMessage(HWND dialog, RepeatContext& c, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_COMMAND) return FALSE;
+  switch (LOWORD(wParam)) {
+    case kIdUnlimited:
+      if (HIWORD(wParam) == BN_CLICKED) {
+        ::EnableWindow(::GetDlgItem(dialog, kIdNumber), !UnlimitedTicked(dialog));
+      }
       return TRUE;
-    }
-    auto* c = reinterpret_cast<RepeatContext*>(::GetWindowLongPtrW(dialog, DWLP_USER));
-    if (!c || message != WM_COMMAND) return FALSE;
-    switch (LOWORD(wParam)) {
-      case kIdUnlimited:
-        if (HIWORD(wParam) == BN_CLICKED) {
-          ::EnableWindow(::GetDlgItem(dialog, kIdNumber), !UnlimitedTicked(dialog));
-        }
-        return TRUE;
-      case IDOK:
-        OnOk(dialog, *c);
-        return TRUE;
-      case IDCANCEL:
-        ::EndDialog(dialog, IDCANCEL);
-        return TRUE;
-      default:
-        return FALSE;
-    }
-  } catch (...) {
-    return FALSE;
+    case IDOK:
+      OnOk(dialog, c);
+      return TRUE;
+    case IDCANCEL:
+      ::EndDialog(dialog, IDCANCEL);
+      return TRUE;
+    default:
+      return FALSE;
   }
 }
+
+constexpr DLGPROC RepeatProc = win32::DialogProcFor<RepeatContext, OnInit, OnMessage>;
 
 }  // namespace
 
@@ -165,15 +107,15 @@ void ShowRepeatDialog(HWND owner, RunController& controller, const SettingsStore
                       DialogOps& dialogs, HFONT font) {
   RepeatContext context{&controller, &dialogs,
                         RepeatTexts(store.ReadSetting("CONFIG", "LANGUAGE", "VN")), font};
-  TemplateBuilder t;
+  using Item = win32::ItemClass;
+  win32::DialogTemplate t;
   t.Header(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 150, 52, UiFontFace(),
            8, 4);
-  t.Item(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 8, 9, 60, 13, kIdNumber, kEditAtom);
-  t.Item(SS_LEFT, 72, 11, 70, 10, kIdLabel, kStaticAtom);
-  t.Item(BS_AUTOCHECKBOX | WS_TABSTOP, 8, 31, 80, 12, kIdUnlimited, kButtonAtom);
-  t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 92, 30, 50, 14, IDOK, kButtonAtom);
-  ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), t.Get(), owner, RepeatProc,
-                            reinterpret_cast<LPARAM>(&context));
+  t.Item(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 8, 9, 60, 13, kIdNumber, Item::Edit);
+  t.Item(SS_LEFT, 72, 11, 70, 10, kIdLabel, Item::Static);
+  t.Item(BS_AUTOCHECKBOX | WS_TABSTOP, 8, 31, 80, 12, kIdUnlimited, Item::Button);
+  t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 92, 30, 50, 14, IDOK, Item::Button);
+  t.Run(owner, RepeatProc, reinterpret_cast<LPARAM>(&context));
 }
 
 }  // namespace orvo::editor

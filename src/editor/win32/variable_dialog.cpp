@@ -7,6 +7,7 @@
 #include "editor/win32/dialog_grid.h"
 #include "editor/win32/ui_font.h"
 #include "keyboard/ansi.h"
+#include "platform/win32/window_proc.h"
 
 namespace orvo::editor {
 namespace {
@@ -35,7 +36,6 @@ struct VariableContext {
 std::string BoxText(HWND dialog, int id) { return UnicodeToAnsi(UnicodeText(::GetDlgItem(dialog, id))); }
 
 void OnInit(HWND dialog, VariableContext& c) {
-  ::SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&c));
   const Language language = LanguageFromSetting(c.session->settings.language);
   const int dpi = c.dpi;
   ::SetWindowTextW(dialog, L"Variables");
@@ -85,45 +85,38 @@ void CloseDialog(HWND dialog, VariableContext& c) {
   ::EndDialog(dialog, IDCANCEL);
 }
 
-INT_PTR CALLBACK VariableProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-  try {
-    if (message == WM_INITDIALOG) {
-      OnInit(dialog, *reinterpret_cast<VariableContext*>(lParam));
+INT_PTR OnMessage(HWND dialog, VariableContext& c, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!c.form) return FALSE;
+  if (message == WM_CLOSE) {
+    CloseDialog(dialog, c);
+    return TRUE;
+  }
+  if (message != WM_COMMAND) return FALSE;
+  switch (LOWORD(wParam)) {
+    case kIdAdd:
+      c.form->Add(BoxText(dialog, kIdName), BoxText(dialog, kIdValue));
       return TRUE;
-    }
-    auto* c = reinterpret_cast<VariableContext*>(::GetWindowLongPtrW(dialog, DWLP_USER));
-    if (!c || !c->form) return FALSE;
-    if (message == WM_CLOSE) {
-      CloseDialog(dialog, *c);
+    case kIdDel:
+      c.grid->EndCellEdit();
+      c.form->Delete();
       return TRUE;
-    }
-    if (message != WM_COMMAND) return FALSE;
-    switch (LOWORD(wParam)) {
-      case kIdAdd:
-        c->form->Add(BoxText(dialog, kIdName), BoxText(dialog, kIdValue));
-        return TRUE;
-      case kIdDel:
-        c->grid->EndCellEdit();
-        c->form->Delete();
-        return TRUE;
-      case kIdClose:
-        CloseDialog(dialog, *c);
-        return TRUE;
-      case IDCANCEL:
-        // Escape: ends a cell edit first; otherwise closes as the close box does.
-        if (c->grid->Editing()) {
-          c->grid->EndCellEdit();
-        } else {
-          CloseDialog(dialog, *c);
-        }
-        return TRUE;
-      default:
-        return FALSE;
-    }
-  } catch (...) {
-    return FALSE;
+    case kIdClose:
+      CloseDialog(dialog, c);
+      return TRUE;
+    case IDCANCEL:
+      // Escape: ends a cell edit first; otherwise closes as the close box does.
+      if (c.grid->Editing()) {
+        c.grid->EndCellEdit();
+      } else {
+        CloseDialog(dialog, c);
+      }
+      return TRUE;
+    default:
+      return FALSE;
   }
 }
+
+constexpr DLGPROC VariableProc = win32::DialogProcFor<VariableContext, OnInit, OnMessage>;
 
 }  // namespace
 

@@ -100,19 +100,27 @@ constexpr wchar_t kPictureClass[] = L"OrvoKeyPicture";
 
 HWND KeyPictureControl::Create(HWND parent, int x, int y, int dpi,
                                const std::vector<KeyArea>& areas, COLORREF background) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = Proc;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.lpszClassName = kPictureClass;
-  ::RegisterClassExW(&wc);  // registered once for both keyboards
+  // One class for both keyboards.
+  RegisterWindowClassFor<KeyPictureControl>(kPictureClass, nullptr, nullptr);
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
   areas_ = &areas;
   dpi_ = dpi;
   background_ = background;
   window_ = ::CreateWindowExW(0, kPictureClass, L"", WS_CHILD | WS_VISIBLE, x, y,
                               Edge(kKeyPictureWidth, dpi) + 1, Edge(kKeyPictureHeight, dpi) + 1,
-                              parent, nullptr, wc.hInstance, this);
+                              parent, nullptr, instance, this);
   return window_;
+}
+
+KeyPictureControl::~KeyPictureControl() {
+  if (keyCursor_) ::DestroyCursor(keyCursor_);
+}
+
+HCURSOR KeyPictureControl::LoadKeyCursor(const std::string& file) {
+  if (!file.empty() && ::GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    keyCursor_ = ::LoadCursorFromFileA(file.c_str());
+  }
+  return keyCursor_;
 }
 
 void KeyPictureControl::SetShift(bool shift) {
@@ -121,22 +129,8 @@ void KeyPictureControl::SetShift(bool shift) {
   if (window_) ::InvalidateRect(window_, nullptr, FALSE);
 }
 
-LRESULT CALLBACK KeyPictureControl::Proc(HWND window, UINT message, WPARAM wParam,
-                                         LPARAM lParam) noexcept {
-  try {
-    if (message == WM_NCCREATE) {
-      auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-      ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<KeyPictureControl*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self) return self->Handle(window, message, wParam, lParam);
-  } catch (...) {
-    // Nothing may leave a window procedure.
-  }
-  return ::DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT KeyPictureControl::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT KeyPictureControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window = window_;  // still there after WM_NCDESTROY clears window_
   switch (message) {
     case WM_ERASEBKGND:
       return 1;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "keyboard/key_areas.h"
+#include "platform/win32/window_proc.h"
 #include "platform/win32/windows_include.h"
 
 namespace orvo::win32 {
@@ -19,6 +20,7 @@ inline int PictureTwips(int pixels, int dpi) { return ::MulDiv(pixels, 1440, dpi
 }  // namespace orvo::win32
 
 #include <functional>
+#include <string>
 
 namespace orvo::win32 {
 
@@ -27,6 +29,7 @@ namespace orvo::win32 {
 class KeyPictureControl {
  public:
   KeyPictureControl() = default;
+  ~KeyPictureControl();
   KeyPictureControl(const KeyPictureControl&) = delete;
   KeyPictureControl& operator=(const KeyPictureControl&) = delete;
 
@@ -36,8 +39,9 @@ class KeyPictureControl {
   HWND Window() const { return window_; }
   // The two-character keys show their shifted character.
   void SetShift(bool shift);
-  // The pointer over a key; the arrow elsewhere.
-  void SetKeyCursor(HCURSOR cursor) { keyCursor_ = cursor; }
+  // The pointer over a key, from a cursor file; the arrow elsewhere, and over
+  // the keys too when the file is missing. The cursor lives as long as this.
+  HCURSOR LoadKeyCursor(const std::string& file);
   // A click on the picture leaves the active window as it is.
   void SetNoActivate(bool on) { noActivate_ = on; }
 
@@ -49,8 +53,8 @@ class KeyPictureControl {
   std::function<void()> onClick;
 
  private:
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-  LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  friend LRESULT CALLBACK WindowProcFor<KeyPictureControl>(HWND, UINT, WPARAM, LPARAM) noexcept;
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND window_ = nullptr;
   const std::vector<KeyArea>* areas_ = nullptr;

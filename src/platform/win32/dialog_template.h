@@ -1,36 +1,29 @@
 // A dialog template built in memory: header, then the items, each DWORD-aligned.
+// Texts are set as Unicode when the dialog opens.
 #pragma once
 #include <cwchar>
 #include <vector>
 
 #include "platform/win32/windows_include.h"
 
-namespace orvo::aids {
+namespace orvo::win32 {
 
-constexpr WORD kButtonAtom = 0x0080;
-constexpr WORD kEditAtom = 0x0081;
-constexpr WORD kStaticAtom = 0x0082;
-constexpr WORD kListBoxAtom = 0x0083;
-constexpr WORD kComboBoxAtom = 0x0085;
+// The predefined control classes an item names by atom.
+enum class ItemClass : WORD { Button = 0x0080, Edit, Static, ListBox, ComboBox = 0x0085 };
 
 class DialogTemplate {
  public:
-  // Texts are set as Unicode when the dialog opens.
+  // A dialog of items in the font face at points.
   void Header(DWORD style, short cx, short cy, const wchar_t* face, WORD points, WORD items) {
-    DLGTEMPLATE t{};
-    t.style = style | DS_SETFONT;
-    t.cdit = items;
-    t.cx = cx;
-    t.cy = cy;
-    Append(&t, sizeof t);
-    Word(0);  // no menu
-    Word(0);  // the standard dialog class
-    Word(0);  // no title
+    Begin(style | DS_SETFONT, cx, cy, items);
     Word(points);
     Text(face);
   }
 
-  void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD atom) {
+  // An empty dialog in the system font: its controls are made in code.
+  void Header(DWORD style, short cx, short cy) { Begin(style, cx, cy, 0); }
+
+  void Item(DWORD style, short x, short y, short cx, short cy, WORD id, ItemClass cls) {
     Align();
     DLGITEMTEMPLATE item{};
     item.style = style | WS_CHILD | WS_VISIBLE;
@@ -41,14 +34,30 @@ class DialogTemplate {
     item.id = id;
     Append(&item, sizeof item);
     Word(0xFFFF);
-    Word(atom);
+    Word(static_cast<WORD>(cls));
     Word(0);  // no text
     Word(0);  // no creation data
   }
 
   const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(bytes_.data()); }
 
+  // Runs the dialog modally over owner; param reaches proc with WM_INITDIALOG.
+  INT_PTR Run(HWND owner, DLGPROC proc, LPARAM param) const {
+    return ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), Get(), owner, proc, param);
+  }
+
  private:
+  void Begin(DWORD style, short cx, short cy, WORD items) {
+    DLGTEMPLATE t{};
+    t.style = style;
+    t.cdit = items;
+    t.cx = cx;
+    t.cy = cy;
+    Append(&t, sizeof t);
+    Word(0);  // no menu
+    Word(0);  // the standard dialog class
+    Word(0);  // no title
+  }
   void Append(const void* p, size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
     bytes_.insert(bytes_.end(), b, b + n);
@@ -61,4 +70,4 @@ class DialogTemplate {
   std::vector<unsigned char> bytes_;
 };
 
-}  // namespace orvo::aids
+}  // namespace orvo::win32
