@@ -8,6 +8,7 @@
 
 #include "orvolib/library_platform.h"
 #include "platform/desktop.h"
+#include "platform/win_constants.h"
 
 namespace orvo::orvolib {
 
@@ -44,7 +45,14 @@ class DesktopPlatform : public LibraryPlatform {
   bool ShowWindow(Hwnd w, int32_t cmd) override { return d_.windows.ShowWindow(w, cmd); }
   bool SetForegroundWindow(Hwnd w) override { return d_.windows.SetForegroundWindow(w); }
   bool BringWindowToTop(Hwnd w) override { return d_.windows.BringWindowToTop(w); }
-  Hwnd TopWindow() override { return d_.windows.FindWindow(std::nullopt, std::nullopt); }
+  Hwnd TopWindow() override {
+    for (Hwnd w = d_.windows.FindWindow(std::nullopt, std::nullopt); w != kNoWindow;
+         w = d_.windows.GetWindow(w, win::GW_HWNDNEXT)) {
+      const auto ex = static_cast<uint32_t>(d_.windows.GetWindowLong(w, win::GWL_EXSTYLE));
+      if (d_.windows.IsWindowVisible(w) && !(ex & win::WS_EX_TOPMOST)) return w;
+    }
+    return kNoWindow;
+  }
   Hwnd TopLevelOf(Hwnd w) override {
     for (Hwnd parent = d_.windows.GetParent(w); parent != kNoWindow; parent = d_.windows.GetParent(w)) {
       w = parent;

@@ -38,7 +38,10 @@ class LibraryPlatform {
   virtual bool BringWindowToTop(Hwnd w) = 0;
   // GetAncestor(GA_ROOT): the top-level window a window belongs to (itself when top-level).
   virtual Hwnd TopLevelOf(Hwnd w) = 0;
-  virtual Hwnd TopWindow() = 0;  // the first top-level window in Z order (GetTopWindow(NULL))
+  // The first top-level window in Z order that shows and is not topmost: the one
+  // a window of the normal band is raised above. Hidden windows (tooltips, a
+  // program's hidden main window) and always-on-top ones do not count.
+  virtual Hwnd TopWindow() = 0;
   virtual Hwnd SetActiveWindow(Hwnd w) = 0;
   virtual bool AttachThreadInput(uint32_t fromThread, uint32_t toThread, bool attach) = 0;
   virtual uint32_t WindowThread(Hwnd w) = 0;  // GetWindowThreadProcessId, 0 when none

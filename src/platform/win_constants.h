@@ -110,6 +110,7 @@ constexpr int32_t IDCANCEL = 2;
 // Window styles, SetWindowPos places and flags of the window manager
 constexpr uint32_t WS_POPUP = 0x80000000u;
 constexpr uint32_t WS_CHILD = 0x40000000u;
+constexpr uint32_t WS_EX_TOPMOST = 0x00000008u;
 constexpr uint32_t WS_EX_TOOLWINDOW = 0x00000080u;
 constexpr uint32_t WS_EX_APPWINDOW = 0x00040000u;
 constexpr uint32_t SWP_SHOWWINDOW = 0x0040;

@@ -184,6 +184,19 @@ TEST_F(SendKeysLibraryWindowTest, AttachThreadInputLeavesTheActiveTopWindowWhere
   sim.ClearLogs();
   EXPECT_EQ(orvolib::OrvoAttachThreadInput(platform, target, 1), 1);
   EXPECT_EQ(Log(), (Lines{"AttachThreadInput 1000 7 on"}));
+  // Above it only windows nobody sees under or beside it: a hidden one (a
+  // program's tooltip, a main window not shown yet) and an always-on-top one.
+  sim::WindowSpec hidden;
+  hidden.className = "tooltips_class32";
+  hidden.visible = false;
+  sim.BringWindowToTop(sim.AddWindow(hidden));
+  sim::WindowSpec onTop;
+  onTop.className = "Toolbar";
+  const Hwnd toolbar = sim.AddWindow(onTop);
+  sim.SetWindowPos(toolbar, win::HWND_TOPMOST, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
+  sim.ClearLogs();
+  EXPECT_EQ(orvolib::OrvoAttachThreadInput(platform, target, 1), 1);
+  EXPECT_EQ(Log(), (Lines{"AttachThreadInput 1000 7 on"}));
   // Active but covered by another window: raised.
   sim::WindowSpec other;
   other.className = "Other";

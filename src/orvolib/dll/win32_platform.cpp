@@ -92,7 +92,14 @@ bool Win32Platform::SetForegroundWindow(Hwnd w) {
   return ::SetForegroundWindow(ToHwnd(w)) != FALSE;
 }
 bool Win32Platform::BringWindowToTop(Hwnd w) { return ::BringWindowToTop(ToHwnd(w)) != FALSE; }
-Hwnd Win32Platform::TopWindow() { return FromHwnd(::GetTopWindow(nullptr)); }
+Hwnd Win32Platform::TopWindow() {
+  for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    if (::IsWindowVisible(w) && !(::GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
+      return FromHwnd(w);
+    }
+  }
+  return kNoWindow;
+}
 
 Hwnd Win32Platform::TopLevelOf(Hwnd w) {
   HWND root = ::GetAncestor(ToHwnd(w), GA_ROOT);

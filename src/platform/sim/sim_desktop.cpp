@@ -277,7 +277,9 @@ int32_t SimDesktop::GetWindowLong(Hwnd w, int32_t index) {
   if (!x) return 0;
   if (index == win::GWL_ID) return x->spec.controlId;
   if (index == win::GWL_STYLE) return x->spec.style;
-  if (index == win::GWL_EXSTYLE) return x->spec.exStyle;
+  if (index == win::GWL_EXSTYLE) {
+    return x->spec.exStyle | (x->topmost ? static_cast<int32_t>(win::WS_EX_TOPMOST) : 0);
+  }
   if (index == win::GWL_HWNDPARENT) {
     return static_cast<int32_t>(x->spec.parent != kNoWindow ? x->spec.parent : x->spec.owner);
   }
