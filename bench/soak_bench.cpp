@@ -12,7 +12,9 @@
 // table; asserts nothing.
 //
 //   soak_bench.exe [--minutes N] [--interval SECONDS] [--burst KEYS] [--quick]
-//   (--quick: one minute; --burst 0: no burst)
+//                  [--no-hotkey-box] [--no-hooks]
+//   (--quick: one minute; --burst 0: no burst; the last two leave ORVO's hook,
+//   or this program's, out, to tell what a lost key is owed to)
 //
 // Needs ORVO.exe, OrvoLib.dll and target.exe beside it (the product build's folder).
 #include "platform/win32/win32_desktop.h"
@@ -57,6 +59,8 @@ struct Options {
   double minutes = 10;
   int intervalSeconds = 10;
   int burst = 500;
+  bool hotkeyBox = true;  // --no-hotkey-box: ORVO's hotkey hook stays off
+  bool hooks = true;      // --no-hooks: the burst with no hook of this program
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -66,6 +70,8 @@ Options ParseOptions(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--interval") && i + 1 < argc) o.intervalSeconds = std::atoi(argv[++i]);
     if (!std::strcmp(argv[i], "--burst") && i + 1 < argc) o.burst = std::max(0, std::atoi(argv[++i]));
     if (!std::strcmp(argv[i], "--quick")) o.minutes = 1;
+    if (!std::strcmp(argv[i], "--no-hotkey-box")) o.hotkeyBox = false;
+    if (!std::strcmp(argv[i], "--no-hooks")) o.hooks = false;
   }
   o.intervalSeconds = std::max(1, o.intervalSeconds);
   return o;
@@ -193,7 +199,7 @@ struct BurstResult {
 // The burst, with this program's hotkey hook and both recorder hooks installed
 // beside ORVO's hotkey hook, while ORVO's run goes on.
 BurstResult TypeBurst(const std::string& folder, const e2e::Target& target,
-                      const std::string& text) {
+                      const std::string& text, bool noHooks) {
   BurstResult out;
   orvo::win32::Win32Desktop real;
   orvo::Desktop& d = real.desktop();
@@ -210,14 +216,15 @@ BurstResult TypeBurst(const std::string& folder, const e2e::Target& target,
   } commands;
   orvo::HotkeyHook hotkeys(d, store, commands);
   orvo::Recorder recorder(d, rec.session.settings, rec.sink);
-  hotkeys.SetEnabled(true);
-  recorder.Start();
+  if (!noHooks) hotkeys.SetEnabled(true);
+  if (!noHooks) recorder.Start();
   // Keys from outside only: ORVO's own key events carry the injected flag.
   constexpr uint32_t kInjected = 0x10;
-  const uint32_t log = d.hooks.InstallKeyboardHook([&](const orvo::KeyboardHookEvent& e) {
+  const uint32_t log = noHooks ? 0 : d.hooks.InstallKeyboardHook([&](const orvo::KeyboardHookEvent& e) {
     if (e.message == WM_KEYDOWN && !(e.flags & kInjected)) out.hooked.push_back(char(e.vk));
   });
-  Say("burst: hooks hotkey %s, recorder mouse %s, recorder keyboard %s, log %s\n",
+  if (noHooks) Say("burst: no hook of this program installed (--no-hooks)\n");
+  else Say("burst: hooks hotkey %s, recorder mouse %s, recorder keyboard %s, log %s\n",
       hotkeys.Installed() ? "installed" : "MISSING",
       recorder.MouseHookInstalled() ? "installed" : "MISSING",
       recorder.KeyboardHookInstalled() ? "installed" : "MISSING", log ? "installed" : "MISSING");
@@ -331,8 +338,10 @@ int main(int argc, char** argv) {
     Say("the repeat dialog did not take the unlimited choice\n");
     return 1;
   }
-  const bool hotkeyBox = TickHotkeyBox(orvoMain);
-  Say("ORVO's hotkey hook: %s\n", hotkeyBox ? "on (its box ticked)" : "the box could NOT be ticked");
+  const bool hotkeyBox = o.hotkeyBox && TickHotkeyBox(orvoMain);
+  Say("ORVO's hotkey hook: %s\n", hotkeyBox       ? "on (its box ticked)"
+                                  : o.hotkeyBox ? "the box could NOT be ticked"
+                                                : "off (--no-hotkey-box)");
   HWND runButton = GetDlgItem(GetDlgItem(orvoMain, kIdFrame1), kCmdRun);
   HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, orvo.Id());
   if (!process) {
@@ -363,7 +372,7 @@ int main(int argc, char** argv) {
   for (double next = 0; next <= total + 0.001; next += o.intervalSeconds) {
     while (seconds() < next) Sleep(50);
     if (!burst.ran && o.burst > 0 && next >= total / 2) {
-      burst = TypeBurst(folder, target, burstText);
+      burst = TypeBurst(folder, target, burstText, !o.hooks);
       continue;  // the next sample on its time
     }
     const Sample s = Take(process, statusPath, seconds(), clicks.Count());
@@ -430,9 +439,7 @@ int main(int argc, char** argv) {
   if (burst.ran) {
     std::string expectedKeys;  // key-downs carry the virtual key: upper-case letters
     for (char c : burstText) expectedKeys.push_back(char(std::toupper(static_cast<unsigned char>(c))));
-    Say("burst of %zu keys from xdotool in %.0f ms, during the run, with ORVO's hotkey hook and "
-        "this program's hotkey and recorder hooks installed:\n",
-        burstText.size(), burst.ms);
+    Say("burst of %zu keys from xdotool in %.0f ms, during the run:\n", burstText.size(), burst.ms);
     Say("  seen by the hooks: %zu key-downs, %s\n", burst.hooked.size(),
         burst.hooked == expectedKeys ? "all, in order" : "NOT the typed sequence");
     Say("  received by the target: %zu characters, %s (wanted: all, in order)\n",
