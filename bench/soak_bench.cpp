@@ -265,7 +265,11 @@ int main(int argc, char** argv) {
   const std::string folder = bench::OrvoBenchFolder("soak");
   if (folder.empty()) return 1;
   const std::string ini = e2e::JoinPath(folder, "ORVO.ini");
-  e2e::IniSet(ini, "CONFIG", "CONTROL_HANDLE", "0");
+  // Rows with the handle flag go to their windows by messages, the others to the
+  // screen. (With 0 every row went to the screen, at its window point taken as
+  // screen coordinates: clicks in the display's corner, which left the pointer
+  // over the root window, where X sends the keys of a burst.)
+  e2e::IniSet(ini, "CONFIG", "CONTROL_HANDLE", "1");
   e2e::IniSet(ini, "COLOR", "CHECK_COLOR", "1");
   e2e::IniSet(ini, "COLOR", "CHECK_NUMBER", "0");
   e2e::IniSet(ini, "COLOR", "IGNORE_CLICK", "1");
