@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/window_executor.h"
 #include "aids/hotkeys.h"
 #include "aids/recorder.h"
 #include "counter_clock.h"
@@ -238,7 +239,8 @@ BurstResult TypeBurst(const std::string& folder, const e2e::Target& target,
   const size_t before = target.Log().size();
   const int64_t t0 = bench::CounterNow();
   out.ran = bench::StartUnixProgram("/usr/bin/xdotool", "type --delay 1 " + text);
-  PumpUntil([&] { return out.hooked.size() >= text.size(); }, 60000);
+  PumpUntil([&] { return !noHooks ? out.hooked.size() >= text.size() : false; },
+            noHooks ? 15000 : 180000);
   out.ms = bench::CounterMs(bench::CounterNow() - t0);
   PumpUntil([] { return false; }, 1000);  // the last keys reach the target
   d.hooks.RemoveHook(log);
@@ -247,7 +249,10 @@ BurstResult TypeBurst(const std::string& folder, const e2e::Target& target,
   const std::vector<e2e::InputRecord> records = target.Log();
   for (size_t i = before; i < records.size(); ++i) {
     const auto& r = records[i];
-    if (r.name == "WM_CHAR" && text.find(char(r.wParam)) != std::string::npos) {
+    // The script's own rows post characters too, with the fixed key lParam of
+    // posted keys (scan code 0x1C, which no letter or digit key has).
+    if (r.name == "WM_CHAR" && text.find(char(r.wParam)) != std::string::npos &&
+        r.lParam != static_cast<uint32_t>(orvo::kKeyLParam)) {
       out.received.push_back(char(r.wParam));
     }
   }
