@@ -12,9 +12,10 @@
 // table; asserts nothing.
 //
 //   soak_bench.exe [--minutes N] [--interval SECONDS] [--burst KEYS] [--quick]
-//                  [--no-hotkey-box] [--no-hooks]
-//   (--quick: one minute; --burst 0: no burst; the last two leave ORVO's hook,
-//   or this program's, out, to tell what a lost key is owed to)
+//                  [--no-hotkey-box] [--no-hooks] [--no-attach] [--log-hook-only]
+//   (--quick: one minute; --burst 0: no burst; the others leave ORVO's hook, this
+//   program's hooks, the bound rows' thread attach, or this program's hotkey and
+//   recorder hooks out, to tell what a slow or lost key is owed to)
 //
 // Needs ORVO.exe, OrvoLib.dll and target.exe beside it (the product build's folder).
 #include "platform/win32/win32_desktop.h"
@@ -62,6 +63,8 @@ struct Options {
   int burst = 500;
   bool hotkeyBox = true;  // --no-hotkey-box: ORVO's hotkey hook stays off
   bool hooks = true;      // --no-hooks: the burst with no hook of this program
+  bool attach = true;     // --no-attach: bound rows without OrvoLib's thread attach
+  bool aids = true;       // --log-hook-only: the burst's logging hook alone
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -73,6 +76,8 @@ Options ParseOptions(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--quick")) o.minutes = 1;
     if (!std::strcmp(argv[i], "--no-hotkey-box")) o.hotkeyBox = false;
     if (!std::strcmp(argv[i], "--no-hooks")) o.hooks = false;
+    if (!std::strcmp(argv[i], "--no-attach")) o.attach = false;
+    if (!std::strcmp(argv[i], "--log-hook-only")) o.aids = false;
   }
   o.intervalSeconds = std::max(1, o.intervalSeconds);
   return o;
@@ -200,7 +205,7 @@ struct BurstResult {
 // The burst, with this program's hotkey hook and both recorder hooks installed
 // beside ORVO's hotkey hook, while ORVO's run goes on.
 BurstResult TypeBurst(const std::string& folder, const e2e::Target& target,
-                      const std::string& text, bool noHooks) {
+                      const std::string& text, bool noHooks, bool aids) {
   BurstResult out;
   orvo::win32::Win32Desktop real;
   orvo::Desktop& d = real.desktop();
@@ -217,8 +222,8 @@ BurstResult TypeBurst(const std::string& folder, const e2e::Target& target,
   } commands;
   orvo::HotkeyHook hotkeys(d, store, commands);
   orvo::Recorder recorder(d, rec.session.settings, rec.sink);
-  if (!noHooks) hotkeys.SetEnabled(true);
-  if (!noHooks) recorder.Start();
+  if (!noHooks && aids) hotkeys.SetEnabled(true);
+  if (!noHooks && aids) recorder.Start();
   // Keys from outside only: ORVO's own key events carry the injected flag.
   constexpr uint32_t kInjected = 0x10;
   const uint32_t log = noHooks ? 0 : d.hooks.InstallKeyboardHook([&](const orvo::KeyboardHookEvent& e) {
@@ -275,6 +280,7 @@ int main(int argc, char** argv) {
   // screen coordinates: clicks in the display's corner, which left the pointer
   // over the root window, where X sends the keys of a burst.)
   e2e::IniSet(ini, "CONFIG", "CONTROL_HANDLE", "1");
+  if (!o.attach) e2e::IniSet(ini, "CONFIG", "AttachThreadInput", "0");
   e2e::IniSet(ini, "COLOR", "CHECK_COLOR", "1");
   e2e::IniSet(ini, "COLOR", "CHECK_NUMBER", "0");
   e2e::IniSet(ini, "COLOR", "IGNORE_CLICK", "1");
@@ -381,7 +387,7 @@ int main(int argc, char** argv) {
   for (double next = 0; next <= total + 0.001; next += o.intervalSeconds) {
     while (seconds() < next) Sleep(50);
     if (!burst.ran && o.burst > 0 && next >= total / 2) {
-      burst = TypeBurst(folder, target, burstText, !o.hooks);
+      burst = TypeBurst(folder, target, burstText, !o.hooks, o.aids);
       continue;  // the next sample on its time
     }
     const Sample s = Take(process, statusPath, seconds(), clicks.Count());
