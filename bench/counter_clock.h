@@ -26,8 +26,6 @@ inline double CounterPerMs() {
 
 inline double CounterMs(int64_t ticks) { return static_cast<double>(ticks) / CounterPerMs(); }
 
-inline int64_t CounterFromMs(double ms) { return static_cast<int64_t>(ms * CounterPerMs()); }
-
 // Says which build is timed and whether its code runs emulated (run_wine.sh sets
 // ORVO_E2E_EMULATED): figures of emulated code are not measurements.
 inline void PrintBuild() {

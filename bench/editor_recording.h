@@ -5,11 +5,24 @@
 #include <string>
 
 #include "aids/editor_record_sink.h"
+#include "aids/hotkeys.h"
 #include "editor/script_editor.h"
 #include "editor/session.h"
 #include "orvo_bench_support.h"
 
 namespace bench {
+
+// Hotkey actions are counted, never carried out: these benchmarks play nothing.
+class CountingHotkeyTarget final : public orvo::HotkeyTarget {
+ public:
+  int actions = 0;
+  orvo::RunState State() override { return orvo::RunState::Stop; }
+  void Run() override { ++actions; }
+  void Pause() override { ++actions; }
+  void Stop() override { ++actions; }
+  void RunScriptFile(const std::string&) override { ++actions; }
+  void InsertLeftClick() override { ++actions; }
+};
 
 class NoPlayerView final : public orvo::PlayerView {
  public:

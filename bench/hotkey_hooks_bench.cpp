@@ -45,29 +45,6 @@ void Probe(bool keyboard, uint64_t us) {
   ++n;
 }
 
-class CountingTarget final : public orvo::HotkeyTarget {
- public:
-  int actions = 0;
-  orvo::RunState State() override { return orvo::RunState::Stop; }
-  void Run() override { ++actions; }
-  void Pause() override { ++actions; }
-  void Stop() override { ++actions; }
-  void RunScriptFile(const std::string&) override { ++actions; }
-  void InsertLeftClick() override { ++actions; }
-};
-
-void PumpFor(DWORD ms) {
-  const ULONGLONG end = GetTickCount64() + ms;
-  MSG msg;
-  while (GetTickCount64() < end) {
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-  }
-}
-
 void PrintFigures(const char* what, std::vector<uint64_t> v, size_t calls) {
   v.resize(std::min(v.size(), calls));
   std::vector<double> d(v.begin(), v.end());
@@ -102,7 +79,7 @@ int main(int argc, char** argv) {
   bench::EditorRecording rec(d, folder);
   rec.StartupPanel();
   const orvo::ScriptGrid& grid = rec.session.grid;
-  CountingTarget commands;
+  bench::CountingHotkeyTarget commands;
   orvo::HotkeyHook hotkeys(d, store, commands);
   orvo::Recorder recorder(d, rec.session.settings, rec.sink);
 
@@ -118,9 +95,9 @@ int main(int argc, char** argv) {
   // A real click gives the target's first edit box the keyboard (and is recorded).
   RECT r{};
   GetWindowRect(target.Window("edit1"), &r);
-  bench::StartUnixProgram("/usr/bin/xdotool", "mousemove " + std::to_string(r.left + 20) +
+  bench::StartUnixProgram(bench::kXdotool, "mousemove " + std::to_string(r.left + 20) +
                                                   " " + std::to_string(r.top + 8) + " click 1");
-  PumpFor(1500);
+  bench::PumpFor(1500);
 
   std::string text;
   const char* words[] = {"quick", "brown", "fox", "jumps", "over", "lazy", "dog", "hook", "key"};
@@ -128,14 +105,14 @@ int main(int argc, char** argv) {
   text.resize(keys);
   const size_t before = g_durations.keyboardCount;
   const int64_t t0 = bench::CounterNow();
-  bench::StartUnixProgram("/usr/bin/xdotool", "type --delay 1 " + text);
+  bench::StartUnixProgram(bench::kXdotool, "type --delay 1 " + text);
 
   // Pump while the keys arrive: the hooks run on this thread.
   bench::LogLineCounter chars(target.LogPath(), "WM_CHAR ");
   ULONGLONG lastChange = GetTickCount64();
   size_t last = 0;
   while (true) {
-    PumpFor(100);
+    bench::PumpFor(100);
     const size_t now = chars.Count();
     if (now >= keys) break;
     if (now != last) {
@@ -146,7 +123,7 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  PumpFor(500);
+  bench::PumpFor(500);
   const double elapsed = bench::CounterMs(bench::CounterNow() - t0);
   orvo::win32::SetHookDurationProbe(nullptr);
 

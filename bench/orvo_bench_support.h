@@ -2,6 +2,7 @@
 // folder with the product in it, the target started, and a companion library
 // for the core's aids that never plays anything.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "e2e_support.h"
@@ -12,6 +13,24 @@
 namespace bench {
 
 constexpr const char* kXdotool = "/usr/bin/xdotool";
+
+// Waits until `done` says so or `timeoutMs` pass, pumping this thread's
+// messages: the low-level hooks a benchmark installs run in its queue.
+inline void PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  MSG msg;
+  while (!done() && GetTickCount64() < end) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+}
+
+inline void PumpFor(DWORD ms) {
+  PumpUntil([] { return false; }, ms);
+}
 
 // A fresh work folder holding ORVO.exe and OrvoLib.dll; empty, and said, when they
 // could not be copied.

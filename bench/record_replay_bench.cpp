@@ -32,22 +32,6 @@ namespace {
 using bench::Percentile;
 using bench::Say;
 
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
-void PumpFor(DWORD ms) {
-  const ULONGLONG end = GetTickCount64() + ms;
-  while (GetTickCount64() < end) {
-    Pump();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-  }
-}
-
 // One event the recorder saw, as the logging hook saw it.
 struct Seen {
   bool mouse = false;
@@ -217,11 +201,11 @@ int main(int argc, char** argv) {
   script += "touch '" + e2e::HostPath(done) + "'";
 
   recorder.Start();
-  PumpFor(300);
+  bench::PumpFor(300);
   bench::StartUnixProgram("/bin/sh", "-c \"" + script + "\"");
   const ULONGLONG limit = GetTickCount64() + 180000;
-  while (!e2e::FileExists(done) && GetTickCount64() < limit) PumpFor(50);
-  PumpFor(500);
+  while (!e2e::FileExists(done) && GetTickCount64() < limit) bench::PumpFor(50);
+  bench::PumpFor(500);
   recorder.Stop();
   d.hooks.RemoveHook(keyLog);
   d.hooks.RemoveHook(mouseLog);

@@ -15,7 +15,9 @@
 //
 // Needs ORVO.exe, OrvoLib.dll and target.exe beside it (the product build's
 // folder); xdotool runs from the Linux side (/usr/bin/xdotool, on Wine's display).
-#include <windows.h>
+// The product's Win32 layer first: winsock2.h must precede windows.h.
+#include "platform/win32/win32_desktop.h"
+
 #include <mmsystem.h>
 
 #include <algorithm>
@@ -31,6 +33,7 @@
 #include "e2e_support.h"
 #include "log_bench_support.h"
 #include "orvo_bench_support.h"
+#include "player/interruptible_sleep.h"
 #include "script_lines.h"
 #include "counter_clock.h"
 
@@ -96,6 +99,22 @@ void ClickInto(HWND main, HWND control) {
   mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
   Sleep(e2e::Scaled(300));
 }
+
+// The player's clock without its pump, for the floor: it waits exactly as a row
+// does, and does nothing else.
+class NoPumpClock final : public orvo::ClockOps {
+ public:
+  uint32_t TickCount() override { return clock_.TickCount(); }
+  uint64_t Microseconds() override { return clock_.Microseconds(); }
+  void Sleep(uint32_t ms) override { clock_.Sleep(ms); }
+  void Yield() override { clock_.Yield(); }
+  void PumpMessages() override {}
+  void BeginFineTimer() override { clock_.BeginFineTimer(); }
+  void EndFineTimer() override { clock_.EndFineTimer(); }
+
+ private:
+  orvo::win32::Win32Clock clock_;
+};
 
 struct Series {
   std::string name;
@@ -317,38 +336,34 @@ int main(int argc, char** argv) {
   }
   for (const XdotoolRun& x : plain) runs.push_back(x);
 
-  // The floor of this desktop: the player's own wait (the high-resolution clock,
-  // counted from the end of the previous key, Sleep(1) until 2 ms are left, then
-  // Sleep(0)) and the same key events, with nothing else between two keys: no
-  // pumping, no row to read, no view. What this series misses by is Wine's and
-  // the target's share of every row's error, which no player can remove.
+  // The floor of this desktop: the player's own wait (InterruptibleSleepUntil,
+  // counted from the end of the previous key) and the same key events, with
+  // nothing else between two keys: no pumping, no row to read, no view. What
+  // this series misses by is Wine's and the target's share of every row's error,
+  // which no player can remove.
   std::vector<XdotoolRun> floor;
   for (const Block& b : blocks) {
     if (b.waitMs > 0) floor.push_back({&b, "floor: exact wait + key, " + std::to_string(b.waitMs) + " ms"});
   }
-  timeBeginPeriod(1);
+  NoPumpClock clock;
+  clock.BeginFineTimer();
   for (XdotoolRun& x : floor) {
     Say("%s, %zu keys...\n", x.name.c_str(), x.block->text.size());
     ClickInto(main, edit);
     x.from = counter.Count();
-    const int64_t waitCounts = bench::CounterFromMs(x.block->waitMs);
-    const int64_t spinCounts = bench::CounterFromMs(2);
-    int64_t from = bench::CounterNow();
+    const uint64_t waitUs = static_cast<uint64_t>(x.block->waitMs) * 1000u;
+    uint64_t from = clock.Microseconds();
     for (char c : x.block->text) {
       const BYTE vk = LOBYTE(VkKeyScanA(c));
-      for (;;) {
-        const int64_t left = waitCounts - (bench::CounterNow() - from);
-        if (left <= 0) break;
-        Sleep(left > spinCounts ? 1 : 0);
-      }
+      orvo::InterruptibleSleepUntil(clock, from + waitUs, [] { return true; });
       keybd_event(vk, 0, 0, 0);
       keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
-      from = bench::CounterNow();
+      from = clock.Microseconds();
     }
     x.to = bench::WaitForLines(counter, x.from + x.block->text.size(), stall, x.name.c_str(),
                                "key-downs");
   }
-  timeEndPeriod(1);
+  clock.EndFineTimer();
   for (const XdotoolRun& x : floor) runs.push_back(x);
 
   const std::vector<e2e::InputRecord> log = target.Log();

@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <iterator>
 #include <cctype>
 #include <string>
@@ -157,31 +156,11 @@ bool ChooseUnlimited(HWND main, DWORD processId) {
 // ORVO's "Allow use of hotkey" box, ticked by a click message: its handler
 // installs the hotkey hook.
 bool TickHotkeyBox(HWND orvoMain) {
-  HWND box = nullptr;
-  EnumChildWindows(
-      orvoMain,
-      [](HWND w, LPARAM found) -> BOOL {
-        if (GetDlgCtrlID(w) != orvo::editor::kChkHotKey || e2e::ClassOf(w) != "Button") return TRUE;
-        *reinterpret_cast<HWND*>(found) = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&box));
+  HWND panel = GetDlgItem(orvoMain, orvo::editor::kIdActionPanel);
+  HWND box = panel ? GetDlgItem(panel, orvo::editor::kChkHotKey) : nullptr;
   if (!box) return false;
   if (SendMessageA(box, BM_GETCHECK, 0, 0) != BST_CHECKED) SendMessageA(box, BM_CLICK, 0, 0);
   return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-// Waits, pumping this thread's messages: its low-level hooks run in its queue.
-void PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  const ULONGLONG end = GetTickCount64() + timeoutMs;
-  MSG msg;
-  while (!done() && GetTickCount64() < end) {
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-  }
 }
 
 // Letters and digits the soak's own rows never type, so the target's log tells
@@ -212,22 +191,16 @@ BurstResult TypeBurst(const std::string& folder, const e2e::Target& target,
   orvo::SettingsStore store(d.profiles, folder);
   bench::EditorRecording rec(d, folder);
   rec.StartupPanel();
-  struct NoCommands final : orvo::HotkeyTarget {
-    orvo::RunState State() override { return orvo::RunState::Stop; }
-    void Run() override {}
-    void Pause() override {}
-    void Stop() override {}
-    void RunScriptFile(const std::string&) override {}
-    void InsertLeftClick() override {}
-  } commands;
+  bench::CountingHotkeyTarget commands;
   orvo::HotkeyHook hotkeys(d, store, commands);
   orvo::Recorder recorder(d, rec.session.settings, rec.sink);
-  if (!noHooks && aids) hotkeys.SetEnabled(true);
-  if (!noHooks && aids) recorder.Start();
+  if (!noHooks && aids) {
+    hotkeys.SetEnabled(true);
+    recorder.Start();
+  }
   // Keys from outside only: ORVO's own key events carry the injected flag.
-  constexpr uint32_t kInjected = 0x10;
   const uint32_t log = noHooks ? 0 : d.hooks.InstallKeyboardHook([&](const orvo::KeyboardHookEvent& e) {
-    if (e.message == WM_KEYDOWN && !(e.flags & kInjected)) out.hooked.push_back(char(e.vk));
+    if (e.message == WM_KEYDOWN && !(e.flags & LLKHF_INJECTED)) out.hooked.push_back(char(e.vk));
   });
   if (noHooks) Say("burst: no hook of this program installed (--no-hooks)\n");
   else Say("burst: hooks hotkey %s, recorder mouse %s, recorder keyboard %s, log %s\n",
@@ -238,16 +211,20 @@ BurstResult TypeBurst(const std::string& folder, const e2e::Target& target,
   // the window under it.
   RECT r{};
   GetWindowRect(target.Window("edit1"), &r);
-  bench::StartUnixProgram("/usr/bin/xdotool", "mousemove " + std::to_string(r.left + 20) + " " +
+  bench::StartUnixProgram(bench::kXdotool, "mousemove " + std::to_string(r.left + 20) + " " +
                                                   std::to_string(r.top + 8) + " click 1");
-  PumpUntil([] { return false; }, 1500);
+  bench::PumpFor(1500);
   const size_t before = target.Log().size();
   const int64_t t0 = bench::CounterNow();
-  out.ran = bench::StartUnixProgram("/usr/bin/xdotool", "type --delay 1 " + text);
-  PumpUntil([&] { return !noHooks ? out.hooked.size() >= text.size() : false; },
-            noHooks ? 15000 : 180000);
+  out.ran = bench::StartUnixProgram(bench::kXdotool, "type --delay 1 " + text);
+  // With no hook of ours nothing counts the keys: the target is read after a while.
+  if (noHooks) {
+    bench::PumpFor(15000);
+  } else {
+    bench::PumpUntil([&] { return out.hooked.size() >= text.size(); }, 180000);
+  }
   out.ms = bench::CounterMs(bench::CounterNow() - t0);
-  PumpUntil([] { return false; }, 1000);  // the last keys reach the target
+  bench::PumpFor(1000);  // the last keys reach the target
   d.hooks.RemoveHook(log);
   recorder.Stop();
   hotkeys.Remove();
