@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/win_constants.h"
 
@@ -15,49 +16,66 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::string Trim(const std::string& s) {
+// The profile functions walk the text in place: the fuzz targets and the unit
+// tests read and write profiles thousands of times a second.
+std::string_view Trim(std::string_view s) {
   const size_t b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return "";
+  if (b == std::string_view::npos) return {};
   const size_t e = s.find_last_not_of(" \t");
   return s.substr(b, e - b + 1);
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    size_t stop = end;
-    if (stop > start && text[stop - 1] == '\r') --stop;
-    lines.emplace_back(text, start, stop - start);
-    start = end + 1;
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
   }
+  return true;
+}
+
+// The lines of a text one by one, each without its line end; a last line end
+// starts no line.
+class LineWalker {
+ public:
+  explicit LineWalker(std::string_view text) : text_(text) {}
+  bool Next(std::string_view* line) {
+    if (start_ >= text_.size()) return false;
+    size_t end = text_.find('\n', start_);
+    if (end == std::string_view::npos) end = text_.size();
+    size_t stop = end;
+    if (stop > start_ && text_[stop - 1] == '\r') --stop;
+    *line = text_.substr(start_, stop - start_);
+    start_ = end + 1;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  size_t start_ = 0;
+};
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  lines.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+  LineWalker walk(text);
+  for (std::string_view line; walk.Next(&line);) lines.push_back(line);
   return lines;
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& l : lines) {
-    out += l;
-    out += "\r\n";
-  }
-  return out;
-}
-
 // "[name]" gives name; anything else gives nullopt.
-std::optional<std::string> SectionName(const std::string& line) {
-  const std::string t = Trim(line);
+std::optional<std::string_view> SectionName(std::string_view line) {
+  const std::string_view t = Trim(line);
   if (t.empty() || t[0] != '[') return std::nullopt;
   const size_t close = t.find(']');
-  return Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+  return Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
 }
 
-bool KeyOf(const std::string& line, std::string* key, std::string* value) {
+bool KeyOf(std::string_view line, std::string_view* key, std::string_view* value) {
   const size_t eq = line.find('=');
-  if (eq == std::string::npos) return false;
+  if (eq == std::string_view::npos) return false;
   *key = Trim(line.substr(0, eq));
-  std::string v = Trim(line.substr(eq + 1));
+  std::string_view v = Trim(line.substr(eq + 1));
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
     v = v.substr(1, v.size() - 2);
   }
@@ -734,15 +752,16 @@ std::string SimDesktop::GetString(const std::string& file, const std::string& se
   auto it = files_.find(Key(file));
   if (it == files_.end()) return cut(def);
   bool inSection = false;
-  for (const std::string& line : SplitLines(it->second.data)) {
+  LineWalker walk(it->second.data);
+  for (std::string_view line; walk.Next(&line);) {
     if (auto name = SectionName(line)) {
       if (inSection) break;  // the first section of the name is the one read
-      inSection = Lower(*name) == Lower(section);
+      inSection = EqualNoCase(*name, section);
       continue;
     }
     if (!inSection) continue;
-    std::string k, v;
-    if (KeyOf(line, &k, &v) && Lower(k) == Lower(key)) return cut(v);
+    std::string_view k, v;
+    if (KeyOf(line, &k, &v) && EqualNoCase(k, key)) return cut(std::string(v));
   }
   return cut(def);
 }
@@ -751,33 +770,44 @@ bool SimDesktop::WriteString(const std::string& file, const std::string& section
                              const std::string& key, const std::string& value) {
   const std::string k = Key(file);
   if (readOnly_.count(k)) return false;
-  std::vector<std::string> lines;
-  if (auto it = files_.find(k); it != files_.end()) lines = SplitLines(it->second.data);
-  const std::string entry = key + "=" + value;
+  std::string_view text;
+  if (auto it = files_.find(k); it != files_.end()) text = it->second.data;
+  const std::vector<std::string_view> lines = SplitLines(text);
+  // Writing gives every line the line end CRLF, as the profile functions do.
+  auto rewrite = [&](size_t replaced, std::string_view replacement, size_t insertAt,
+                     std::string_view inserted) {
+    std::string out;
+    out.reserve(text.size() + replacement.size() + inserted.size() + 2 * lines.size() + 8);
+    for (size_t i = 0; i <= lines.size(); ++i) {
+      if (i == insertAt) out.append(inserted).append("\r\n");
+      if (i == lines.size()) break;
+      out.append(i == replaced ? replacement : lines[i]).append("\r\n");
+    }
+    PutFile(k, file, std::move(out));
+  };
+  constexpr size_t kNone = size_t(-1);
   int sectionLine = -1;
   int lastInSection = -1;
   for (int i = 0; i < int(lines.size()); ++i) {
     if (auto name = SectionName(lines[i])) {
       if (sectionLine >= 0) break;
-      if (Lower(*name) == Lower(section)) sectionLine = lastInSection = i;
+      if (EqualNoCase(*name, section)) sectionLine = lastInSection = i;
       continue;
     }
     if (sectionLine < 0) continue;
-    std::string lk, lv;
-    if (KeyOf(lines[i], &lk, &lv) && Lower(lk) == Lower(key)) {
-      lines[i] = lk + "=" + value;  // the key keeps the spelling it had
-      PutFile(k, file, JoinLines(lines));
+    std::string_view lk, lv;
+    if (KeyOf(lines[i], &lk, &lv) && EqualNoCase(lk, key)) {
+      rewrite(size_t(i), std::string(lk) + "=" + value, kNone, {});  // the key keeps its spelling
       return true;
     }
     if (!Trim(lines[i]).empty()) lastInSection = i;
   }
+  const std::string entry = key + "=" + value;
   if (sectionLine >= 0) {
-    lines.insert(lines.begin() + lastInSection + 1, entry);
+    rewrite(kNone, {}, size_t(lastInSection + 1), entry);
   } else {
-    lines.push_back("[" + section + "]");
-    lines.push_back(entry);
+    rewrite(kNone, {}, lines.size(), "[" + section + "]\r\n" + entry);
   }
-  PutFile(k, file, JoinLines(lines));
   return true;
 }
 
