@@ -8,8 +8,10 @@
 // Hooks under load: ORVO's hotkey hook is on (its box ticked) for the whole soak,
 // and halfway through, with this program's own hotkey hook and recorder hooks
 // installed too, xdotool types a burst of keys into the target. Wanted: every key
-// of the burst seen by the hooks and received by the target, in order. Prints a
-// table; asserts nothing.
+// of the burst seen by the hooks and received by the target, in order. The script
+// holds Alt down now and then (its modifier rows), and a key typed in that moment
+// is Alt+key, a WM_SYSKEYDOWN and WM_SYSCHAR: it counts, and is counted apart.
+// Prints a table; asserts nothing.
 //
 //   soak_bench.exe [--minutes N] [--interval SECONDS] [--burst KEYS] [--quick]
 //                  [--no-hotkey-box] [--no-hooks] [--no-attach] [--log-hook-only]
@@ -174,11 +176,44 @@ std::string BurstText(int keys) {
   return text;
 }
 
+// The editor's share of the user-interface thread while the burst runs: each
+// recorded event's InsertMouseClick or InsertKeyboards, timed.
+class TimedSink final : public orvo::RecordSink {
+ public:
+  explicit TimedSink(orvo::RecordSink& inner) : inner_(inner) {}
+  void InsertMouseClick(const std::string& action, int64_t wait, orvo::Point point) override {
+    const int64_t t0 = bench::CounterNow();
+    inner_.InsertMouseClick(action, wait, point);
+    Count(mouse, t0);
+  }
+  void InsertKeyboards(const std::string& text, int64_t wait, bool shift, bool ctrl) override {
+    const int64_t t0 = bench::CounterNow();
+    inner_.InsertKeyboards(text, wait, shift, ctrl);
+    Count(keys, t0);
+  }
+  struct Figures {
+    int events = 0;
+    double totalMs = 0;
+    double maxMs = 0;
+  } mouse, keys;
+
+ private:
+  static void Count(Figures& f, int64_t t0) {
+    const double ms = bench::CounterMs(bench::CounterNow() - t0);
+    ++f.events;
+    f.totalMs += ms;
+    f.maxMs = std::max(f.maxMs, ms);
+  }
+  orvo::RecordSink& inner_;
+};
+
 struct BurstResult {
   bool ran = false;
   std::string hooked;    // key-downs from outside, as this program's hook saw them
+  int withAlt = 0;       // of which came while the script held Alt down
   std::string received;  // the burst's characters as the target received them
-  double ms = 0;
+  double ms = 0;          // until the hooks had seen every key
+  double receivedMs = 0;  // until the target had received every key
 };
 
 // The burst, with this program's hotkey hook and both recorder hooks installed
@@ -193,14 +228,21 @@ BurstResult TypeBurst(const std::string& folder, const e2e::Target& target,
   rec.StartupPanel();
   bench::CountingHotkeyTarget commands;
   orvo::HotkeyHook hotkeys(d, store, commands);
-  orvo::Recorder recorder(d, rec.session.settings, rec.sink);
+  TimedSink timed(rec.sink);
+  orvo::Recorder recorder(d, rec.session.settings, timed);
   if (!noHooks && aids) {
     hotkeys.SetEnabled(true);
     recorder.Start();
   }
   // Keys from outside only: ORVO's own key events carry the injected flag.
   const uint32_t log = noHooks ? 0 : d.hooks.InstallKeyboardHook([&](const orvo::KeyboardHookEvent& e) {
-    if (e.message == WM_KEYDOWN && !(e.flags & LLKHF_INJECTED)) out.hooked.push_back(char(e.vk));
+    if (e.flags & LLKHF_INJECTED) return;
+    // A key typed while the script holds Alt down arrives as Alt+key.
+    if (e.message == WM_KEYDOWN) out.hooked.push_back(char(e.vk));
+    if (e.message == WM_SYSKEYDOWN && e.vk != VK_MENU && e.vk != VK_LMENU && e.vk != VK_RMENU) {
+      out.hooked.push_back(char(e.vk));
+      ++out.withAlt;
+    }
   });
   if (noHooks) Say("burst: no hook of this program installed (--no-hooks)\n");
   else Say("burst: hooks hotkey %s, recorder mouse %s, recorder keyboard %s, log %s\n",
@@ -224,20 +266,36 @@ BurstResult TypeBurst(const std::string& folder, const e2e::Target& target,
     bench::PumpUntil([&] { return out.hooked.size() >= text.size(); }, 180000);
   }
   out.ms = bench::CounterMs(bench::CounterNow() - t0);
-  bench::PumpFor(1000);  // the last keys reach the target
+  // The target's own receipt, read from its log until every key is in or three
+  // minutes have passed.
+  auto received = [&] {
+    std::string chars;
+    const std::vector<e2e::InputRecord> records = target.Log();
+    for (size_t i = before; i < records.size(); ++i) {
+      const auto& r = records[i];
+      // The script's own rows post characters too, with the fixed key lParam of
+      // posted keys (scan code 0x1C, which no letter or digit key has).
+      if ((r.name == "WM_CHAR" || r.name == "WM_SYSCHAR") && text.find(char(r.wParam)) != std::string::npos &&
+          r.lParam != static_cast<uint32_t>(orvo::kKeyLParam)) {
+        chars.push_back(char(r.wParam));
+      }
+    }
+    return chars;
+  };
+  ULONGLONG nextRead = 0;
+  bench::PumpUntil([&] {
+    if (GetTickCount64() < nextRead) return false;
+    nextRead = GetTickCount64() + 250;
+    out.received = received();
+    return out.received.size() >= text.size();
+  }, 180000);
+  out.receivedMs = bench::CounterMs(bench::CounterNow() - t0);
   d.hooks.RemoveHook(log);
   recorder.Stop();
+  Say("burst: the recorder's editor work: %d clicks, %.1f ms in all, longest %.1f ms; "
+      "%d keys, %.1f ms in all, longest %.1f ms\n", timed.mouse.events, timed.mouse.totalMs,
+      timed.mouse.maxMs, timed.keys.events, timed.keys.totalMs, timed.keys.maxMs);
   hotkeys.Remove();
-  const std::vector<e2e::InputRecord> records = target.Log();
-  for (size_t i = before; i < records.size(); ++i) {
-    const auto& r = records[i];
-    // The script's own rows post characters too, with the fixed key lParam of
-    // posted keys (scan code 0x1C, which no letter or digit key has).
-    if (r.name == "WM_CHAR" && text.find(char(r.wParam)) != std::string::npos &&
-        r.lParam != static_cast<uint32_t>(orvo::kKeyLParam)) {
-      out.received.push_back(char(r.wParam));
-    }
-  }
   return out;
 }
 
@@ -432,10 +490,12 @@ int main(int argc, char** argv) {
     std::string expectedKeys;  // key-downs carry the virtual key: upper-case letters
     for (char c : burstText) expectedKeys.push_back(char(std::toupper(static_cast<unsigned char>(c))));
     Say("burst of %zu keys from xdotool in %.0f ms, during the run:\n", burstText.size(), burst.ms);
-    Say("  seen by the hooks: %zu key-downs, %s\n", burst.hooked.size(),
-        burst.hooked == expectedKeys ? "all, in order" : "NOT the typed sequence");
-    Say("  received by the target: %zu characters, %s (wanted: all, in order)\n",
-        burst.received.size(), burst.received == burstText ? "all, in order" : "NOT the typed sequence");
+    Say("  seen by the hooks: %zu key-downs, %s; %d of them with the script's Alt held (Alt+key)\n",
+        burst.hooked.size(), burst.hooked == expectedKeys ? "all, in order" : "NOT the typed sequence",
+        burst.withAlt);
+    Say("  received by the target: %zu characters in %.0f ms, %s (wanted: all, in order)\n",
+        burst.received.size(), burst.receivedMs,
+        burst.received == burstText ? "all, in order" : "NOT the typed sequence");
   }
 
   CloseHandle(process);
