@@ -369,10 +369,14 @@ int main(int argc, char** argv) {
   const std::vector<e2e::InputRecord> log = target.Log();
 
   // A block after the first starts at the previous block's last key, so each of
-  // its intervals holds one of its own waits.
+  // its intervals holds one of its own waits. After rows with no wait the target
+  // is still catching up, and that last key arrives late: such a block starts at
+  // its own first key.
   std::vector<Series> series;
-  for (const Block& b : blocks) {
-    const size_t from = b.firstKey > 0 ? b.firstKey - 1 : 0;
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    const Block& b = blocks[i];
+    const bool afterBacklog = i > 0 && blocks[i - 1].waitMs == 0;
+    const size_t from = b.firstKey > 0 && !afterBacklog ? b.firstKey - 1 : b.firstKey;
     const size_t want = b.firstKey + b.text.size() - from;
     const size_t got = afterOrvo > from ? std::min(want, afterOrvo - from) : 0;
     series.push_back({"ORVO rows, " + std::to_string(b.waitMs) + " ms wait", want,
@@ -386,7 +390,8 @@ int main(int argc, char** argv) {
 
   Say("\nKey-downs received by the target's Edit, timed by the target (performance counter).\n"
       "err = interval between two key-downs less the wait, ms; drift = span less the waits.\n"
-      "A block of rows is timed from the previous block's last key.\n\n");
+      "A block of rows is timed from the previous block's last key (after the 0 ms rows,\n"
+      "which the target is still catching up with, from its own first key).\n\n");
   PrintHeader();
   for (const Series& s : series) PrintSeries(s);
   Say("\nwanted: %d ms rows p99 err <= 1 ms (the row's own work counted in); "

@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (bool withWindow : {false, true}) {
     orvo::sim::SimDesktop sim;
+    sim.KeepTextLog(false);
     orvo::sim::WindowSpec spec;
     spec.threadId = 7;
     const orvo::Hwnd target = sim.AddWindow(spec);

@@ -185,7 +185,9 @@ SimDesktop::SimDesktop()
 
 std::string SimDesktop::Key(const std::string& path) { return Lower(path); }
 
-void SimDesktop::Record(std::string line) { log_.push_back(std::move(line)); }
+void SimDesktop::Record(std::string line) {
+  if (textLog_) log_.push_back(std::move(line));
+}
 
 void SimDesktop::ClearLogs() {
   input_.clear();
@@ -537,7 +539,7 @@ void SimDesktop::KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) {
   e.timeUs = nowUs_;
   input_.push_back(e);
   const bool up = flags & win::KEYEVENTF_KEYUP;
-  Record("keybd_event " + Hex(vk) + " scan=" + Hex(scan) + (up ? " up" : " down"));
+  if (textLog_) Record("keybd_event " + Hex(vk) + " scan=" + Hex(scan) + (up ? " up" : " down"));
   const bool alt = (keys_[win::VK_MENU] & 0x80) && vk != win::VK_MENU && vk != win::VK_LMENU &&
                    vk != win::VK_RMENU;
   const bool isAlt = vk == win::VK_MENU || vk == win::VK_LMENU || vk == win::VK_RMENU;
@@ -655,8 +657,10 @@ bool SimDesktop::PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lPa
   if (!Window(w)) return false;
   posted_.push_back({w, msg, wParam, lParam, false, nowUs_});
   const char* name = MessageName(msg);
-  Record("PostMessage " + Hex(w) + " " + (name ? name : Hex(msg)) + " " + Hex(wParam) + " " +
-         Hex(static_cast<uint32_t>(lParam)));
+  if (textLog_) {
+    Record("PostMessage " + Hex(w) + " " + (name ? name : Hex(msg)) + " " + Hex(wParam) + " " +
+           Hex(static_cast<uint32_t>(lParam)));
+  }
   return true;
 }
 
@@ -664,8 +668,10 @@ bool SimDesktop::PostMessageW(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lPa
   if (!Window(w)) return false;
   posted_.push_back({w, msg, wParam, lParam, true, nowUs_});
   const char* name = MessageName(msg);
-  Record("PostMessageW " + Hex(w) + " " + (name ? name : Hex(msg)) + " " + Hex(wParam) + " " +
-         Hex(static_cast<uint32_t>(lParam)));
+  if (textLog_) {
+    Record("PostMessageW " + Hex(w) + " " + (name ? name : Hex(msg)) + " " + Hex(wParam) + " " +
+           Hex(static_cast<uint32_t>(lParam)));
+  }
   return true;
 }
 

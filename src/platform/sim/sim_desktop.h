@@ -156,6 +156,9 @@ class SimDesktop : public InputOps,
   const std::set<Hwnd>& TrayIcons() const { return trayIcons_; }
   // Readable one-line-per-event log of input and posted messages, in order.
   const std::vector<std::string>& Log() const { return log_; }
+  // Off: Log() stays empty, and the structured logs alone are kept (a fuzz run
+  // types thousands of keys and reads none of the text).
+  void KeepTextLog(bool keep) { textLog_ = keep; }
   void ClearLogs();
 
   // ---- InputOps ----
@@ -308,6 +311,7 @@ class SimDesktop : public InputOps,
   std::vector<Hwnd>& Siblings(Hwnd w);
   Hwnd Deepest(Hwnd w, Point p);
   void Record(std::string line);
+  bool textLog_ = true;
 
   Desktop desktop_;
   Hwnd nextHwnd_ = 0x10010;
