@@ -259,13 +259,17 @@ BurstResult TypeBurst(const std::string& folder, const e2e::Target& target,
   const size_t before = target.Log().size();
   const int64_t t0 = bench::CounterNow();
   out.ran = bench::StartUnixProgram(bench::kXdotool, "type --delay 1 " + text);
-  // With no hook of ours nothing counts the keys: the target is read after a while.
-  if (noHooks) {
-    bench::PumpFor(15000);
-  } else {
-    bench::PumpUntil([&] { return out.hooked.size() >= text.size(); }, 180000);
-  }
+  // With no hook of ours nothing counts the keys at the hooks.
+  if (!noHooks) bench::PumpUntil([&] { return out.hooked.size() >= text.size(); }, 180000);
   out.ms = bench::CounterMs(bench::CounterNow() - t0);
+  // Every key has passed the hooks: they go before the log is read, since the
+  // reading takes this thread, and a hook waiting on it would hold ORVO's input.
+  d.hooks.RemoveHook(log);
+  recorder.Stop();
+  hotkeys.Remove();
+  Say("burst: the recorder's editor work: %d clicks, %.1f ms in all, longest %.1f ms; "
+      "%d keys, %.1f ms in all, longest %.1f ms\n", timed.mouse.events, timed.mouse.totalMs,
+      timed.mouse.maxMs, timed.keys.events, timed.keys.totalMs, timed.keys.maxMs);
   // The target's own receipt, read from its log until every key is in or three
   // minutes have passed.
   auto received = [&] {
@@ -275,7 +279,8 @@ BurstResult TypeBurst(const std::string& folder, const e2e::Target& target,
       const auto& r = records[i];
       // The script's own rows post characters too, with the fixed key lParam of
       // posted keys (scan code 0x1C, which no letter or digit key has).
-      if ((r.name == "WM_CHAR" || r.name == "WM_SYSCHAR") && text.find(char(r.wParam)) != std::string::npos &&
+      const bool character = r.name == "WM_CHAR" || r.name == "WM_SYSCHAR";
+      if (character && text.find(char(r.wParam)) != std::string::npos &&
           r.lParam != static_cast<uint32_t>(orvo::kKeyLParam)) {
         chars.push_back(char(r.wParam));
       }
@@ -290,12 +295,6 @@ BurstResult TypeBurst(const std::string& folder, const e2e::Target& target,
     return out.received.size() >= text.size();
   }, 180000);
   out.receivedMs = bench::CounterMs(bench::CounterNow() - t0);
-  d.hooks.RemoveHook(log);
-  recorder.Stop();
-  Say("burst: the recorder's editor work: %d clicks, %.1f ms in all, longest %.1f ms; "
-      "%d keys, %.1f ms in all, longest %.1f ms\n", timed.mouse.events, timed.mouse.totalMs,
-      timed.mouse.maxMs, timed.keys.events, timed.keys.totalMs, timed.keys.maxMs);
-  hotkeys.Remove();
   return out;
 }
 
