@@ -10,6 +10,7 @@
 // Needs target.exe beside it; xdotool runs from the Linux side on Wine's display.
 #include "platform/win32/win32_desktop.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,12 +30,12 @@ namespace {
 using bench::Percentile;
 using bench::Say;
 
-// Preallocated: the probe runs inside the hook procedures.
+// Preallocated: the probe runs inside the hook procedures, on the hook thread.
 struct Durations {
   std::vector<uint64_t> keyboard;
   std::vector<uint64_t> mouse;
-  size_t keyboardCount = 0;
-  size_t mouseCount = 0;
+  std::atomic<size_t> keyboardCount{0};
+  std::atomic<size_t> mouseCount{0};
 };
 Durations g_durations;
 

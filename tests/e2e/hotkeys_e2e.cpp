@@ -76,13 +76,15 @@ class HotkeysTest : public ::testing::Test {
                                e2e::Scaled(5000)));
   }
 
-  std::string Edit2Chars() const {
+  std::string Chars(int id) const { return CharsIn(target_.Log(), id); }
+  static std::string CharsIn(const std::vector<e2e::InputRecord>& log, int id) {
     std::string s;
-    for (const auto& r : target_.Log()) {
-      if (r.name == "WM_CHAR" && r.id == kEdit2) s.push_back(char(r.wParam));
+    for (const auto& r : log) {
+      if (r.name == "WM_CHAR" && r.id == id) s.push_back(char(r.wParam));
     }
     return s;
   }
+  std::string Edit2Chars() const { return Chars(kEdit2); }
   bool WaitForEdit2(const std::string& expected, DWORD ms = 20000) {
     return e2e::WaitUntil([&] { return Edit2Chars() == expected; }, e2e::Scaled(ms));
   }
@@ -161,6 +163,53 @@ TEST_F(HotkeysTest, PauseKeyHoldsAHotkeyStartedRunAndTheRunKeyResumesIt) {
 
   ASSERT_TRUE(e2e::Xdotool("key F5"));
   EXPECT_TRUE(WaitForEdit2("abcabc", 10000)) << Edit2Chars();
+}
+
+// The system holds every key until each low-level hook has answered (Windows
+// drops a hook that is late too often). ORVO's hook answers from a thread of its
+// own, so a row that keeps ORVO busy for seconds (400 characters typed by OrvoLib
+// at its own pace) holds no key the user types into another program meanwhile,
+// and the hotkeys still work after it. (Without the thread attach, which would
+// bring the row's window to the front.)
+TEST_F(HotkeysTest, KeysTypedElsewhereAreNotHeldWhileARowKeepsOrvoBusy) {
+  IniSet(ini_, "HOTKEY", "F5", "HOTKEY_RUN");
+  IniSet(ini_, "CONFIG", "AttachThreadInput", "0");
+  const std::string row(400, 'x');
+  HWND main = StartOrvo({TypeRow(row, 0)});
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(WaitForEdit2(row, 60000));
+  TickHotkeyBox(main);
+
+  // The user's other program: a second target, in its own place.
+  const std::string otherFolder = e2e::JoinPath(folder_, "other");
+  CreateDirectoryA(otherFolder.c_str(), nullptr);
+  e2e::Target other;
+  ASSERT_TRUE(other.Start(otherFolder, "Other"));
+  SetWindowPos(other.Window("main"), HWND_TOP, 420, 380, 0, 0, SWP_NOSIZE);
+  ASSERT_TRUE(e2e::ClickCentre(other.Window("edit1")));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return GetForegroundWindow() == other.Window("main"); },
+                             e2e::Scaled(5000)));
+  ASSERT_TRUE(e2e::Xdotool("key F5"));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Edit2Chars().size() >= row.size() + 20; },
+                             e2e::Scaled(20000)))
+      << "the run did not start";
+
+  const std::string typed = "quietwindowsquietwindows";
+  ASSERT_TRUE(e2e::Xdotool("type --delay 5 " + typed));
+  size_t rowCharsThen = 0;
+  ASSERT_TRUE(e2e::WaitUntil(
+      [&] {
+        rowCharsThen = Edit2Chars().size() - row.size();
+        return CharsIn(other.Log(), kEdit1) == typed;
+      },
+      e2e::Scaled(30000)))
+      << CharsIn(other.Log(), kEdit1);
+  EXPECT_LT(rowCharsThen, row.size()) << "the keys waited until the row had ended";
+  EXPECT_TRUE(WaitForEdit2(row + row, 30000)) << "the row went on to its end";
+
+  // The hook outlived the busy row: the run key still runs.
+  ASSERT_TRUE(e2e::Xdotool("key F5"));
+  EXPECT_TRUE(WaitForEdit2(row + row + row, 30000)) << Edit2Chars().size();
 }
 
 TEST_F(HotkeysTest, ScriptFileKeyPlaysTheFileBetweenTheMainScriptsRows) {

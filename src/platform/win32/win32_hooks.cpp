@@ -1,3 +1,4 @@
+#include <atomic>
 #include <deque>
 #include <map>
 #include <variant>
@@ -8,30 +9,56 @@ namespace orvo::win32 {
 namespace {
 
 constexpr UINT kHookEventMessage = WM_APP + 1;
+// To the hook thread's window: wParam and lParam say whether the keyboard and the
+// mouse hook are wanted; the result has bit 0 and bit 1 set for those installed.
+constexpr UINT kSetHooksMessage = WM_APP + 2;
+constexpr UINT kQuitMessage = WM_APP + 3;
 constexpr wchar_t kSinkClass[] = L"ORVOHookSink";
+constexpr wchar_t kHookThreadClass[] = L"ORVOHookThread";
 
-// Everything the hooks share. One user-interface thread installs the hooks and
-// receives their events, so no lock is needed.
+// The low-level hooks live on a thread of their own that does nothing else. The
+// system holds every key and mouse event of the desktop until the hooks have
+// answered; on the user-interface thread they would wait for whatever that thread
+// is doing (a row that spins, a ping, a long SendKeys), and Windows drops a hook
+// that is late too often. The hook thread only stores each event and wakes the
+// user-interface thread, which hands the events to the subscribers in order.
 struct HookState {
+  // The user-interface thread's.
   HWND sink = nullptr;
-  HHOOK keyboardHook = nullptr;
-  HHOOK mouseHook = nullptr;
   uint32_t nextId = 1;
   std::map<uint32_t, HookOps::KeyboardProc> keyboardProcs;
   std::map<uint32_t, HookOps::MouseProc> mouseProcs;
-  std::deque<std::variant<KeyboardHookEvent, MouseHookEvent>> queue;
-  // One wake-up message at a time: a burst of keys costs one post, not one each.
-  bool posted = false;
+  HANDLE thread = nullptr;
+  DWORD threadId = 0;
+  HWND control = nullptr;  // the hook thread's window, set before it says ready
+
+  // The hook thread's.
+  HHOOK keyboardHook = nullptr;
+  HHOOK mouseHook = nullptr;
   // The modifiers as the keyboard hook has seen them go down and up, so the hook
   // procedure asks the system nothing (under load each question costs milliseconds).
   bool shift[2] = {false, false};
   bool ctrl[2] = {false, false};
+
+  // Shared, under the lock.
+  SRWLOCK lock = SRWLOCK_INIT;
+  std::deque<std::variant<KeyboardHookEvent, MouseHookEvent>> queue;
+  // One wake-up message at a time: a burst of keys costs one post, not one each.
+  bool posted = false;
 };
 
 HookState& State() {
   static HookState state;
   return state;
 }
+
+class Locked {
+ public:
+  Locked() { ::AcquireSRWLockExclusive(&State().lock); }
+  ~Locked() { ::ReleaseSRWLockExclusive(&State().lock); }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+};
 
 void Deliver(const KeyboardHookEvent& e) {
   // A copy: a subscriber may install or remove hooks while it runs.
@@ -48,17 +75,34 @@ void Deliver(const MouseHookEvent& e) {
   }
 }
 
+// Wakes the user-interface thread once for what is queued; false when no wake-up
+// could be posted.
+bool PostWakeUp() {
+  HookState& s = State();
+  if (::PostMessageW(s.sink, kHookEventMessage, 0, 0)) return true;
+  Locked held;
+  s.posted = false;
+  return false;
+}
+
 LRESULT CALLBACK SinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   if (message != kHookEventMessage) return ::DefWindowProcW(window, message, wParam, lParam);
   try {
     HookState& s = State();
-    s.posted = false;
-    if (s.queue.empty()) return 0;
-    const auto event = s.queue.front();
-    s.queue.pop_front();
+    std::variant<KeyboardHookEvent, MouseHookEvent> event;
+    bool more = false;
+    {
+      Locked held;
+      s.posted = false;
+      if (s.queue.empty()) return 0;
+      event = s.queue.front();
+      s.queue.pop_front();
+      more = !s.queue.empty();
+      if (more) s.posted = true;
+    }
     // The rest wakes a pump of its own, so events still arrive while a
     // subscriber runs a nested loop (a run the key started).
-    if (!s.queue.empty()) s.posted = ::PostMessageW(s.sink, kHookEventMessage, 0, 0) != 0;
+    if (more) PostWakeUp();
     if (const auto* k = std::get_if<KeyboardHookEvent>(&event)) {
       Deliver(*k);
     } else {
@@ -73,14 +117,20 @@ LRESULT CALLBACK SinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 void Enqueue(std::variant<KeyboardHookEvent, MouseHookEvent> event) noexcept {
   try {
     HookState& s = State();
-    s.queue.push_back(std::move(event));
-    if (!s.posted) s.posted = ::PostMessageW(s.sink, kHookEventMessage, 0, 0) != 0;
+    bool wake = false;
+    {
+      Locked held;
+      s.queue.push_back(std::move(event));
+      wake = !s.posted;
+      s.posted = true;
+    }
+    if (wake) PostWakeUp();
   } catch (...) {
     // Out of memory: the event is lost, the input still goes on.
   }
 }
 
-HookDurationProbe g_probe = nullptr;
+std::atomic<HookDurationProbe> g_probe{nullptr};
 
 // The same clock as Win32Clock::Microseconds, so a hook's time compares with the
 // user-interface thread's.
@@ -93,6 +143,12 @@ uint64_t NowUs() noexcept {
   ::QueryPerformanceCounter(&now);
   const uint64_t count = static_cast<uint64_t>(now.QuadPart);
   return (count / frequency) * 1000000u + (count % frequency) * 1000000u / frequency;
+}
+
+void Probe(bool keyboard, uint64_t entered) noexcept {
+  if (const HookDurationProbe probe = g_probe.load(std::memory_order_relaxed)) {
+    probe(keyboard, NowUs() - entered);
+  }
 }
 
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept {
@@ -121,7 +177,7 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) noexce
     }
     Enqueue(e);
   }
-  if (g_probe) g_probe(true, NowUs() - entered);
+  Probe(true, entered);
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -137,7 +193,7 @@ LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept 
     e.timeUs = entered;
     Enqueue(e);
   }
-  if (g_probe) g_probe(false, NowUs() - entered);
+  Probe(false, entered);
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -156,70 +212,140 @@ bool EnsureSink() {
   return s.sink != nullptr;
 }
 
+// On the hook thread: installs or removes each hook as wanted.
+LRESULT SetHooks(bool keyboard, bool mouse) {
+  HookState& s = State();
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  if (keyboard && !s.keyboardHook) {
+    // Modifiers held now; from here on the hook follows them.
+    s.shift[0] = ::GetAsyncKeyState(VK_LSHIFT) < 0;
+    s.shift[1] = ::GetAsyncKeyState(VK_RSHIFT) < 0;
+    s.ctrl[0] = ::GetAsyncKeyState(VK_LCONTROL) < 0;
+    s.ctrl[1] = ::GetAsyncKeyState(VK_RCONTROL) < 0;
+    s.keyboardHook = ::SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHookProc, instance, 0);
+  } else if (!keyboard && s.keyboardHook) {
+    ::UnhookWindowsHookEx(s.keyboardHook);
+    s.keyboardHook = nullptr;
+  }
+  if (mouse && !s.mouseHook) {
+    s.mouseHook = ::SetWindowsHookExW(WH_MOUSE_LL, MouseHookProc, instance, 0);
+  } else if (!mouse && s.mouseHook) {
+    ::UnhookWindowsHookEx(s.mouseHook);
+    s.mouseHook = nullptr;
+  }
+  return (s.keyboardHook ? 1 : 0) | (s.mouseHook ? 2 : 0);
+}
+
+LRESULT CALLBACK HookThreadWindowProc(HWND window, UINT message, WPARAM wParam,
+                                      LPARAM lParam) noexcept {
+  switch (message) {
+    case kSetHooksMessage:
+      return SetHooks(wParam != 0, lParam != 0);
+    case kQuitMessage:
+      SetHooks(false, false);
+      ::DestroyWindow(window);
+      ::PostQuitMessage(0);
+      return 0;
+    default:
+      return ::DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+DWORD WINAPI HookThreadMain(void* ready) {
+  HookState& s = State();
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = HookThreadWindowProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = kHookThreadClass;
+  ::RegisterClassExW(&wc);  // fails harmlessly when already registered
+  s.control = ::CreateWindowExW(0, kHookThreadClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                instance, nullptr);
+  // Its only work is to answer the system at once.
+  ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+  ::SetEvent(static_cast<HANDLE>(ready));
+  if (!s.control) return 1;
+  MSG msg;
+  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
+  return 0;
+}
+
+void StopHookThread() {
+  HookState& s = State();
+  if (!s.thread) return;
+  if (s.control) ::SendMessageW(s.control, kQuitMessage, 0, 0);
+  ::WaitForSingleObject(s.thread, 5000);
+  ::CloseHandle(s.thread);
+  s.thread = nullptr;
+  s.threadId = 0;
+  s.control = nullptr;
+}
+
+bool StartHookThread() {
+  HookState& s = State();
+  if (s.thread) return s.control != nullptr;
+  HANDLE ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!ready) return false;
+  s.thread = ::CreateThread(nullptr, 0, HookThreadMain, ready, 0, &s.threadId);
+  if (s.thread) ::WaitForSingleObject(ready, 5000);
+  ::CloseHandle(ready);
+  if (s.thread && !s.control) StopHookThread();
+  return s.thread != nullptr;
+}
+
+// Brings the installed hooks in line with the subscribers; gives bit 0 and bit 1
+// for the keyboard and mouse hooks that are in. The thread ends with the last hook.
+int ApplyHooks() {
+  HookState& s = State();
+  const bool keyboard = !s.keyboardProcs.empty();
+  const bool mouse = !s.mouseProcs.empty();
+  if (!keyboard && !mouse) {
+    StopHookThread();
+    return 0;
+  }
+  if (!EnsureSink() || !StartHookThread()) return 0;
+  return static_cast<int>(::SendMessageW(s.control, kSetHooksMessage, keyboard, mouse));
+}
+
 }  // namespace
 
 Win32Hooks::Win32Hooks() = default;
 
 Win32Hooks::~Win32Hooks() {
   HookState& s = State();
-  if (s.keyboardHook) ::UnhookWindowsHookEx(s.keyboardHook);
-  if (s.mouseHook) ::UnhookWindowsHookEx(s.mouseHook);
-  s.keyboardHook = nullptr;
-  s.mouseHook = nullptr;
   s.keyboardProcs.clear();
   s.mouseProcs.clear();
+  StopHookThread();
 }
 
 uint32_t Win32Hooks::InstallKeyboardHook(KeyboardProc proc) {
   HookState& s = State();
-  if (!EnsureSink()) return 0;
-  if (!s.keyboardHook) {
-    // Modifiers held now; from here on the hook follows them.
-    s.shift[0] = ::GetAsyncKeyState(VK_LSHIFT) < 0;
-    s.shift[1] = ::GetAsyncKeyState(VK_RSHIFT) < 0;
-    s.ctrl[0] = ::GetAsyncKeyState(VK_LCONTROL) < 0;
-    s.ctrl[1] = ::GetAsyncKeyState(VK_RCONTROL) < 0;
-    s.keyboardHook = ::SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHookProc,
-                                         ::GetModuleHandleW(nullptr), 0);
-    if (!s.keyboardHook) return 0;
-  }
   const uint32_t id = s.nextId++;
   s.keyboardProcs.emplace(id, std::move(proc));
-  return id;
+  if (ApplyHooks() & 1) return id;
+  s.keyboardProcs.erase(id);
+  ApplyHooks();
+  return 0;
 }
 
 uint32_t Win32Hooks::InstallMouseHook(MouseProc proc) {
   HookState& s = State();
-  if (!EnsureSink()) return 0;
-  if (!s.mouseHook) {
-    s.mouseHook = ::SetWindowsHookExW(WH_MOUSE_LL, MouseHookProc,
-                                      ::GetModuleHandleW(nullptr), 0);
-    if (!s.mouseHook) return 0;
-  }
   const uint32_t id = s.nextId++;
   s.mouseProcs.emplace(id, std::move(proc));
-  return id;
+  if (ApplyHooks() & 2) return id;
+  s.mouseProcs.erase(id);
+  ApplyHooks();
+  return 0;
 }
 
 bool Win32Hooks::RemoveHook(uint32_t id) {
   HookState& s = State();
-  if (s.keyboardProcs.erase(id)) {
-    if (s.keyboardProcs.empty() && s.keyboardHook) {
-      ::UnhookWindowsHookEx(s.keyboardHook);
-      s.keyboardHook = nullptr;
-    }
-    return true;
-  }
-  if (s.mouseProcs.erase(id)) {
-    if (s.mouseProcs.empty() && s.mouseHook) {
-      ::UnhookWindowsHookEx(s.mouseHook);
-      s.mouseHook = nullptr;
-    }
-    return true;
-  }
-  return false;
+  if (!s.keyboardProcs.erase(id) && !s.mouseProcs.erase(id)) return false;
+  ApplyHooks();
+  return true;
 }
 
-void SetHookDurationProbe(HookDurationProbe probe) { g_probe = probe; }
+void SetHookDurationProbe(HookDurationProbe probe) { g_probe.store(probe); }
 
 }  // namespace orvo::win32
