@@ -185,7 +185,18 @@ TEST_F(HotkeysTest, KeysTypedElsewhereAreNotHeldWhileARowKeepsOrvoBusy) {
   CreateDirectoryA(otherFolder.c_str(), nullptr);
   e2e::Target other;
   ASSERT_TRUE(other.Start(otherFolder, "Other"));
-  SetWindowPos(other.Window("main"), HWND_TOP, 420, 380, 0, 0, SWP_NOSIZE);
+  // In the screen's bottom right corner, clear of ORVO and the first target.
+  RECT frame{};
+  GetWindowRect(other.Window("main"), &frame);
+  SetWindowPos(other.Window("main"), HWND_TOP,
+               GetSystemMetrics(SM_CXSCREEN) - (frame.right - frame.left) - 8,
+               GetSystemMetrics(SM_CYSCREEN) - (frame.bottom - frame.top) - 8, 0, 0, SWP_NOSIZE);
+  RECT box{};
+  GetWindowRect(other.Window("edit1"), &box);
+  const POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  ASSERT_TRUE(e2e::WaitUntil([&] { return WindowFromPoint(centre) == other.Window("edit1"); },
+                             e2e::Scaled(5000)))
+      << "another window covers the second target";
   ASSERT_TRUE(e2e::ClickCentre(other.Window("edit1")));
   ASSERT_TRUE(e2e::WaitUntil([&] { return GetForegroundWindow() == other.Window("main"); },
                              e2e::Scaled(5000)));
@@ -204,6 +215,7 @@ TEST_F(HotkeysTest, KeysTypedElsewhereAreNotHeldWhileARowKeepsOrvoBusy) {
       },
       e2e::Scaled(30000)))
       << CharsIn(other.Log(), kEdit1);
+  e2e::Screenshot("hotkeys_keys_elsewhere");
   EXPECT_LT(rowCharsThen, row.size()) << "the keys waited until the row had ended";
   EXPECT_TRUE(WaitForEdit2(row + row, 30000)) << "the row went on to its end";
 

@@ -197,18 +197,22 @@ LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept 
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-bool EnsureSink() {
-  HookState& s = State();
-  if (s.sink) return true;
+// A message-only window of the calling thread.
+HWND CreateMessageWindow(const wchar_t* className, WNDPROC proc) {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = SinkProc;
+  wc.lpfnWndProc = proc;
   wc.hInstance = instance;
-  wc.lpszClassName = kSinkClass;
+  wc.lpszClassName = className;
   ::RegisterClassExW(&wc);  // fails harmlessly when already registered
-  s.sink = ::CreateWindowExW(0, kSinkClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
-                             nullptr);
+  return ::CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance,
+                           nullptr);
+}
+
+bool EnsureSink() {
+  HookState& s = State();
+  if (!s.sink) s.sink = CreateMessageWindow(kSinkClass, SinkProc);
   return s.sink != nullptr;
 }
 
@@ -253,15 +257,7 @@ LRESULT CALLBACK HookThreadWindowProc(HWND window, UINT message, WPARAM wParam,
 
 DWORD WINAPI HookThreadMain(void* ready) {
   HookState& s = State();
-  HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = HookThreadWindowProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kHookThreadClass;
-  ::RegisterClassExW(&wc);  // fails harmlessly when already registered
-  s.control = ::CreateWindowExW(0, kHookThreadClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                instance, nullptr);
+  s.control = CreateMessageWindow(kHookThreadClass, HookThreadWindowProc);
   // Its only work is to answer the system at once.
   ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
   ::SetEvent(static_cast<HANDLE>(ready));
