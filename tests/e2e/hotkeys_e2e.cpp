@@ -197,9 +197,16 @@ TEST_F(HotkeysTest, KeysTypedElsewhereAreNotHeldWhileARowKeepsOrvoBusy) {
   ASSERT_TRUE(e2e::WaitUntil([&] { return WindowFromPoint(centre) == other.Window("edit1"); },
                              e2e::Scaled(5000)))
       << "another window covers the second target";
-  ASSERT_TRUE(e2e::ClickCentre(other.Window("edit1")));
-  ASSERT_TRUE(e2e::WaitUntil([&] { return GetForegroundWindow() == other.Window("main"); },
-                             e2e::Scaled(5000)));
+  // Clicked as a user would, and again if the click came before the display had
+  // the window at its new place.
+  bool active = false;
+  for (int attempt = 0; attempt < 3 && !active; ++attempt) {
+    ASSERT_TRUE(e2e::ClickCentre(other.Window("edit1")));
+    active = e2e::WaitUntil([&] { return GetForegroundWindow() == other.Window("main"); },
+                            e2e::Scaled(3000));
+  }
+  if (!active) e2e::Screenshot("hotkeys_second_target_not_in_front");
+  ASSERT_TRUE(active) << "the second target did not come to the front";
   ASSERT_TRUE(e2e::Xdotool("key F5"));
   ASSERT_TRUE(e2e::WaitUntil([&] { return Edit2Chars().size() >= row.size() + 20; },
                              e2e::Scaled(20000)))
