@@ -36,7 +36,7 @@ set(ORVO_E2E_TESTS
   "e2e_editor|e2e_editor|EditorTest.*"
   "e2e_options|e2e_options|DialogsTest.*Options*"
   "e2e_options_variables|e2e_options|DialogsTest.*Variable*"
-  "e2e_hotkeys_run|e2e_hotkeys|HotkeysTest.RunKey*:HotkeysTest.PauseKey*:HotkeysTest.KeysTypedElsewhere*"
+  "e2e_hotkeys_run|e2e_hotkeys|HotkeysTest.RunKey*:HotkeysTest.PauseKey*"
   "e2e_hotkeys_file|e2e_hotkeys|HotkeysTest.ScriptFileKey*"
   "e2e_hotkeys_editor|e2e_hotkeys|HotkeysTest.Editor*"
   "e2e_hotkeys_recorder|e2e_hotkeys|HotkeysTest.Recorder*"

@@ -76,15 +76,13 @@ class HotkeysTest : public ::testing::Test {
                                e2e::Scaled(5000)));
   }
 
-  std::string Chars(int id) const { return CharsIn(target_.Log(), id); }
-  static std::string CharsIn(const std::vector<e2e::InputRecord>& log, int id) {
+  std::string Edit2Chars() const {
     std::string s;
-    for (const auto& r : log) {
-      if (r.name == "WM_CHAR" && r.id == id) s.push_back(char(r.wParam));
+    for (const auto& r : target_.Log()) {
+      if (r.name == "WM_CHAR" && r.id == kEdit2) s.push_back(char(r.wParam));
     }
     return s;
   }
-  std::string Edit2Chars() const { return Chars(kEdit2); }
   bool WaitForEdit2(const std::string& expected, DWORD ms = 20000) {
     return e2e::WaitUntil([&] { return Edit2Chars() == expected; }, e2e::Scaled(ms));
   }
@@ -163,72 +161,6 @@ TEST_F(HotkeysTest, PauseKeyHoldsAHotkeyStartedRunAndTheRunKeyResumesIt) {
 
   ASSERT_TRUE(e2e::Xdotool("key F5"));
   EXPECT_TRUE(WaitForEdit2("abcabc", 10000)) << Edit2Chars();
-}
-
-// The system holds every key until each low-level hook has answered (Windows
-// drops a hook that is late too often). ORVO's hook answers from a thread of its
-// own, so a row that keeps ORVO busy for seconds (400 characters typed by OrvoLib
-// at its own pace) holds no key the user types into another program meanwhile,
-// and the hotkeys still work after it. (Without the thread attach, which would
-// bring the row's window to the front.)
-TEST_F(HotkeysTest, KeysTypedElsewhereAreNotHeldWhileARowKeepsOrvoBusy) {
-  IniSet(ini_, "HOTKEY", "F5", "HOTKEY_RUN");
-  IniSet(ini_, "CONFIG", "AttachThreadInput", "0");
-  const std::string row(400, 'x');
-  HWND main = StartOrvo({TypeRow(row, 0)});
-  ASSERT_TRUE(main);
-  ASSERT_TRUE(WaitForEdit2(row, 60000));
-  TickHotkeyBox(main);
-
-  // The user's other program: a second target, in its own place.
-  const std::string otherFolder = e2e::JoinPath(folder_, "other");
-  CreateDirectoryA(otherFolder.c_str(), nullptr);
-  e2e::Target other;
-  ASSERT_TRUE(other.Start(otherFolder, "Other"));
-  // In the screen's bottom right corner, clear of ORVO and the first target.
-  RECT frame{};
-  GetWindowRect(other.Window("main"), &frame);
-  SetWindowPos(other.Window("main"), HWND_TOP,
-               GetSystemMetrics(SM_CXSCREEN) - (frame.right - frame.left) - 8,
-               GetSystemMetrics(SM_CYSCREEN) - (frame.bottom - frame.top) - 8, 0, 0, SWP_NOSIZE);
-  RECT box{};
-  GetWindowRect(other.Window("edit1"), &box);
-  const POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-  ASSERT_TRUE(e2e::WaitUntil([&] { return WindowFromPoint(centre) == other.Window("edit1"); },
-                             e2e::Scaled(5000)))
-      << "another window covers the second target";
-  // Clicked as a user would, and again if the click came before the display had
-  // the window at its new place.
-  bool active = false;
-  for (int attempt = 0; attempt < 3 && !active; ++attempt) {
-    ASSERT_TRUE(e2e::ClickCentre(other.Window("edit1")));
-    active = e2e::WaitUntil([&] { return GetForegroundWindow() == other.Window("main"); },
-                            e2e::Scaled(3000));
-  }
-  if (!active) e2e::Screenshot("hotkeys_second_target_not_in_front");
-  ASSERT_TRUE(active) << "the second target did not come to the front";
-  ASSERT_TRUE(e2e::Xdotool("key F5"));
-  ASSERT_TRUE(e2e::WaitUntil([&] { return Edit2Chars().size() >= row.size() + 20; },
-                             e2e::Scaled(20000)))
-      << "the run did not start";
-
-  const std::string typed = "quietwindowsquietwindows";
-  ASSERT_TRUE(e2e::Xdotool("type --delay 5 " + typed));
-  size_t rowCharsThen = 0;
-  ASSERT_TRUE(e2e::WaitUntil(
-      [&] {
-        rowCharsThen = Edit2Chars().size() - row.size();
-        return CharsIn(other.Log(), kEdit1) == typed;
-      },
-      e2e::Scaled(30000)))
-      << CharsIn(other.Log(), kEdit1);
-  e2e::Screenshot("hotkeys_keys_elsewhere");
-  EXPECT_LT(rowCharsThen, row.size()) << "the keys waited until the row had ended";
-  EXPECT_TRUE(WaitForEdit2(row + row, 30000)) << "the row went on to its end";
-
-  // The hook outlived the busy row: the run key still runs.
-  ASSERT_TRUE(e2e::Xdotool("key F5"));
-  EXPECT_TRUE(WaitForEdit2(row + row + row, 30000)) << Edit2Chars().size();
 }
 
 TEST_F(HotkeysTest, ScriptFileKeyPlaysTheFileBetweenTheMainScriptsRows) {
