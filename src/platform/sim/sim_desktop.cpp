@@ -258,7 +258,7 @@ Hwnd SimDesktop::FindWindow(const std::optional<std::string>& className,
   for (Hwnd h : topLevel_) {
     const SimWindow& w = windows_[h];
     // Class names compare without case, titles exactly.
-    if (className && Lower(*className) != Lower(w.spec.className)) continue;
+    if (className && !EqualNoCase(*className, w.spec.className)) continue;
     if (title && *title != w.spec.caption) continue;
     return h;
   }
