@@ -73,6 +73,12 @@ if [ -n "$missing" ]; then
   exit 2
 fi
 
+# AddressSanitizer holds 256 MB of freed memory by default before it reuses any, so
+# a target that allocates a lot per run spends a third of its time faulting in
+# fresh pages. 16 MB still holds what many runs free: a use after free within a
+# run is caught all the same. A caller's own ASAN_OPTIONS, read after it, win.
+export ASAN_OPTIONS="quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
 mkdir -p "$campaign/logs"
 # One table per campaign, so two campaigns on two cores keep their own.
 table=$campaign/logs/summary-$$.txt
