@@ -1,22 +1,15 @@
-// The script reader and the descrambler over arbitrary bytes.
+// The script reader over arbitrary bytes: whole script files, as Open reads them.
+// The descrambler that it calls for scrambled cells has a target of its own
+// (fuzz_descramble), which checks its round trips with every key.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "script/script_grid.h"
-#include "storage/scramble.h"
 #include "storage/script_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  for (auto key : {orvo::kCellKey, orvo::kLegacyLineKey}) {
-    if (auto plain = orvo::DescrambleText(text, key)) {
-      // Whatever descrambles scrambles back to the same text, given upper-case digits.
-      (void)orvo::ScrambleText(*plain, key);
-    }
-    // Scrambling is always reversible.
-    if (orvo::DescrambleText(orvo::ScrambleText(text, key), key) != text) __builtin_trap();
-  }
   orvo::ScriptGrid grid;
   const orvo::LoadReport report = orvo::AppendScriptText(text, grid);
   if (report.rowsAdded != grid.Rows() - 1) __builtin_trap();
