@@ -13,6 +13,7 @@
 
 #include "e2e_support.h"
 #include "editor/win32/main_window_ids.h"
+#include "orvo_folder_test.h"
 #include "script_lines.h"
 #include "storage/scramble.h"
 
@@ -35,12 +36,10 @@ std::wstring WideText(HWND w) {
   return buf;
 }
 
-class BuildDialogTest : public ::testing::Test {
+class BuildDialogTest : public e2e::OrvoFolderTest {
  protected:
   void SetUp() override {
-    folder_ = e2e::OrvoWorkFolder(e2e::CurrentTestName());
-    ASSERT_FALSE(folder_.empty()) << "ORVO.exe and OrvoLib.dll beside the test program";
-    ini_ = e2e::JoinPath(folder_, "ORVO.ini");
+    ASSERT_NO_FATAL_FAILURE(OrvoFolderTest::SetUp());
     build_ = e2e::JoinPath(folder_, "Build");
     scripts_ = e2e::JoinPath(folder_, "scripts");
     CreateDirectoryA(scripts_.c_str(), nullptr);
@@ -141,7 +140,7 @@ class BuildDialogTest : public ::testing::Test {
     e2e::ClickAt(p.x, p.y);
   }
 
-  std::string folder_, ini_, build_, scripts_;
+  std::string build_, scripts_;
   Process orvo_;
   HWND main_ = nullptr;
   HWND dialog_ = nullptr;

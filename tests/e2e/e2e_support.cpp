@@ -245,6 +245,19 @@ std::vector<HWND> TopLevelWindows() {
   return all;
 }
 
+std::vector<HWND> Descendants(HWND root) {
+  std::vector<HWND> all;
+  EnumChildWindows(root, CollectWindow, reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
+HWND DescendantById(HWND root, int id, const std::string& className) {
+  for (HWND w : Descendants(root)) {
+    if (GetDlgCtrlID(w) == id && (className.empty() || ClassOf(w) == className)) return w;
+  }
+  return nullptr;
+}
+
 std::string ClassOf(HWND w) {
   char name[256] = "";
   GetClassNameA(w, name, sizeof name);

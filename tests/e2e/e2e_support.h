@@ -78,6 +78,10 @@ std::vector<HWND> TopLevelWindowsOfClass(const std::string& className);
 std::vector<HWND> TopLevelWindowsOfProcess(DWORD processId);
 std::string WindowTitle(HWND w);
 std::string ClassOf(HWND w);
+// Children, grandchildren and so on, parents before their children.
+std::vector<HWND> Descendants(HWND root);
+// The first descendant with the control id (and the class, unless empty).
+HWND DescendantById(HWND root, int id, const std::string& className = "");
 // The first visible top-level window of the process with the class, polled.
 HWND WaitForProcessWindow(const Process& p, const std::string& className,
                           DWORD timeoutMs = StartTimeoutMs());

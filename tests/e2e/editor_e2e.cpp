@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "orvo_folder_test.h"
 #include "script_lines.h"
 #include "storage/scramble.h"
 
@@ -80,12 +81,10 @@ std::string TextOf(HWND w) {
   return buffer;
 }
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public e2e::OrvoFolderTest {
  protected:
   void SetUp() override {
-    folder_ = e2e::OrvoWorkFolder(e2e::CurrentTestName());
-    ASSERT_FALSE(folder_.empty()) << "ORVO.exe and OrvoLib.dll beside the test program";
-    ini_ = e2e::JoinPath(folder_, "ORVO.ini");
+    ASSERT_NO_FATAL_FAILURE(OrvoFolderTest::SetUp());
     e2e::IniSet(ini_, "CONFIG", "CONTROL_HANDLE", "0");
     e2e::IniSet(ini_, "CONFIG", "ORVOLEFT", "1500");
     e2e::IniSet(ini_, "CONFIG", "ORVOTOP", "300");
@@ -233,8 +232,6 @@ class EditorTest : public ::testing::Test {
   }
 
   Process orvo_;
-  std::string folder_;
-  std::string ini_;
   HWND main_ = nullptr;
   HWND panel_ = nullptr;
   HWND frame1_ = nullptr;

@@ -19,6 +19,7 @@
 #include "editor/win32/main_window_ids.h"
 #include "host_input.h"
 #include "script/settings.h"
+#include "orvo_folder_test.h"
 #include "script_lines.h"
 #include "storage/script_file.h"
 #include "targeting/window_targeting.h"
@@ -34,12 +35,10 @@ using orvo::win32::FromHwnd;
 constexpr int kEdit1 = 201;
 constexpr int kEdit2 = 202;
 
-class HotkeysTest : public ::testing::Test {
+class HotkeysTest : public e2e::OrvoFolderTest {
  protected:
   void SetUp() override {
-    folder_ = e2e::OrvoWorkFolder(e2e::CurrentTestName());
-    ASSERT_FALSE(folder_.empty()) << "ORVO.exe and OrvoLib.dll beside the test program";
-    ini_ = e2e::JoinPath(folder_, "ORVO.ini");
+    ASSERT_NO_FATAL_FAILURE(OrvoFolderTest::SetUp());
     ASSERT_TRUE(target_.Start(folder_));
     edit2Selector_ = targeting_.BuildWindowSelector(FromHwnd(target_.Window("edit2")));
   }
@@ -94,8 +93,6 @@ class HotkeysTest : public ::testing::Test {
     return n;
   }
 
-  std::string folder_;
-  std::string ini_;
   std::string edit2Selector_;
   e2e::Target target_;
   Process orvo_;

@@ -22,6 +22,8 @@
 
 namespace {
 
+using e2e::DescendantById;
+using e2e::Descendants;
 using e2e::IniGet;
 using e2e::IniSet;
 using e2e::Process;
@@ -72,34 +74,6 @@ std::string Utf8(const std::wstring& w) {
   std::string s(size_t(n), '\0');
   WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), &s[0], n, nullptr, nullptr);
   return s;
-}
-
-struct Found {
-  int id;
-  HWND window;
-};
-BOOL CALLBACK CollectById(HWND w, LPARAM p) {
-  auto* f = reinterpret_cast<Found*>(p);
-  if (GetDlgCtrlID(w) == f->id) {
-    f->window = w;
-    return FALSE;
-  }
-  return TRUE;
-}
-HWND Descendant(HWND root, int id) {
-  Found f{id, nullptr};
-  EnumChildWindows(root, CollectById, reinterpret_cast<LPARAM>(&f));
-  return f.window;
-}
-
-BOOL CALLBACK CollectAll(HWND w, LPARAM p) {
-  reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
-  return TRUE;
-}
-std::vector<HWND> Descendants(HWND root) {
-  std::vector<HWND> all;
-  EnumChildWindows(root, CollectAll, reinterpret_cast<LPARAM>(&all));
-  return all;
 }
 
 // The first descendant of the class whose text is the text, as a test program
@@ -198,7 +172,7 @@ class MainWindowUi : public ::testing::Test {
   }
 
   // The main window's first part of the status bar.
-  std::wstring Status(HWND main) { return SentText(Descendant(main, kIdStatus)); }
+  std::wstring Status(HWND main) { return SentText(DescendantById(main, kIdStatus)); }
 
   std::string folder_, exe_, ini_;
   Process orvo_;
@@ -273,10 +247,10 @@ TEST_F(MainWindowUi, ToolbarButtonsAreRealButtonsInTheirOrderWithTheirTexts) {
       EXPECT_EQ(size, r.bottom - r.top);
       if (b.id == kCmdUK) {
         // On CmdVN's spot, shown in English.
-        const RECT vn = ScreenRect(Descendant(main, kCmdVN));
+        const RECT vn = ScreenRect(DescendantById(main, kCmdVN));
         EXPECT_TRUE(EqualRect(&r, &vn));
         EXPECT_TRUE(IsWindowVisible(button));
-        EXPECT_FALSE(IsWindowVisible(Descendant(main, kCmdVN)));
+        EXPECT_FALSE(IsWindowVisible(DescendantById(main, kCmdVN)));
         continue;
       }
       if (b.id == kCmdVN) continue;
@@ -286,7 +260,7 @@ TEST_F(MainWindowUi, ToolbarButtonsAreRealButtonsInTheirOrderWithTheirTexts) {
   }
 
   // Thin separators in the run toolbar after Stop, Recorder and Delete.
-  HWND frame1 = GetParent(Descendant(main, kCmdRun));
+  HWND frame1 = GetParent(DescendantById(main, kCmdRun));
   std::vector<int> separators;
   for (HWND w : Descendants(frame1)) {
     if (e2e::ClassOf(w) == "Static") separators.push_back(ScreenRect(w).left);
@@ -295,8 +269,8 @@ TEST_F(MainWindowUi, ToolbarButtonsAreRealButtonsInTheirOrderWithTheirTexts) {
   ASSERT_EQ(3u, separators.size());
   const int pairs[3][2] = {{kCmdStop, kCmdRepeat}, {kCmdRecorder, kCmdInsert}, {kCmdDelete, kCmdUp}};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_GE(separators[size_t(i)], ScreenRect(Descendant(main, pairs[i][0])).right);
-    EXPECT_LT(separators[size_t(i)], ScreenRect(Descendant(main, pairs[i][1])).left);
+    EXPECT_GE(separators[size_t(i)], ScreenRect(DescendantById(main, pairs[i][0])).right);
+    EXPECT_LT(separators[size_t(i)], ScreenRect(DescendantById(main, pairs[i][1])).left);
   }
   Close(main);
 }
@@ -314,8 +288,8 @@ TEST_F(MainWindowUi, InVietnameseTheButtonsReadTheirVietnameseTexts) {
       EXPECT_EQ(b.id, GetDlgCtrlID(button));
     }
   }
-  EXPECT_TRUE(IsWindowVisible(Descendant(main, kCmdVN)));
-  EXPECT_FALSE(IsWindowVisible(Descendant(main, kCmdUK)));
+  EXPECT_TRUE(IsWindowVisible(DescendantById(main, kCmdVN)));
+  EXPECT_FALSE(IsWindowVisible(DescendantById(main, kCmdUK)));
   EXPECT_EQ(L"KB:", Status(main));
   Close(main);
 }
@@ -355,15 +329,15 @@ class LanguageSwitch : public MainWindowUi {
   Snapshot Take(HWND main, const std::string& saved) {
     Snapshot s;
     for (const auto* toolbar : {&kFileToolbar, &kRunToolbar}) {
-      for (const ButtonRow& b : *toolbar) s.buttons[b.id] = TextOf(Descendant(main, b.id));
+      for (const ButtonRow& b : *toolbar) s.buttons[b.id] = TextOf(DescendantById(main, b.id));
     }
-    s.vnShown = IsWindowVisible(Descendant(main, kCmdVN)) != FALSE;
-    s.ukShown = IsWindowVisible(Descendant(main, kCmdUK)) != FALSE;
+    s.vnShown = IsWindowVisible(DescendantById(main, kCmdVN)) != FALSE;
+    s.ukShown = IsWindowVisible(DescendantById(main, kCmdUK)) != FALSE;
     s.status = Status(main);
     s.language = IniGet(ini_, "CONFIG", "LANGUAGE");
     // Save writes the grid to its file again: the Actions cells as they are now.
     DeleteFileA(saved.c_str());
-    EXPECT_TRUE(ClickCentre(Descendant(main, kCmdSave)));
+    EXPECT_TRUE(ClickCentre(DescendantById(main, kCmdSave)));
     EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::ReadWholeFile(saved).size() > 10; }, e2e::Scaled(10000)));
     Sleep(200);
     s.actions = ActionCells(saved);
@@ -372,7 +346,7 @@ class LanguageSwitch : public MainWindowUi {
 
   // Clicks the flag that is shown and waits for the other one.
   void ClickFlag(HWND main) {
-    HWND vn = Descendant(main, kCmdVN), uk = Descendant(main, kCmdUK);
+    HWND vn = DescendantById(main, kCmdVN), uk = DescendantById(main, kCmdUK);
     HWND shown = IsWindowVisible(vn) ? vn : uk;
     HWND other = shown == vn ? uk : vn;
     ASSERT_TRUE(ClickCentre(shown));
@@ -383,7 +357,7 @@ class LanguageSwitch : public MainWindowUi {
 
   // Chooses the file in the save dialog that the first Save shows.
   void SaveAsFirstTime(HWND main, const std::string& path) {
-    ASSERT_TRUE(ClickCentre(Descendant(main, kCmdSave)));
+    ASSERT_TRUE(ClickCentre(DescendantById(main, kCmdSave)));
     HWND dialog = e2e::WaitForProcessDialog(orvo_);
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(e2e::ChooseInFileDialog(dialog, path));
@@ -466,7 +440,7 @@ TEST_F(MainWindowUi, ATooltipShowsOnAMouseMoveAndSpeaksTheNewLanguageAfterASwitc
   IniSet(ini_, "CONFIG", "LANGUAGE", "EN");
   HWND main = Start();
   ASSERT_TRUE(main);
-  HWND run = Descendant(main, kCmdRun);
+  HWND run = DescendantById(main, kCmdRun);
   const RECT r = ScreenRect(run);
   auto hover = [&](int dx) { return MoveMouse((r.left + r.right) / 2 + dx, (r.top + r.bottom) / 2); };
   HWND tip = nullptr;
@@ -496,8 +470,8 @@ TEST_F(MainWindowUi, ATooltipShowsOnAMouseMoveAndSpeaksTheNewLanguageAfterASwitc
   // Away, switch the language, and over the button again.
   MoveMouse(5, 1000);
   EXPECT_TRUE(e2e::WaitUntil([&] { return VisibleTooltipOf(orvo_.Id()) == nullptr; }, e2e::Scaled(10000)));
-  ASSERT_TRUE(ClickCentre(Descendant(main, kCmdUK)));
-  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(Descendant(main, kCmdVN)) != FALSE; },
+  ASSERT_TRUE(ClickCentre(DescendantById(main, kCmdUK)));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(DescendantById(main, kCmdVN)) != FALSE; },
                              e2e::Scaled(10000)));
   MoveMouse(5, 1000);
   Sleep(e2e::Scaled(500));
@@ -539,7 +513,7 @@ TEST_F(MainWindowUi, HideGoesToTheTrayAndALeftOrRightClickOnTheIconBringsItBack)
   ASSERT_TRUE(main);
   for (int button : {1, 3}) {
     SCOPED_TRACE(button == 1 ? "left button" : "right button");
-    ASSERT_TRUE(ClickCentre(Descendant(main, kCmdHide)));
+    ASSERT_TRUE(ClickCentre(DescendantById(main, kCmdHide)));
     ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(main); }, e2e::Scaled(10000)));
     ASSERT_TRUE(e2e::WaitUntil([&] { return WineTray() != nullptr; }, e2e::Scaled(10000)));
 
@@ -705,8 +679,8 @@ TEST_F(MainWindowUi, BothHelpItemsOpenTheHelpDocumentOfTheLanguage) {
 TEST_F(MainWindowUi, ACompactWindowHidesMenusAndStatusAndKeepsTheRunToolbarInView) {
   HWND main = Start();
   ASSERT_TRUE(main);
-  HWND status = Descendant(main, kIdStatus);
-  HWND frame1 = GetParent(Descendant(main, kCmdRun));
+  HWND status = DescendantById(main, kIdStatus);
+  HWND frame1 = GetParent(DescendantById(main, kCmdRun));
   ASSERT_TRUE(GetMenu(main));
   auto resize = [&](int widthTwips, int heightTwips) {
     const RECT r = ScreenRect(main);
@@ -758,7 +732,7 @@ TEST_F(MainWindowUi, ACompactWindowHidesMenusAndStatusAndKeepsTheRunToolbarInVie
 TEST_F(MainWindowUi, AChangeOfDotsPerInchLaysTheWindowOutAgain) {
   HWND main = Start();
   ASSERT_TRUE(main);
-  HWND run = Descendant(main, kCmdRun);
+  HWND run = DescendantById(main, kCmdRun);
   HWND frame1 = GetParent(run);
   auto width = [](HWND w) {
     const RECT r = ScreenRect(w);
@@ -779,12 +753,12 @@ TEST_F(MainWindowUi, AChangeOfDotsPerInchLaysTheWindowOutAgain) {
         [&] {
           return width(run) == MulDiv(330, dpi, 1440) &&
                  width(frame1) == MulDiv(4425, dpi, 1440) &&
-                 width(Descendant(main, 103)) == gridWidth();
+                 width(DescendantById(main, 103)) == gridWidth();
         },
         e2e::Scaled(5000));
     EXPECT_EQ(MulDiv(330, dpi, 1440), width(run));
     EXPECT_EQ(MulDiv(4425, dpi, 1440), width(frame1));
-    EXPECT_EQ(gridWidth(), width(Descendant(main, 103)))
+    EXPECT_EQ(gridWidth(), width(DescendantById(main, 103)))
         << "the grid: its width, no more than the window shows";
     char shot[MAX_PATH] = "";
     if (dpi == 144 && GetEnvironmentVariableA("ORVO_SHOT_DPI", shot, MAX_PATH)) {
@@ -843,9 +817,9 @@ TEST_F(MainWindowUi, ThePointerFileIsThePointerOfTheToolbarButtonsOnly) {
     }
     HWND main = Start();
     ASSERT_TRUE(main);
-    const HCURSOR grid = CursorOver(Descendant(main, 103));  // MSFGCommand
-    const HCURSOR run = CursorOver(Descendant(main, kCmdRun));
-    const HCURSOR fresh = CursorOver(Descendant(main, kCmdNew));
+    const HCURSOR grid = CursorOver(DescendantById(main, 103));  // MSFGCommand
+    const HCURSOR run = CursorOver(DescendantById(main, kCmdRun));
+    const HCURSOR fresh = CursorOver(DescendantById(main, kCmdNew));
     ASSERT_TRUE(grid);
     EXPECT_EQ(withFile, run != grid);
     EXPECT_EQ(run, fresh) << "one pointer for every toolbar button";
@@ -869,7 +843,7 @@ TEST_F(MainWindowUi, ShowForScreenshot) {
   ASSERT_TRUE(main);
   // Switched twice, so every label has gone through the switch.
   for (int i = 0; i < 2; ++i) {
-    HWND vn = Descendant(main, kCmdVN), uk = Descendant(main, kCmdUK);
+    HWND vn = DescendantById(main, kCmdVN), uk = DescendantById(main, kCmdUK);
     ClickCentre(IsWindowVisible(vn) ? vn : uk);
     Sleep(e2e::Scaled(800));
   }

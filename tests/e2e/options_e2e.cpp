@@ -13,10 +13,13 @@
 
 #include "e2e_support.h"
 #include "editor/win32/main_window_ids.h"
+#include "orvo_folder_test.h"
 #include "script_lines.h"
 
 namespace {
 
+using e2e::ClassOf;
+using e2e::Descendants;
 using e2e::InputRecord;
 using e2e::IniGet;
 using e2e::IniSet;
@@ -69,27 +72,9 @@ std::string TextOf(HWND w) {
   return out;
 }
 
-std::string ClassName(HWND w) {
-  char buffer[64] = {};
-  GetClassNameA(w, buffer, sizeof buffer);
-  return buffer;
-}
-
-std::vector<HWND> Children(HWND parent) {
-  std::vector<HWND> out;
-  EnumChildWindows(
-      parent,
-      [](HWND w, LPARAM p) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&out));
-  return out;
-}
-
 HWND ChildWithText(HWND parent, const std::string& cls, const std::string& text) {
-  for (HWND w : Children(parent)) {
-    if (ClassName(w) == cls && TextOf(w) == text) return w;
+  for (HWND w : Descendants(parent)) {
+    if (ClassOf(w) == cls && TextOf(w) == text) return w;
   }
   return nullptr;
 }
@@ -100,8 +85,8 @@ HWND RightOf(HWND parent, HWND label, const std::string& cls) {
   GetWindowRect(label, &l);
   HWND best = nullptr;
   LONG bestLeft = LONG_MAX;
-  for (HWND w : Children(parent)) {
-    if (ClassName(w) != cls || GetParent(w) != parent) continue;
+  for (HWND w : Descendants(parent)) {
+    if (ClassOf(w) != cls || GetParent(w) != parent) continue;
     RECT r{};
     GetWindowRect(w, &r);
     const LONG middle = (r.top + r.bottom) / 2;
@@ -140,14 +125,8 @@ void Screenshot(const std::string& name) {
   e2e::Screenshot(name);
 }
 
-class DialogsTest : public ::testing::Test {
+class DialogsTest : public e2e::OrvoFolderTest {
  protected:
-  void SetUp() override {
-    folder_ = e2e::OrvoWorkFolder(e2e::CurrentTestName());
-    ASSERT_FALSE(folder_.empty()) << "ORVO.exe and OrvoLib.dll beside the test program";
-    ini_ = e2e::JoinPath(folder_, "ORVO.ini");
-  }
-
   // ORVO plays the script once at start, then its window shows.
   HWND StartWithScript(const std::vector<std::string>& lines) {
     const std::string script = e2e::JoinPath(folder_, "script.txt");
@@ -164,10 +143,7 @@ class DialogsTest : public ::testing::Test {
   }
 
   HWND ToolbarButton(HWND main, int id) {
-    for (int frame : {orvo::editor::kIdFrame1, orvo::editor::kIdFrame2}) {
-      if (HWND b = GetDlgItem(GetDlgItem(main, frame), id)) return b;
-    }
-    return nullptr;
+    return e2e::DescendantById(main, id, "Button");
   }
 
   std::string Chars(const e2e::Target& t) {
@@ -178,8 +154,6 @@ class DialogsTest : public ::testing::Test {
     return s;
   }
 
-  std::string folder_;
-  std::string ini_;
   Process orvo_;
 };
 
@@ -212,8 +186,8 @@ TEST_F(DialogsTest, SavedOptionsReachTheIniFileAndTheNextPlayedRow) {
   HWND keyType = RightOf(dialog, ChildWithText(dialog, "Static", "Record key type:"), "ComboBox");
   if (!keyType) {
     // The list sits below its label.
-    for (HWND w : Children(dialog)) {
-      if (ClassName(w) == "ComboBox" && TextOf(w) == "None") keyType = w;
+    for (HWND w : Descendants(dialog)) {
+      if (ClassOf(w) == "ComboBox" && TextOf(w) == "None") keyType = w;
     }
   }
   ASSERT_TRUE(keyType);
@@ -322,8 +296,8 @@ TEST_F(DialogsTest, AnAddedVariableIsUsedByTheNextPlayedRow) {
   HWND add = ChildWithText(dialog, "Button", "Add");
   ASSERT_TRUE(add);
   std::vector<HWND> boxes;
-  for (HWND w : Children(dialog)) {
-    if (ClassName(w) == "Edit" && GetParent(w) == dialog) boxes.push_back(w);
+  for (HWND w : Descendants(dialog)) {
+    if (ClassOf(w) == "Edit" && GetParent(w) == dialog) boxes.push_back(w);
   }
   ASSERT_EQ(boxes.size(), 2u);
   RECT a{}, b{};

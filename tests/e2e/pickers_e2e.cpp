@@ -11,6 +11,7 @@
 #include <string>
 
 #include "e2e_support.h"
+#include "orvo_folder_test.h"
 #include "script_lines.h"
 
 namespace {
@@ -44,18 +45,16 @@ HWND WaitForVisible(const std::string& className) {
   return found;
 }
 
-class PickersTest : public ::testing::Test {
+class PickersTest : public e2e::OrvoFolderTest {
  protected:
   void SetUp() override {
-    folder_ = e2e::OrvoWorkFolder(e2e::CurrentTestName());
-    ASSERT_FALSE(folder_.empty()) << "ORVO.exe and OrvoLib.dll beside the test program";
-    const std::string ini = e2e::JoinPath(folder_, "ORVO.ini");
-    e2e::IniSet(ini, "CONFIG", "CONTROL_HANDLE", "0");
-    e2e::IniSet(ini, "COLOR", "AUTO_GET_COLOR", "1");
+    ASSERT_NO_FATAL_FAILURE(OrvoFolderTest::SetUp());
+    e2e::IniSet(ini_, "CONFIG", "CONTROL_HANDLE", "0");
+    e2e::IniSet(ini_, "COLOR", "AUTO_GET_COLOR", "1");
     // Right of the target program and below its second window.
-    e2e::IniSet(ini, "CONFIG", "ORVOLEFT", "10800");
-    e2e::IniSet(ini, "CONFIG", "ORVOTOP", "3600");
-    e2e::IniSet(ini, "CONFIG", "ORVOHEIGHT", "9000");
+    e2e::IniSet(ini_, "CONFIG", "ORVOLEFT", "10800");
+    e2e::IniSet(ini_, "CONFIG", "ORVOTOP", "3600");
+    e2e::IniSet(ini_, "CONFIG", "ORVOHEIGHT", "9000");
     main_ = e2e::StartOrvo(orvo_, folder_);
     ASSERT_TRUE(main_);
     panel_ = GetDlgItem(main_, kIdActionPanel);
@@ -94,7 +93,6 @@ class PickersTest : public ::testing::Test {
   }
 
   Process orvo_;
-  std::string folder_;
   HWND main_ = nullptr;
   HWND panel_ = nullptr;
   int dpi_ = 96;

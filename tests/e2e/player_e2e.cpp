@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "orvo_folder_test.h"
 #include "script_lines.h"
 #include "storage/scramble.h"
 
@@ -22,14 +23,8 @@ using e2e::Process;
 using e2e::kMainClass;
 using e2e::Line17;
 
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public e2e::OrvoFolderTest {
  protected:
-  void SetUp() override {
-    folder_ = e2e::OrvoWorkFolder(e2e::CurrentTestName());
-    ASSERT_FALSE(folder_.empty()) << "ORVO.exe and OrvoLib.dll beside the test program";
-    ini_ = e2e::JoinPath(folder_, "ORVO.ini");
-  }
-
   void WriteScript(const std::string& name, const std::vector<std::string>& lines) {
     script_ = e2e::JoinPath(folder_, name);
     ASSERT_TRUE(e2e::WriteScriptFile(script_, lines));
@@ -54,8 +49,6 @@ class PlayerTest : public ::testing::Test {
     return s;
   }
 
-  std::string folder_;
-  std::string ini_;
   std::string script_;
   Process orvo_;
 };

@@ -18,6 +18,7 @@
 #include "e2e_support.h"
 #include "keyboard/vietnamese.h"
 #include "script/settings.h"
+#include "orvo_folder_test.h"
 #include "script_lines.h"
 #include "targeting/window_targeting.h"
 
@@ -88,12 +89,10 @@ class RealTargeting {
   orvo::WindowTargeting targeting_;
 };
 
-class WindowRowsTest : public ::testing::Test {
+class WindowRowsTest : public e2e::OrvoFolderTest {
  protected:
   void SetUp() override {
-    folder_ = e2e::OrvoWorkFolder(e2e::CurrentTestName());
-    ASSERT_FALSE(folder_.empty()) << "ORVO.exe and OrvoLib.dll beside the test program";
-    ini_ = e2e::JoinPath(folder_, "ORVO.ini");
+    ASSERT_NO_FATAL_FAILURE(OrvoFolderTest::SetUp());
     IniSet(ini_, "CONFIG", "CONTROL_HANDLE", "1");
     IniSet(ini_, "CONFIG", "CONTROL_CAPTION", "1");
     // Top-level numbers count like windows: one left over would shift them.
@@ -109,8 +108,6 @@ class WindowRowsTest : public ::testing::Test {
     return e2e::StartOrvo(orvo_, folder_, e2e::Quoted(script));
   }
 
-  std::string folder_;
-  std::string ini_;
   Process orvo_;
   RealTargeting targeting_;
 };

@@ -17,6 +17,7 @@
 #include "keyboard/ansi.h"
 #include "keyboard/vietnamese.h"
 #include "script/settings.h"
+#include "orvo_folder_test.h"
 #include "script_lines.h"
 #include "targeting/window_targeting.h"
 
@@ -222,24 +223,7 @@ HWND WaitVisible(const char* cls, DWORD pid) {
   return found;
 }
 
-HWND ToolbarButton(HWND main, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      main,
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(p);
-        if (GetDlgCtrlID(w) == s->id && e2e::ClassOf(w) == "Button") {
-          s->found = w;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+HWND ToolbarButton(HWND main, int id) { return e2e::DescendantById(main, id, "Button"); }
 
 std::string Texts(const RemoteTree& tree, const std::vector<HTREEITEM>& items) {
   std::string out;
@@ -270,12 +254,10 @@ class RealTargeting {
   orvo::WindowTargeting targeting_;
 };
 
-class WindowManagerTest : public ::testing::Test {
+class WindowManagerTest : public e2e::OrvoFolderTest {
  protected:
   void SetUp() override {
-    folder_ = e2e::OrvoWorkFolder(e2e::CurrentTestName());
-    ASSERT_FALSE(folder_.empty()) << "ORVO.exe and OrvoLib.dll beside the test program";
-    ini_ = e2e::JoinPath(folder_, "ORVO.ini");
+    ASSERT_NO_FATAL_FAILURE(OrvoFolderTest::SetUp());
     e2e::IniSet(ini_, "CONFIG", "CONTROL_CAPTION", "1");
   }
 
@@ -335,8 +317,6 @@ class WindowManagerTest : public ::testing::Test {
 
   std::string Picture(const char* name) const { return e2e::JoinPath(folder_, name); }
 
-  std::string folder_;
-  std::string ini_;
   Process orvo_;
   HWND main_ = nullptr;
   Process notepad_;
