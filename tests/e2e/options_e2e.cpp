@@ -142,10 +142,6 @@ class DialogsTest : public e2e::OrvoFolderTest {
     Sleep(2500);
   }
 
-  HWND ToolbarButton(HWND main, int id) {
-    return e2e::DescendantById(main, id, "Button");
-  }
-
   std::string Chars(const e2e::Target& t) {
     std::string s;
     for (const auto& r : t.Log()) {

@@ -18,6 +18,9 @@ class OrvoFolderTest : public ::testing::Test {
     ini_ = JoinPath(folder_, "ORVO.ini");
   }
 
+  // A toolbar button of ORVO's main window: a real button, child of its frame.
+  static HWND ToolbarButton(HWND main, int id) { return DescendantById(main, id, "Button"); }
+
   std::string folder_;
   std::string ini_;
 };

@@ -223,8 +223,6 @@ HWND WaitVisible(const char* cls, DWORD pid) {
   return found;
 }
 
-HWND ToolbarButton(HWND main, int id) { return e2e::DescendantById(main, id, "Button"); }
-
 std::string Texts(const RemoteTree& tree, const std::vector<HTREEITEM>& items) {
   std::string out;
   for (HTREEITEM i : items) out += "  \"" + tree.Get(i).text + "\"\n";
