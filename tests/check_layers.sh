@@ -10,7 +10,7 @@ cd "$src"
 
 # Lowest first; the folders of one line share a layer.
 layers='
-platform
+platform trace
 script
 keyboard storage orvolib
 targeting options

@@ -14,7 +14,7 @@ void ScreenExecutor::Button(uint32_t flag) { desktop_.input.MouseEvent(flag, 0, 
 
 void ScreenExecutor::To(int32_t x, int32_t y) { desktop_.input.SetCursorPos(x, y); }
 
-void ScreenExecutor::MouseAction(const std::string& code, int32_t x, int32_t y) {
+void ScreenExecutor::MouseAction(Action action, int32_t x, int32_t y) {
   using namespace win;
   auto click = [&](uint32_t down, uint32_t up) {
     Button(down);
@@ -22,7 +22,7 @@ void ScreenExecutor::MouseAction(const std::string& code, int32_t x, int32_t y) 
     Button(up);
     Step();
   };
-  switch (ActionFromCode(code, /*ignoreCase=*/true)) {
+  switch (action) {
     case Action::Move:
     case Action::MouseMove:
       To(x, y);
@@ -125,28 +125,39 @@ void ScreenExecutor::MouseAction(const std::string& code, int32_t x, int32_t y) 
 void ScreenExecutor::ExecuteOnScreen(const std::string& code, int32_t x, int32_t y,
                                      const std::string& value, const std::string& ctrl,
                                      const std::string& shift, const std::string& alt) {
-  const bool c = CellIsOn(ctrl), s = CellIsOn(shift), a = CellIsOn(alt);
+  PlayedRow row;
+  row.SetCode(code);
+  row.SetModifiers(ctrl, shift, alt);
+  row.x = x;
+  row.y = y;
+  row.value = value;
+  Execute(row);
+}
+
+void ScreenExecutor::Execute(const PlayedRow& row) {
+  const bool c = row.ctrl, s = row.shift, a = row.alt;
   const bool held = c || s || a;
   if (c) SendKey(desktop_, win::VK_LCONTROL, false);
   if (s) SendKey(desktop_, win::VK_LSHIFT, false);
   if (a) SendKey(desktop_, win::VK_LMENU, false);
 
+  const std::string& value = row.value;
   const std::vector<std::string> pieces = SplitPieces(value);
   if (held) {
     if (!value.empty()) {
       for (const auto& p : pieces) PressKeyByName(desktop_, p);
       BusyWait(desktop_.clock, settings_.sleepMouseAndKeyboard);
     }
-    const Action action = ActionFromCode(code, true);
+    const Action action = row.action;
     const bool heldMouse = action == Action::Move || action == Action::MouseMove ||
                            action == Action::LeftClick || action == Action::RightClick ||
                            action == Action::MiddleClick;
-    if (heldMouse) MouseAction(code, x, y);
+    if (heldMouse) MouseAction(action, row.x, row.y);
     if (!value.empty()) {
       for (const auto& p : pieces) ReleaseKeyByName(desktop_, p);
     }
   } else {
-    if (!code.empty() && ActionFromCode(code, true) != Action::None) MouseAction(code, x, y);
+    if (!row.code.empty() && row.action != Action::None) MouseAction(row.action, row.x, row.y);
     for (const auto& p : pieces) typer_.TapKey(p);
   }
 

@@ -43,8 +43,9 @@ const NamedCode* FindNamedCode(std::string_view text) {
   return nullptr;
 }
 
-bool IsSystemKeyCode(const std::string& code) {
-  return code == "KeyBoardSystemDown" || code == "KeyBoardSystemUp" || code == "KeyBoardSystemChar";
+bool IsSystemKey(Action exact) {
+  return exact == Action::KeyBoardSystemDown || exact == Action::KeyBoardSystemUp ||
+         exact == Action::KeyBoardSystemChar;
 }
 
 enum class Button { Left, Right, Middle };
@@ -150,45 +151,43 @@ void WindowExecutor::Wheel(Hwnd window, uint32_t wParam, uint32_t scroll, int32_
   }
 }
 
-void WindowExecutor::PostKey(Hwnd target, const std::string& code, uint32_t k) {
+void WindowExecutor::PostKey(Hwnd target, Action exact, uint32_t k) {
   using namespace win;
-  const int32_t lk = IsSystemKeyCode(code) ? kSysKeyLParam : kKeyLParam;
+  const int32_t lk = IsSystemKey(exact) ? kSysKeyLParam : kKeyLParam;
   const uint32_t s = settings_.sleepKeyDownAndUp > 0 ? uint32_t(settings_.sleepKeyDownAndUp) : 0;
-  if (code == "KeyBoardChar") {
-    Post(target, WM_CHAR, k, 0);
-  } else if (code == "KeyBoardDown") {
-    Post(target, WM_KEYDOWN, k, lk);
-  } else if (code == "KeyBoardUp") {
-    Post(target, WM_KEYUP, k, lk);
-  } else if (code == "KeyBoardDownUp") {
-    Post(target, WM_KEYDOWN, k, lk);
-    if (s > 0) desktop_.clock.Sleep(s);
-    Post(target, WM_KEYUP, k, lk);
-  } else if (code == "KeyBoardDownUpAndChar") {
-    Post(target, WM_KEYDOWN, k, lk);
-    Post(target, WM_CHAR, k, 0);
-    if (s > 0) desktop_.clock.Sleep(s);
-    Post(target, WM_KEYUP, k, lk);
-  } else if (code == "KeyBoardSystemDown") {
-    Post(target, WM_SYSKEYDOWN, k, lk);
-  } else if (code == "KeyBoardSystemUp") {
-    Post(target, WM_SYSKEYUP, k, lk);
-  } else if (code == "KeyBoardSystemChar") {
-    Post(target, WM_SYSCHAR, k, lk);
+  switch (exact) {
+    case Action::KeyBoardChar: Post(target, WM_CHAR, k, 0); return;
+    case Action::KeyBoardDown: Post(target, WM_KEYDOWN, k, lk); return;
+    case Action::KeyBoardUp: Post(target, WM_KEYUP, k, lk); return;
+    case Action::KeyBoardDownUp:
+      Post(target, WM_KEYDOWN, k, lk);
+      if (s > 0) desktop_.clock.Sleep(s);
+      Post(target, WM_KEYUP, k, lk);
+      return;
+    case Action::KeyBoardDownUpAndChar:
+      Post(target, WM_KEYDOWN, k, lk);
+      Post(target, WM_CHAR, k, 0);
+      if (s > 0) desktop_.clock.Sleep(s);
+      Post(target, WM_KEYUP, k, lk);
+      return;
+    case Action::KeyBoardSystemDown: Post(target, WM_SYSKEYDOWN, k, lk); return;
+    case Action::KeyBoardSystemUp: Post(target, WM_SYSKEYUP, k, lk); return;
+    case Action::KeyBoardSystemChar: Post(target, WM_SYSCHAR, k, lk); return;
+    default: return;  // no key message
   }
 }
 
-void WindowExecutor::KeyMessages(Hwnd target, const std::string& code, const std::string& value) {
-  const bool charCodes = code == "KeyBoardChar" || code == "KeyBoardDownUpAndChar";
+void WindowExecutor::KeyMessages(Hwnd target, Action exact, const std::string& value) {
+  const bool charCodes = exact == Action::KeyBoardChar || exact == Action::KeyBoardDownUpAndChar;
   for (const std::string& piece : SplitPieces(value)) {
     const int32_t k = KeyTokenCode(piece);
     if (k != -1) {
-      PostKey(target, code, uint32_t(k));
+      PostKey(target, exact, uint32_t(k));
       continue;
     }
     for (char c : piece) {
       const uint8_t code8 = static_cast<uint8_t>(charCodes ? c : AnsiUpper(c));
-      PostKey(target, code, code8);
+      PostKey(target, exact, code8);
       if (piece.size() > 1) BusyWait(desktop_.clock, settings_.speepKeyboard);
     }
   }
@@ -216,15 +215,15 @@ void WindowExecutor::PostButton(Hwnd window, int button, int step, int32_t lPara
   }
 }
 
-void WindowExecutor::PlainPath(Hwnd window, const std::string& code, const std::string& value,
-                               int32_t px, int32_t py) {
+void WindowExecutor::PlainPath(Hwnd window, const PlayedRow& row) {
   using namespace win;
-  const ClientPoint cp = ResolvePoint(window, px, py, /*bringToFront=*/true, false);
+  const std::string& value = row.value;
+  const ClientPoint cp = ResolvePoint(window, row.px, row.py, /*bringToFront=*/true, false);
   const int32_t l = MakeLParam(cp.point.x, cp.point.y);
   const uint32_t L = uint32_t(settings_.wParamLMouse), R = uint32_t(settings_.wParamRMouse),
                  M = uint32_t(settings_.wParamMMouse);
   const Hwnd target = settings_.sendkeyRootWindows ? targeting_.RootWindow(window) : window;
-  const Action action = ActionFromCode(code, /*ignoreCase=*/true);
+  const Action action = row.action;
 
   if (const auto b = ButtonActionOf(action)) {
     const uint32_t wParams[3] = {L, R, M};
@@ -279,25 +278,24 @@ void WindowExecutor::PlainPath(Hwnd window, const std::string& code, const std::
     case Action::KeyBoardSystemChar:
     case Action::DragAndDrop:
     case Action::Other:
-      if (!value.empty()) KeyMessages(target, code, value);
+      if (!value.empty()) KeyMessages(target, row.exactAction, value);
       break;
   }
   RestoreCursor(cp);
 }
 
-void WindowExecutor::PostModifierKeyDown(Hwnd window, const std::string& value,
-                                         const std::string& altCell) {
+void WindowExecutor::PostModifierKeyDown(Hwnd window, const std::string& value, bool altNumber) {
   if (value.empty()) return;
   const int32_t k = KeyCodeOf(value);
-  const bool alt = CellNumber(altCell) != 0;
+  const bool alt = altNumber;
   const int32_t lParam = k == 18 ? kMenuKeyLParam : (alt ? kSysKeyLParam : kKeyLParam);
   Post(window, alt ? win::WM_SYSKEYDOWN : win::WM_KEYDOWN, uint32_t(k), lParam);
 }
 
-void WindowExecutor::ModifierPath(Hwnd window, const std::string& code, const std::string& value,
-                                  int32_t px, int32_t py, bool ctrl, bool shift, bool alt,
-                                  const std::string& altCell) {
+void WindowExecutor::ModifierPath(Hwnd window, const PlayedRow& row) {
   using namespace win;
+  const std::string& value = row.value;
+  const bool ctrl = row.ctrl, shift = row.shift, alt = row.alt;
   if (settings_.showWindowMin == 1) targeting_.BringToFront(window);
   struct Modifier { bool held; bool byKeyboard; uint8_t vk; };
   const Modifier mods[3] = {{ctrl, settings_.keyboardCtrl, VK_LCONTROL},
@@ -312,9 +310,9 @@ void WindowExecutor::ModifierPath(Hwnd window, const std::string& code, const st
     }
   }
 
-  const ClientPoint cp = ResolvePoint(window, px, py, /*bringToFront=*/false, false);
+  const ClientPoint cp = ResolvePoint(window, row.px, row.py, /*bringToFront=*/false, false);
   const int32_t l = MakeLParam(cp.point.x, cp.point.y);
-  const Action action = ActionFromCode(code, /*ignoreCase=*/true);
+  const Action action = row.action;
   // Button messages carry wParam 0 here, and a double click is its one message.
   if (const auto b = ButtonActionOf(action)) {
     PostButton(window, static_cast<int>(b->button), static_cast<int>(b->step), l, 0, false);
@@ -326,7 +324,7 @@ void WindowExecutor::ModifierPath(Hwnd window, const std::string& code, const st
     case Action::KeyBoardUp:
     case Action::KeyBoardDownUp:
     case Action::KeyBoardDownUpAndChar:
-      PostModifierKeyDown(window, value, altCell);
+      PostModifierKeyDown(window, value, row.altNumber);
       break;
     case Action::LeftClick:
     case Action::RightClick:
@@ -373,27 +371,49 @@ void WindowExecutor::ModifierPath(Hwnd window, const std::string& code, const st
   RestoreCursor(cp);
 }
 
-void WindowExecutor::ExecuteInWindow(Hwnd window, const std::string& code, const std::string& value,
-                                     int32_t px, int32_t py, const std::string& ctrl,
-                                     const std::string& shift, const std::string& alt) {
+void WindowExecutor::Execute(Hwnd window, const PlayedRow& row) {
   if (settings_.attachThreadInput) companion_.AttachThreadInput(window, 1);
   if (settings_.setActiveWindow) companion_.SetActiveWindow(window);
-  if (!code.empty()) {
-    const bool c = CellIsOn(ctrl), s = CellIsOn(shift), a = CellIsOn(alt);
-    if (!c && !s && !a) {
-      PlainPath(window, code, value, px, py);
+  if (!row.code.empty()) {
+    if (!row.ctrl && !row.shift && !row.alt) {
+      PlainPath(window, row);
     } else {
-      ModifierPath(window, code, value, px, py, c, s, a, alt);
+      ModifierPath(window, row);
     }
   }
   if (settings_.attachThreadInput) companion_.AttachThreadInput(window, 0);
 }
 
-void WindowExecutor::OlderMouseAction(Hwnd window, const std::string& code, int32_t px, int32_t py) {
+namespace {
+PlayedRow RowOfCells(const std::string& code, const std::string& value, int32_t px, int32_t py,
+                     const std::string& ctrl, const std::string& shift, const std::string& alt) {
+  PlayedRow row;
+  row.SetCode(code);
+  row.SetModifiers(ctrl, shift, alt);
+  row.value = value;
+  row.px = px;
+  row.py = py;
+  return row;
+}
+}  // namespace
+
+void WindowExecutor::ExecuteInWindow(Hwnd window, const std::string& code, const std::string& value,
+                                     int32_t px, int32_t py, const std::string& ctrl,
+                                     const std::string& shift, const std::string& alt) {
+  Execute(window, RowOfCells(code, value, px, py, ctrl, shift, alt));
+}
+
+void WindowExecutor::ExecuteInWindowFromFile(Hwnd window, const std::string& code,
+                                             const std::string& value, int32_t px, int32_t py,
+                                             const std::string& ctrl, const std::string& shift,
+                                             const std::string& alt) {
+  ExecuteFromFile(window, RowOfCells(code, value, px, py, ctrl, shift, alt));
+}
+
+void WindowExecutor::OlderMouseAction(Hwnd window, Action action, int32_t px, int32_t py) {
   using namespace win;
   const ClientPoint cp = ResolvePoint(window, px, py, false, /*setForegroundOnly=*/true);
   const int32_t l = MakeLParam(cp.point.x, cp.point.y);
-  const Action action = ActionFromCode(code, true);
   if (const auto b = ButtonActionOf(action)) {
     PostButton(window, static_cast<int>(b->button), static_cast<int>(b->step), l, 0, true);
   }
@@ -401,13 +421,12 @@ void WindowExecutor::OlderMouseAction(Hwnd window, const std::string& code, int3
   RestoreCursor(cp);
 }
 
-void WindowExecutor::ExecuteInWindowFromFile(Hwnd window, const std::string& code,
-                                             const std::string& value, int32_t px, int32_t py,
-                                             const std::string& ctrl, const std::string& shift,
-                                             const std::string& alt) {
+void WindowExecutor::ExecuteFromFile(Hwnd window, const PlayedRow& row) {
   using namespace win;
+  const std::string& value = row.value;
+  const int32_t px = row.px, py = row.py;
   if (settings_.showWindowMin == 1) targeting_.BringToFront(window);
-  const bool c = CellIsOn(ctrl), s = CellIsOn(shift), a = CellIsOn(alt);
+  const bool c = row.ctrl, s = row.shift, a = row.alt;
   const bool held = c || s || a;
   if (c) SendKey(desktop_, VK_LCONTROL, false);
   if (s) SendKey(desktop_, VK_LSHIFT, false);
@@ -418,11 +437,11 @@ void WindowExecutor::ExecuteInWindowFromFile(Hwnd window, const std::string& cod
       Post(window, WM_SYSKEYDOWN, VK_LMENU, kHeldModifierDown);
     }
   }
-  const Action action = ActionFromCode(code, true);
-  const bool mouseCode = !code.empty() && action != Action::None;
+  const Action action = row.action;
+  const bool mouseCode = !row.code.empty() && action != Action::None;
   ClientPoint cp;
   if (held) {
-    PostModifierKeyDown(window, value, alt);
+    PostModifierKeyDown(window, value, row.altNumber);
     if (mouseCode) {
       cp = ResolvePoint(window, px, py, false, false);
       const int32_t l = MakeLParam(cp.point.x, cp.point.y);
@@ -434,7 +453,7 @@ void WindowExecutor::ExecuteInWindowFromFile(Hwnd window, const std::string& cod
       if (action == Action::Move) Post(window, WM_MOUSEMOVE, 0, l);
     }
   } else {
-    if (mouseCode && action != Action::KeyPress) OlderMouseAction(window, code, px, py);
+    if (mouseCode && action != Action::KeyPress) OlderMouseAction(window, action, px, py);
     if (!value.empty()) {
       if (action == Action::KeyPress) {
         companion_.SendKeys(value, window);

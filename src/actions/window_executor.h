@@ -7,6 +7,7 @@
 #include "keyboard/typing.h"
 #include "platform/companion.h"
 #include "platform/desktop.h"
+#include "script/played_row.h"
 #include "script/settings.h"
 #include "targeting/window_targeting.h"
 
@@ -44,11 +45,15 @@ class WindowExecutor {
         companion_(companion),
         run_(run) {}
 
+  // The row at its window point (px, py).
+  void Execute(Hwnd window, const PlayedRow& row);
+  // The file-script runner's older variant.
+  void ExecuteFromFile(Hwnd window, const PlayedRow& row);
+
+  // The same from cell texts.
   void ExecuteInWindow(Hwnd window, const std::string& code, const std::string& value, int32_t px,
                        int32_t py, const std::string& ctrl, const std::string& shift,
                        const std::string& alt);
-
-  // The file-script runner's older variant.
   void ExecuteInWindowFromFile(Hwnd window, const std::string& code, const std::string& value,
                                int32_t px, int32_t py, const std::string& ctrl,
                                const std::string& shift, const std::string& alt);
@@ -62,20 +67,20 @@ class WindowExecutor {
   ClientPoint ResolvePoint(Hwnd window, int32_t px, int32_t py, bool bringToFront,
                            bool setForegroundOnly);
   void RestoreCursor(const ClientPoint& p);
-  void PlainPath(Hwnd window, const std::string& code, const std::string& value, int32_t px, int32_t py);
-  void ModifierPath(Hwnd window, const std::string& code, const std::string& value, int32_t px,
-                    int32_t py, bool ctrl, bool shift, bool alt, const std::string& altCell);
-  void KeyMessages(Hwnd target, const std::string& code, const std::string& value);
-  void PostKey(Hwnd target, const std::string& code, uint32_t k);
+  void PlainPath(Hwnd window, const PlayedRow& row);
+  void ModifierPath(Hwnd window, const PlayedRow& row);
+  // Typed keys name their message by the code compared exactly.
+  void KeyMessages(Hwnd target, Action exact, const std::string& value);
+  void PostKey(Hwnd target, Action exact, uint32_t k);
   void MoveWindowTo(Hwnd window, Point p);
   void SleepScript(const std::string& value);
   void Wheel(Hwnd window, uint32_t wParam, uint32_t scroll, int32_t lParam, int32_t notches);
-  void PostModifierKeyDown(Hwnd window, const std::string& value, const std::string& altCell);
+  void PostModifierKeyDown(Hwnd window, const std::string& value, bool altNumber);
   // One button action (button and step as their enum values): a click waits the
   // step wait between down and up; a full double click is down, up, double, up.
   void PostButton(Hwnd window, int button, int step, int32_t lParam, uint32_t downWParam,
                   bool fullDoubleClick);
-  void OlderMouseAction(Hwnd window, const std::string& code, int32_t px, int32_t py);
+  void OlderMouseAction(Hwnd window, Action action, int32_t px, int32_t py);
   bool Post(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
     return desktop_.messages.PostMessageA(w, msg, wParam, lParam);
   }

@@ -9,6 +9,7 @@ Session::Session(Desktop& d, CompanionLibrary& c, PlayerView& v, const std::stri
       companion(c),
       view(v),
       store(d.profiles, programFolder),
+      trace(d.clock),
       controller(d, settings, grid, v),
       gate(d.clock),
       gatedInput(d.input, gate),
@@ -26,16 +27,19 @@ Session::Session(Desktop& d, CompanionLibrary& c, PlayerView& v, const std::stri
       fileRunner(d, settings, controller, screen, window, targeting) {
   controller.executeRow = [this](int32_t row) { return rows.ExecuteRow(row); };
   controller.actionGate = &gate;
-  controller.pingGate = [this] { PingGate(desktop, settings); };
+  controller.pingGate = [this] { controller.lastPing = PingGate(desktop, settings); };
   typer.focusRootAndType = [this](Hwnd w, const std::string& piece) {
     targeting.FocusRootAndType(w, piece, typer);
   };
-  rows.findWindowBySelector = [this](const std::string& s) { return targeting.FindWindowBySelector(s); };
+  rows.findWindow = [this](const std::string& s, SelectorMiss* miss) {
+    return targeting.FindWindowBySelector(s, miss);
+  };
   rows.rootWindow = [this](Hwnd w) { return targeting.RootWindow(w); };
   rows.isWindowHung = [this](Hwnd w) { return targeting.IsWindowHung(w); };
-  rows.executeInWindow = [this](Hwnd w, const RowValues& r) {
-    window.ExecuteInWindow(w, r.code, r.value, r.px, r.py, r.ctrl, r.shift, r.alt);
-  };
+  rows.executeInWindow = [this](Hwnd w, const RowValues& r) { window.Execute(w, r); };
+  rows.trace = &trace;
+  fileRunner.trace = &trace;
+  fileRunner.UseCompanion(c);
 }
 
 void Session::LoadSettings() {

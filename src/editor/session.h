@@ -17,6 +17,7 @@
 #include "script/script_grid.h"
 #include "script/settings.h"
 #include "targeting/window_targeting.h"
+#include "trace/trace.h"
 
 namespace orvo {
 
@@ -35,6 +36,9 @@ class Session {
   PlayerView& view;
   SettingsStore store;
   Settings settings;
+  // Every played row's report and the warnings, for the trace window and the
+  // command-line run.
+  Trace trace;
   ScriptGrid grid;
   RunController controller;
   // The executors act through these, so that each row's first event keeps its time.

@@ -17,6 +17,9 @@ class CompanionLibrary {
   virtual Colour GetPixel(int32_t x, int32_t y, Hwnd window) = 0;
   virtual int32_t AttachThreadInput(Hwnd window, int32_t flag) = 0;
   virtual int32_t SetActiveWindow(Hwnd window) = 0;
+  // The library and its functions could be loaded: without them every call does
+  // nothing and gives a neutral result.
+  virtual bool Available() { return true; }
 };
 
 }  // namespace orvo

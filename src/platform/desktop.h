@@ -18,10 +18,12 @@ class InputOps {
   virtual ~InputOps() = default;
   virtual bool SetCursorPos(int32_t x, int32_t y) = 0;
   virtual Point GetCursorPos() = 0;
-  // mouse_event: button flags; coordinates and data as given.
-  virtual void MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data) = 0;
-  // keybd_event: virtual key, scan code, flags (KEYEVENTF_KEYUP...).
-  virtual void KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) = 0;
+  // One mouse event through SendInput: button flags; coordinates and data as
+  // given. Returns how many events the system took (SendInput's count: 1 or 0).
+  virtual uint32_t MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data) = 0;
+  // One key event through SendInput: virtual key, scan code, flags
+  // (KEYEVENTF_KEYUP...). Returns how many events the system took.
+  virtual uint32_t KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) = 0;
   virtual int16_t VkKeyScan(char c) = 0;
   virtual int16_t GetKeyState(int32_t vk) = 0;
   virtual int16_t GetAsyncKeyState(int32_t vk) = 0;
@@ -83,6 +85,8 @@ class MessageOps {
   virtual ~MessageOps() = default;
   virtual bool PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) = 0;
   virtual bool PostMessageW(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) = 0;
+  // The system's error code of the last post that failed (5: access denied).
+  virtual uint32_t LastPostError() { return 0; }
   // SendMessageTimeoutA with WM_NULL: true when the window answered in time.
   virtual bool SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) = 0;
 };
@@ -137,6 +141,12 @@ class ProcessOps {
   // Full path of the process's executable, "" when it cannot be read. Unlike
   // ModuleFileName this reads 64-bit processes from a 32-bit one too.
   virtual std::string ExecutablePath(uint32_t processId) { return ModuleFileName(processId); }
+  // The process runs at a higher integrity level than this one (elevated while
+  // ORVO is not): Windows drops ORVO's input to it without a word.
+  virtual bool RunsAboveUs(uint32_t processId) {
+    (void)processId;
+    return false;
+  }
 };
 
 // Profile (ini) files.

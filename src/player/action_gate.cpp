@@ -24,11 +24,21 @@ void ActionGate::Disarm() {
 uint64_t ActionGate::LeadUs() const { return *std::max_element(recent_.begin(), recent_.end()); }
 
 void ActionGate::BeforeEvent() {
-  if (!armed_ || fired_) return;
-  fired_ = true;
-  firstEventUs_ = clock_.Microseconds();
-  // Never more than kMaxLeadUs: a short spin, as the last stretch of every wait.
-  while (clock_.Microseconds() < dueUs_) clock_.Yield();
+  if (armed_ && !fired_) {
+    fired_ = true;
+    firstEventUs_ = clock_.Microseconds();
+    // Never more than kMaxLeadUs: a short spin, as the last stretch of every wait.
+    uint64_t now = firstEventUs_;
+    while (now < dueUs_) {
+      clock_.Yield();
+      now = clock_.Microseconds();
+    }
+    if (!tally_.sent) tally_.firstEventUs = now;
+    tally_.sent = true;
+    return;
+  }
+  if (!tally_.sent) tally_.firstEventUs = clock_.Microseconds();
+  tally_.sent = true;
 }
 
 bool GatedInput::SetCursorPos(int32_t x, int32_t y) {
@@ -36,28 +46,37 @@ bool GatedInput::SetCursorPos(int32_t x, int32_t y) {
   return inner_.SetCursorPos(x, y);
 }
 
-void GatedInput::MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data) {
+uint32_t GatedInput::MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data) {
   gate_.BeforeEvent();
-  inner_.MouseEvent(flags, dx, dy, data);
+  const uint32_t taken = inner_.MouseEvent(flags, dx, dy, data);
+  gate_.CountEvent(taken);
+  return taken;
 }
 
-void GatedInput::KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) {
+uint32_t GatedInput::KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) {
   gate_.BeforeEvent();
-  inner_.KeybdEvent(vk, scan, flags);
+  const uint32_t taken = inner_.KeybdEvent(vk, scan, flags);
+  gate_.CountEvent(taken);
+  return taken;
 }
 
 bool GatedMessages::PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
   gate_.BeforeEvent();
-  return inner_.PostMessageA(w, msg, wParam, lParam);
+  const bool ok = inner_.PostMessageA(w, msg, wParam, lParam);
+  gate_.CountPost(ok, ok ? 0 : inner_.LastPostError());
+  return ok;
 }
 
 bool GatedMessages::PostMessageW(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
   gate_.BeforeEvent();
-  return inner_.PostMessageW(w, msg, wParam, lParam);
+  const bool ok = inner_.PostMessageW(w, msg, wParam, lParam);
+  gate_.CountPost(ok, ok ? 0 : inner_.LastPostError());
+  return ok;
 }
 
 int32_t GatedCompanion::SendKeys(const std::string& text, Hwnd window) {
   gate_.BeforeEvent();
+  gate_.CountLibraryCall();
   return inner_.SendKeys(text, window);
 }
 

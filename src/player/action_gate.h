@@ -17,6 +17,7 @@
 
 #include "platform/companion.h"
 #include "platform/desktop.h"
+#include "trace/row_report.h"
 
 namespace orvo {
 
@@ -35,6 +36,21 @@ class ActionGate {
   // Called by the gated operations before each event.
   void BeforeEvent();
 
+  // What went out since the row's tally began, and what the system took of it.
+  void BeginTally() { tally_ = InputTally{}; }
+  InputTally Tally() const { return tally_; }
+  void CountEvent(uint32_t taken) {
+    ++tally_.eventsGiven;
+    tally_.eventsTaken += taken;
+  }
+  void CountLibraryCall() { ++tally_.libraryCalls; }
+  void CountPost(bool ok, uint32_t error) {
+    ++tally_.postsGiven;
+    if (ok) return;
+    ++tally_.postsRefused;
+    tally_.lastPostError = error;
+  }
+
   // Preparation longer than this (a window that needed a second lookup, a colour
   // wait) is not taken as a lead: a row never starts its preparation more than
   // this long before its wait is over.
@@ -50,6 +66,7 @@ class ActionGate {
   // The preparation times of the last rows that had an event.
   std::array<uint64_t, 4> recent_{};
   size_t next_ = 0;
+  InputTally tally_;
 };
 
 class GatedInput final : public InputOps {
@@ -57,8 +74,8 @@ class GatedInput final : public InputOps {
   GatedInput(InputOps& inner, ActionGate& gate) : inner_(inner), gate_(gate) {}
   bool SetCursorPos(int32_t x, int32_t y) override;
   Point GetCursorPos() override { return inner_.GetCursorPos(); }
-  void MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data) override;
-  void KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) override;
+  uint32_t MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data) override;
+  uint32_t KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) override;
   int16_t VkKeyScan(char c) override { return inner_.VkKeyScan(c); }
   int16_t GetKeyState(int32_t vk) override { return inner_.GetKeyState(vk); }
   int16_t GetAsyncKeyState(int32_t vk) override { return inner_.GetAsyncKeyState(vk); }
@@ -82,6 +99,7 @@ class GatedMessages final : public MessageOps {
   GatedMessages(MessageOps& inner, ActionGate& gate) : inner_(inner), gate_(gate) {}
   bool PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) override;
   bool PostMessageW(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) override;
+  uint32_t LastPostError() override { return inner_.LastPostError(); }
   bool SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) override {
     return inner_.SendNullWithTimeout(w, timeoutMs);
   }
@@ -99,9 +117,14 @@ class GatedCompanion final : public CompanionLibrary {
     return inner_.GetPixel(x, y, window);
   }
   int32_t AttachThreadInput(Hwnd window, int32_t flag) override {
+    gate_.CountLibraryCall();
     return inner_.AttachThreadInput(window, flag);
   }
-  int32_t SetActiveWindow(Hwnd window) override { return inner_.SetActiveWindow(window); }
+  int32_t SetActiveWindow(Hwnd window) override {
+    gate_.CountLibraryCall();
+    return inner_.SetActiveWindow(window);
+  }
+  bool Available() override { return inner_.Available(); }
 
  private:
   CompanionLibrary& inner_;

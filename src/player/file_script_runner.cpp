@@ -5,60 +5,75 @@
 
 namespace orvo {
 
+PlayedRow ReadFileRow(const RowCells& c, int32_t number) {
+  PlayedRow v;
+  v.row = number;
+  v.value = c[kColValues];
+  v.x = CellWhole(c[kColMouseX]);
+  v.y = CellWhole(c[kColMouseY]);
+  v.px = CellWhole(c[kColPosX]);
+  v.py = CellWhole(c[kColPosY]);
+  // A "a;b" range counts by its first number here.
+  v.wait = CellWhole(c[kColWait].substr(0, c[kColWait].find(';')));
+  v.SetCode(c[kColMouseEvent]);
+  v.SetModifiers(c[kColCtrl], c[kColShift], c[kColAlt]);
+  v.selector = c[kColSyntax];
+  v.handle = CellIsOn(c[kColHandle]);
+  return v;
+}
+
+FileScriptRunner::FileScriptRunner(Desktop& desktop, const Settings& settings,
+                                   RunController& controller, ScreenExecutor& screen,
+                                   WindowExecutor& window, WindowTargeting& targeting)
+    : desktop_(desktop),
+      settings_(settings),
+      controller_(controller),
+      player_(desktop, settings, controller, nullptr, screen) {
+  hooks_.find = [&targeting](const std::string& s, SelectorMiss* miss) {
+    return targeting.FindWindowBySelector(s, miss);
+  };
+  hooks_.className = [&targeting](Hwnd w) { return targeting.ClassOf(w); };
+  hooks_.hung = [&targeting](Hwnd w) { return targeting.IsWindowHung(w); };
+  hooks_.act = [&window](Hwnd w, const PlayedRow& r) { window.ExecuteFromFile(w, r); };
+}
+
 void FileScriptRunner::StopAwareSleep(int64_t ms) {
   InterruptibleSleep(desktop_.clock, ms, [this] { return !Stopped(); });
 }
 
-void FileScriptRunner::ExecuteFileLine(const RowCells& c) {
+RowReport FileScriptRunner::PlayLine(const RowCells& cells, int32_t number) {
+  RowReport report;
+  report.row = number;
   desktop_.clock.PumpMessages();
-  const std::string& value = c[kColValues];
-  const int32_t x = CellWhole(c[kColMouseX]);
-  const int32_t y = CellWhole(c[kColMouseY]);
-  int32_t px = CellWhole(c[kColPosX]);
-  int32_t py = CellWhole(c[kColPosY]);
-  // A "a;b" range counts by its first number here.
-  const int32_t wait = CellWhole(c[kColWait].substr(0, c[kColWait].find(';')));
-  StopAwareSleep(int64_t(wait) + settings_.ticker);
-
-  const std::string& code = c[kColMouseEvent];
-  const bool handle = c[kColHandle] == "1";
-  if (settings_.controlHandle == 0 || (settings_.controlHandle == 1 && !handle)) {
-    screen_.ExecuteOnScreen(code, x, y, value, c[kColCtrl], c[kColShift], c[kColAlt]);
-    return;
-  }
-  if (settings_.controlHandle != 1) return;
-
-  const Hwnd window = targeting_.FindWindowBySelector(c[kColSyntax]);
-  if (window == kNoWindow) return;
-  std::string className = targeting_.ClassOf(window);
-  if (settings_.checkWindowLag) {
-    while (targeting_.IsWindowHung(window)) {
-      desktop_.clock.PumpMessages();
-      className = targeting_.ClassOf(window);
-      if (className.empty()) break;
-      if (Stopped()) return;
-    }
-  }
-  if (className == "MozillaWindowClass" || className == "Crazy Arcade") {
-    px -= 4;
-    py -= 30;
-  }
-  if (className.empty()) return;
-  window_.ExecuteInWindowFromFile(window, code, value, px, py, c[kColCtrl], c[kColShift], c[kColAlt]);
+  const PlayedRow v = ReadFileRow(cells, number);
+  report.action = static_cast<uint8_t>(v.action);
+  // Only a Stop cuts the wait short, and the line still plays after it.
+  StopAwareSleep(int64_t(v.wait) + settings_.ticker);
+  report.dueUs = desktop_.clock.Microseconds();
+  player_.Act(v, PlayerKind::File, hooks_, kNoWindow, report);
+  return report;
 }
+
+void FileScriptRunner::ExecuteFileLine(const RowCells& c) { PlayLine(c, 0); }
 
 void FileScriptRunner::RunScriptFile(const std::string& path) {
   controller_.SetStopSignal(StopSignal::Run);
   StopAwareSleep(settings_.waitRunScripts);
-  if (desktop_.files.FileExists(path)) {
-    if (const auto text = desktop_.files.ReadFile(path)) {
-      for (std::string_view line : SplitLines(*text)) {
-        if (line.empty()) continue;
-        const ParsedLine parsed = ReadScriptLine(line, /*rename=*/false);
-        if (parsed.status == LineStatus::Row) ExecuteFileLine(parsed.cells);
-        if (Stopped()) break;
+  if (!desktop_.files.FileExists(path)) {
+    TraceWarning("script file not found: " + path);
+  } else if (const auto text = desktop_.files.ReadFile(path)) {
+    int32_t number = 0;
+    for (std::string_view line : SplitLines(*text)) {
+      if (line.empty()) continue;
+      const ParsedLine parsed = ReadScriptLine(line, /*rename=*/false);
+      if (parsed.status == LineStatus::Row) {
+        const RowReport report = PlayLine(parsed.cells, ++number);
+        if (trace) trace->Add(report);
       }
+      if (Stopped()) break;
     }
+  } else {
+    TraceWarning("script file could not be read: " + path);
   }
   if (controller_.State() == RunState::Pause) {
     StopAwareSleep(1000);

@@ -15,7 +15,15 @@ constexpr uint32_t kPingTimeoutMs = 5000;
 // no echo could be sent (an address that does not parse), the timeout when no reply came.
 int16_t PingRoundTrip(Desktop& desktop, const std::string& address);
 
+// What the gate did before a row: no tries when it was off.
+struct PingOutcome {
+  std::string host;
+  uint32_t tries = 0;
+  uint32_t roundTripMs = 0;  // the last try's
+  bool gaveUp = false;       // no try was fast enough
+};
+
 // Before a row: up to NUMBER + 1 pings until one is faster than VALUE. Never skips a row.
-void PingGate(Desktop& desktop, const Settings& settings);
+PingOutcome PingGate(Desktop& desktop, const Settings& settings);
 
 }  // namespace orvo

@@ -7,6 +7,37 @@
 #include "storage/variables.h"
 
 namespace orvo {
+namespace {
+
+// A number cell that holds a name: no variable of that name gave it a value, so
+// it reads as 0, which is seldom what its author meant.
+bool NamesNoNumber(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\n");
+  if (first == std::string_view::npos) return false;
+  const char c = text[first];
+  return !(c == '+' || c == '-' || c == '.' || c == ';' || (c >= '0' && c <= '9'));
+}
+
+const char* ColumnName(int col) {
+  switch (col) {
+    case kColMouseX: return "Mouse X";
+    case kColMouseY: return "Mouse Y";
+    case kColPosX: return "Pos X";
+    case kColPosY: return "Pos Y";
+    case kColWait: return "Wait";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+void NotePing(const PingOutcome& ping, RowReport& report) {
+  if (ping.tries == 0) return;
+  report.pingHost = ping.host;
+  report.pingTries = ping.tries;
+  report.pingRoundTripMs = ping.roundTripMs;
+  if (ping.gaveUp && report.reason == RowReason::None) report.reason = RowReason::HostNoAnswer;
+}
 
 RowExecutor::RowExecutor(Desktop& desktop, const Settings& settings, const SettingsStore& store,
                          ScriptGrid& grid, RunController& controller, PlayerView& view,
@@ -17,8 +48,18 @@ RowExecutor::RowExecutor(Desktop& desktop, const Settings& settings, const Setti
       grid_(grid),
       controller_(controller),
       view_(view),
-      companion_(companion),
-      screen_(screen) {}
+      player_(desktop, settings, controller, &companion, screen) {
+  hooks_.find = [this](const std::string& s, SelectorMiss* miss) {
+    if (findWindow) return findWindow(s, miss);
+    return findWindowBySelector ? findWindowBySelector(s) : kNoWindow;
+  };
+  hooks_.className = [this](Hwnd w) { return desktop_.windows.ClassName(w); };
+  hooks_.hung = [this](Hwnd w) { return isWindowHung && isWindowHung(w); };
+  hooks_.root = [this](Hwnd w) { return rootWindow ? rootWindow(w) : w; };
+  hooks_.act = [this](Hwnd w, const PlayedRow& r) {
+    if (executeInWindow) executeInWindow(w, r);
+  };
+}
 
 int32_t RowExecutor::RandomWait(const std::string& waitText) {
   const size_t semicolon = waitText.find(';');
@@ -32,6 +73,7 @@ int32_t RowExecutor::RandomWait(const std::string& waitText) {
 
 RowValues RowExecutor::ReadRow(int32_t row) {
   RowValues v;
+  v.row = row;
   auto cell = [&](int col) { return grid_.Text(row, col); };
 
   v.value = cell(kColValues);
@@ -49,20 +91,22 @@ RowValues RowExecutor::ReadRow(int32_t row) {
     const int32_t index = controller_.PrefixIndex();
     if (!prefixes.empty() && index >= 1 && index <= static_cast<int32_t>(prefixes.size())) {
       v.value = prefixes[static_cast<size_t>(index - 1)];
+    } else {
+      v.warning = RowReason::PrefixUsedUp;
+      v.warningDetail = "prefix " + std::to_string(index) + " of " + std::to_string(prefixes.size());
     }
   }
 
+  const std::string waitText = cell(kColWait);
   v.x = CellWhole(cell(kColMouseX));
   v.y = CellWhole(cell(kColMouseY));
   v.px = CellWhole(cell(kColPosX));
   v.py = CellWhole(cell(kColPosY));
-  v.wait = RandomWait(cell(kColWait));
-  v.ctrl = cell(kColCtrl);
-  v.shift = cell(kColShift);
-  v.alt = cell(kColAlt);
-  v.code = cell(kColMouseEvent);
+  v.wait = RandomWait(waitText);
+  v.SetModifiers(cell(kColCtrl), cell(kColShift), cell(kColAlt));
+  v.SetCode(cell(kColMouseEvent));
   v.selector = cell(kColSyntax);
-  v.handle = cell(kColHandle);
+  v.handle = CellIsOn(cell(kColHandle));
   const std::string colour = cell(kColColor);
   v.colour = colour.empty() ? -2 : CellWhole(colour);
 
@@ -70,94 +114,47 @@ RowValues RowExecutor::ReadRow(int32_t row) {
   const Numeric numeric[] = {{kColMouseX, &v.x}, {kColMouseY, &v.y}, {kColPosX, &v.px},
                              {kColPosY, &v.py},  {kColWait, &v.wait}};
   for (const auto& n : numeric) {
-    const std::string named = LookupVariable(store_, cell(n.col));
-    if (!named.empty()) *n.target = CellWhole(named);
+    const std::string text = n.col == kColWait ? waitText : cell(n.col);
+    const std::string named = LookupVariable(store_, text);
+    if (!named.empty()) {
+      *n.target = CellWhole(named);
+    } else if (v.warning == RowReason::None && NamesNoNumber(text)) {
+      v.warning = RowReason::VariableUndefined;
+      v.warningDetail = std::string(ColumnName(n.col)) + ": " + text;
+    }
   }
   return v;
 }
 
-RowExecutor::ColourVerdict RowExecutor::ColourTest(int32_t x, int32_t y, Hwnd window,
-                                                   int32_t expected) {
-  if (!settings_.checkColor || expected == -2) return ColourVerdict::Go;
-  const Colour wanted = static_cast<Colour>(expected);
-  for (int64_t i = 1;;) {
-    if (companion_.GetPixel(x, y, window) == wanted) break;
-    if (!settings_.checkUnlimited) {
-      if (settings_.checkNumber < i) break;
-      ++i;
-    }
-    controller_.SleepingOrvo(500);
-    if (!Running()) return ColourVerdict::Interrupted;
-  }
-  if (!settings_.ignoreClick) return ColourVerdict::Go;
-  return companion_.GetPixel(x, y, window) == wanted ? ColourVerdict::Go : ColourVerdict::Skip;
-}
-
 bool RowExecutor::ExecuteRow(int32_t row) {
-  const bool done = PlayRow(row);
+  last_ = Play(row);
   controller_.MarkActionEnd();
-  return done;
+  if (trace) trace->Add(last_);
+  return last_.outcome != RowOutcome::Stopped;
 }
 
-bool RowExecutor::PlayRow(int32_t row) {
+RowReport RowExecutor::Play(int32_t row) {
+  RowReport report;
+  report.row = row;
   desktop_.clock.PumpMessages();
   const RowValues v = ReadRow(row);
+  report.action = static_cast<uint8_t>(v.action);
+  report.reason = v.warning;
+  report.detail = v.warningDetail;
+  NotePing(controller_.lastPing, report);
 
   controller_.RowWait(int64_t(v.wait) + settings_.ticker);
-  if (!Running()) return false;
+  report.dueUs = controller_.DueUs();
+  if (!Running()) {
+    report.outcome = RowOutcome::Stopped;
+    report.reason = RowReason::StoppedByUser;
+    return report;
+  }
 
   grid_.SelectWholeRow(row);
   view_.SetStatusText(2, AnsiToUnicode(std::to_string(row) + "/" + std::to_string(grid_.Rows() - 1)));
-
-  switch (settings_.controlHandle) {
-    case 0: {
-      const ColourVerdict verdict = ColourTest(v.x, v.y, kNoWindow, v.colour);
-      if (verdict == ColourVerdict::Interrupted) return false;
-      if (verdict == ColourVerdict::Skip) return true;
-      screen_.ExecuteOnScreen(v.code, v.x, v.y, v.value, v.ctrl, v.shift, v.alt);
-      return true;
-    }
-    case 1:
-      if (!CellIsOn(v.handle)) {
-        screen_.ExecuteOnScreen(v.code, v.x, v.y, v.value, v.ctrl, v.shift, v.alt);
-        return true;
-      }
-      // The colour test reads the point of the cells, before the deviation fix.
-      return ExecuteInWindowMode(v, v.px, v.py);
-    default:
-      return true;  // rows only wait
-  }
-}
-
-bool RowExecutor::ExecuteInWindowMode(const RowValues& v, int32_t cellPx, int32_t cellPy) {
-  Hwnd window = findWindowBySelector ? findWindowBySelector(v.selector) : kNoWindow;
-  if (settings_.runWindowsSelected && pickedWindow != kNoWindow) window = pickedWindow;
-  if (settings_.clickRootWindows && settings_.sendkeyRootWindows && rootWindow) {
-    window = rootWindow(window);
-  }
-  if (window == kNoWindow) return true;
-
-  std::string className = desktop_.windows.ClassName(window);
-  if (settings_.checkWindowLag && isWindowHung) {
-    while (isWindowHung(window)) {
-      desktop_.clock.PumpMessages();
-      className = desktop_.windows.ClassName(window);
-      if (className.empty()) break;  // the window is gone
-      if (!Running()) return false;
-    }
-  }
-
-  RowValues adjusted = v;
-  if (settings_.screenToClient == 0 && (settings_.fixDeviationXY || className == "Crazy Arcade")) {
-    adjusted.px -= 4;
-    adjusted.py -= 30;
-  }
-
-  const ColourVerdict verdict = ColourTest(cellPx, cellPy, window, v.colour);
-  if (verdict == ColourVerdict::Interrupted) return false;
-  if (className.empty() || verdict == ColourVerdict::Skip) return true;
-  if (executeInWindow) executeInWindow(window, adjusted);
-  return true;
+  player_.Act(v, PlayerKind::Grid, hooks_, pickedWindow, report);
+  return report;
 }
 
 }  // namespace orvo

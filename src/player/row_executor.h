@@ -1,4 +1,5 @@
-// Carries out one row of the grid for the run controller.
+// The grid's player of one row: reads the row once into its typed value, waits
+// its wait, hands it to the row player and puts the report in the trace.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -7,23 +8,17 @@
 #include "actions/screen_executor.h"
 #include "platform/companion.h"
 #include "platform/desktop.h"
+#include "player/row_player.h"
 #include "player/run_controller.h"
+#include "script/played_row.h"
 #include "script/script_grid.h"
 #include "script/settings.h"
+#include "trace/trace.h"
 
 namespace orvo {
 
 // A row's working values after substitution.
-struct RowValues {
-  std::string value;
-  int32_t x = 0, y = 0, px = 0, py = 0;
-  int32_t wait = 0;
-  std::string ctrl, shift, alt;
-  std::string code;
-  std::string selector;
-  std::string handle;
-  int32_t colour = -2;  // -2: no colour test
-};
+using RowValues = PlayedRow;
 
 class RowExecutor {
  public:
@@ -33,11 +28,16 @@ class RowExecutor {
 
   // Done (true), or not done when a Pause or Stop cut a wait short.
   bool ExecuteRow(int32_t row);
+  // Plays the row and says what it did.
+  RowReport Play(int32_t row);
+  const RowReport& LastReport() const { return last_; }
 
   // Reads and substitutes a row's cells, drawing random numbers as needed.
   RowValues ReadRow(int32_t row);
 
-  // Window targeting and the window-message executor.
+  // Window targeting and the window-message executor. findWindow also names the
+  // selector step that matched nothing; without it findWindowBySelector serves.
+  std::function<Hwnd(const std::string& selector, SelectorMiss* miss)> findWindow;
   std::function<Hwnd(const std::string& selector)> findWindowBySelector;
   std::function<Hwnd(Hwnd)> rootWindow;
   std::function<bool(Hwnd)> isWindowHung;
@@ -45,13 +45,11 @@ class RowExecutor {
 
   // The window last picked with the coordinate picker.
   Hwnd pickedWindow = kNoWindow;
+  // Where the reports go; none: nowhere.
+  Trace* trace = nullptr;
 
  private:
-  bool PlayRow(int32_t row);
-  enum class ColourVerdict { Go, Skip, Interrupted };
-  ColourVerdict ColourTest(int32_t x, int32_t y, Hwnd window, int32_t expected);
   bool Running() const { return controller_.State() == RunState::Run; }
-  bool ExecuteInWindowMode(const RowValues& row, int32_t cellPx, int32_t cellPy);
   int32_t RandomWait(const std::string& waitText);
 
   Desktop& desktop_;
@@ -60,8 +58,12 @@ class RowExecutor {
   ScriptGrid& grid_;
   RunController& controller_;
   PlayerView& view_;
-  CompanionLibrary& companion_;
-  ScreenExecutor& screen_;
+  RowPlayer player_;
+  WindowHooks hooks_;
+  RowReport last_;
 };
+
+// The report's facts of the ping gate that held the row.
+void NotePing(const PingOutcome& ping, RowReport& report);
 
 }  // namespace orvo

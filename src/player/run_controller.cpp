@@ -35,6 +35,7 @@ void RunController::Reset() {
 }
 
 void RunController::ShowInformation(const char* english, const char* vietnamese) {
+  if (quietNotice) return quietNotice(english);
   const bool vn = LanguageFromSetting(settings_.language) == Language::Vietnamese;
   const Hwnd main = view_.MainWindow();
   CentredMessageBox(desktop_.dialogs, main, vn ? vietnamese : english,
@@ -71,6 +72,7 @@ void RunController::EnableCommands(RunState state) {
 }
 
 void RunController::Run() {
+  ranToEnd_ = false;
   if (grid_.Rows() < 2) {
     ShowInformation("You have not chosen scripting", "Ba5n chu7a ta5o ki5ch ba3n");
     return;
@@ -106,6 +108,7 @@ void RunController::RepeatLoop() {
       passCount_ = static_cast<int16_t>(passCount_ + 1);
     }
   } while (repeatUnlimited_ || passCount_ < repeatCount_);
+  ranToEnd_ = state_ == RunState::Run;
 
   if (settings_.orvoMsg == 1) ShowInformation("Finished!", "D9a4 cha5y xong ki5ch ba3n");
   if (state_ == RunState::Run) Stop();
@@ -118,6 +121,7 @@ void RunController::RunPass() {
   for (int32_t j = first; j <= last; ++j) {
     desktop_.clock.PumpMessages();
     if (state_ != RunState::Run) return;
+    lastPing = PingOutcome{};
     if (pingGate) {
       pingGate();
       // The gate's hold is not the row's wait.
@@ -168,12 +172,13 @@ void RunController::SleepingOrvo(int64_t ms) {
 
 void RunController::RowWait(int64_t ms) {
   const auto running = [this] { return state_ == RunState::Run; };
+  const uint64_t waitUs = ms > 0 ? static_cast<uint64_t>(ms) * 1000u : 0;
+  const uint64_t dueUs = waitFromUs_ + waitUs;
+  dueUs_ = dueUs;
   if (!actionGate) {
     InterruptibleSleepFrom(desktop_.clock, waitFromUs_, ms, running);
     return;
   }
-  const uint64_t waitUs = ms > 0 ? static_cast<uint64_t>(ms) * 1000u : 0;
-  const uint64_t dueUs = waitFromUs_ + waitUs;
   InterruptibleSleepUntil(desktop_.clock, dueUs - std::min(actionGate->LeadUs(), waitUs), running);
   actionGate->Arm(desktop_.clock.Microseconds(), dueUs);
 }

@@ -7,6 +7,7 @@
 
 #include "actions/run_signal.h"
 #include "player/action_gate.h"
+#include "player/ping_gate.h"
 #include "platform/desktop.h"
 #include "script/script_grid.h"
 #include "script/settings.h"
@@ -42,11 +43,16 @@ class RunController : public RunSignal {
 
   // The row executor: done (true) or not done (the wait was cut short).
   std::function<bool(int32_t row)> executeRow;
-  // The ping gate before each row.
+  // The ping gate before each row; it leaves what it did in lastPing.
   std::function<void()> pingGate;
+  PingOutcome lastPing;
   // Holds each row's first event until its wait is over (none: the wait ends on
   // time and the row's preparation follows it).
   ActionGate* actionGate = nullptr;
+  // A run from the command line asks nothing: while set, what Run would show in
+  // a message box ("Finished!", "You have not chosen scripting") comes here, in
+  // English, instead.
+  std::function<void(const std::string& text)> quietNotice;
 
   // Commands.
   void Run();
@@ -70,11 +76,15 @@ class RunController : public RunSignal {
   void RowWait(int64_t ms);
   // The row's action is over: the next row's wait counts from here.
   void MarkActionEnd();
+  // When the last RowWait was to end, on the high-resolution clock.
+  uint64_t DueUs() const { return dueUs_; }
 
   // The repeat dialog's result.
   void SetRepeat(int16_t count, bool unlimited);
 
   RunState State() const { return state_; }
+  // The last Run played all its passes: no Pause or Stop cut it short.
+  bool RanToEnd() const { return ranToEnd_; }
   bool IsRunning() const override { return state_ == RunState::Run; }
   StopSignal Signal() const { return stopSignal_; }
   void SetStopSignal(StopSignal s) { stopSignal_ = s; }
@@ -109,6 +119,8 @@ class RunController : public RunSignal {
   bool repeatUnlimited_ = false;
   int32_t prefixIndex_ = 0;
   uint64_t waitFromUs_ = 0;
+  uint64_t dueUs_ = 0;
+  bool ranToEnd_ = false;
 };
 
 // The repeat dialog's logic.

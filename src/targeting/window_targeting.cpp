@@ -274,11 +274,13 @@ Hwnd WindowTargeting::ChildLookup(Hwnd parent, const SelectorStep& step) {
   return kNoWindow;
 }
 
-Hwnd WindowTargeting::FindWindowBySelector(std::string_view text) {
+Hwnd WindowTargeting::FindWindowBySelector(std::string_view text, SelectorMiss* miss) {
   Hwnd found = kNoWindow;
   Hwnd current = kNoWindow;
   bool childFailed = false;
+  int32_t number = 0;
   for (const SelectorStep& step : ParseSelector(text)) {
+    ++number;
     desktop_.clock.PumpMessages();
     // Once a child lookup has failed nothing below it can be found: no more waiting.
     if (childFailed) continue;
@@ -294,6 +296,11 @@ Hwnd WindowTargeting::FindWindowBySelector(std::string_view text) {
       found = w;
     } else if (w == kNoWindow) {
       childFailed = true;
+    }
+    if (miss && w != kNoWindow) *miss = SelectorMiss{};
+    if (miss && w == kNoWindow && miss->step == 0) {
+      miss->step = number;
+      miss->element = SelectorElement(step.className, step.caption, step.number);
     }
     current = w;
   }

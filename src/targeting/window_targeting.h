@@ -27,6 +27,13 @@ struct SelectorStep {
 };
 std::vector<SelectorStep> ParseSelector(std::string_view text);
 
+// The first step of a selector that matched nothing: its number from 1 and its
+// element as the selector spells it.
+struct SelectorMiss {
+  int32_t step = 0;
+  std::string element;
+};
+
 // Class names are trimmed and cut at 255 characters; captions lose "#<>[]()" too.
 std::string CleanClassName(std::string_view raw);
 std::string CleanCaption(std::string_view raw);
@@ -37,8 +44,9 @@ class WindowTargeting {
       : desktop_(desktop), settings_(settings) {}
 
   std::string BuildWindowSelector(Hwnd window);
-  // Waits up to WAIT_WINDOW_EXISTS for each element's window; none when not found.
-  Hwnd FindWindowBySelector(std::string_view text);
+  // Waits up to WAIT_WINDOW_EXISTS for each element's window; none when not
+  // found, and then the first step that matched nothing goes to miss.
+  Hwnd FindWindowBySelector(std::string_view text, SelectorMiss* miss = nullptr);
 
   // The smallest visible control under a screen point.
   Hwnd WindowAtPoint(int32_t x, int32_t y);

@@ -33,6 +33,7 @@ class DllCompanion final : public CompanionLibrary {
 
   // Whether the library file was loaded (binds it first if need be).
   bool Loaded();
+  bool Available() override { return Loaded(); }
 
  private:
   void Bind();

@@ -27,11 +27,15 @@ class SimCompanion : public CompanionLibrary {
   };
   const std::vector<Call>& Calls() const { return calls_; }
   int PixelReads() const { return pixelReads_; }
+  // As a program whose OrvoLib.dll could not be loaded: calls do nothing.
+  void SetMissing(bool missing) { missing_ = missing; }
+  bool Available() override { return !missing_; }
 
  private:
   SimDesktop& desktop_;
   std::vector<Call> calls_;
   int pixelReads_ = 0;
+  bool missing_ = false;
 };
 
 }  // namespace orvo::sim

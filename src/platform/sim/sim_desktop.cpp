@@ -497,7 +497,11 @@ bool SimDesktop::SetCursorPos(int32_t x, int32_t y) {
   return true;
 }
 
-void SimDesktop::MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data) {
+uint32_t SimDesktop::MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data) {
+  if (refuseInput_) {
+    if (textLog_) Record("mouse_event " + Hex(flags) + " refused");
+    return 0;
+  }
   InputEvent e;
   e.kind = InputEvent::Kind::Mouse;
   e.flags = flags;
@@ -527,9 +531,14 @@ void SimDesktop::MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data
     for (auto& [id, proc] : mouseHooks_) proc(h);
     if (b.vk) keys_[b.vk] = b.down ? (keys_[b.vk] | 0x80) : (keys_[b.vk] & 0x7F);
   }
+  return 1;
 }
 
-void SimDesktop::KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) {
+uint32_t SimDesktop::KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) {
+  if (refuseInput_) {
+    if (textLog_) Record("keybd_event " + Hex(vk) + " refused");
+    return 0;
+  }
   InputEvent e;
   e.kind = InputEvent::Kind::Key;
   e.vk = vk;
@@ -577,6 +586,7 @@ void SimDesktop::KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) {
   generic(win::VK_SHIFT, win::VK_LSHIFT, win::VK_RSHIFT, win::VK_SHIFT);
   generic(win::VK_CONTROL, win::VK_LCONTROL, win::VK_RCONTROL, win::VK_CONTROL);
   generic(win::VK_MENU, win::VK_LMENU, win::VK_RMENU, win::VK_MENU);
+  return 1;
 }
 
 int16_t SimDesktop::VkKeyScan(char c) {
@@ -636,12 +646,14 @@ uint32_t SimDesktop::MapVirtualKeyForThread(uint32_t code, uint32_t mapType, uin
 }
 
 uint32_t SimDesktop::InstallKeyboardHook(KeyboardProc proc) {
+  if (failHooks_) return 0;
   const uint32_t id = nextHook_++;
   keyboardHooks_[id] = std::move(proc);
   return id;
 }
 
 uint32_t SimDesktop::InstallMouseHook(MouseProc proc) {
+  if (failHooks_) return 0;
   const uint32_t id = nextHook_++;
   mouseHooks_[id] = std::move(proc);
   return id;
@@ -654,7 +666,14 @@ bool SimDesktop::RemoveHook(uint32_t id) {
 // ---------------------------------------------------------------- messages
 
 bool SimDesktop::PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
-  if (!Window(w)) return false;
+  if (!Window(w)) {
+    lastPostError_ = 1400;  // ERROR_INVALID_WINDOW_HANDLE
+    return false;
+  }
+  if (const auto it = refusedPosts_.find(w); it != refusedPosts_.end() && it->second) {
+    lastPostError_ = it->second;
+    return false;
+  }
   posted_.push_back({w, msg, wParam, lParam, false, nowUs_});
   const char* name = MessageName(msg);
   if (textLog_) {
@@ -665,7 +684,14 @@ bool SimDesktop::PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lPa
 }
 
 bool SimDesktop::PostMessageW(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
-  if (!Window(w)) return false;
+  if (!Window(w)) {
+    lastPostError_ = 1400;
+    return false;
+  }
+  if (const auto it = refusedPosts_.find(w); it != refusedPosts_.end() && it->second) {
+    lastPostError_ = it->second;
+    return false;
+  }
   posted_.push_back({w, msg, wParam, lParam, true, nowUs_});
   const char* name = MessageName(msg);
   if (textLog_) {

@@ -126,6 +126,21 @@ class SimDesktop : public InputOps,
   // The next pings reply with these round trips; empty: every ping replies in 0 ms.
   void QueuePing(const PingReply& reply) { pings_.push_back(reply); }
 
+  // ---- failures on request ----
+  // Input events are not taken (SendInput reports 0) while this is on.
+  void RefuseInput(bool refuse) { refuseInput_ = refuse; }
+  // Posts to the window fail with this error (5: access denied); 0 takes them again.
+  void RefusePosts(Hwnd w, uint32_t error) { refusedPosts_[w] = error; }
+  // The process runs above ORVO's integrity level.
+  void SetRunsAboveUs(uint32_t pid, bool above) { elevated_[pid] = above; }
+  // Hook installations fail while this is on; DropHooks removes every hook
+  // without a word, as Windows does with a hook that answers late.
+  void FailHookInstalls(bool fail) { failHooks_ = fail; }
+  void DropHooks() {
+    keyboardHooks_.clear();
+    mouseHooks_.clear();
+  }
+
   void QueueRandom(double r) { randoms_.push_back(r); }
   void QueueMessageBoxResult(int32_t r) { boxResults_.push_back(r); }
   // What the next open and save dialogs return; an empty optional is a Cancel.
@@ -164,8 +179,8 @@ class SimDesktop : public InputOps,
   // ---- InputOps ----
   bool SetCursorPos(int32_t x, int32_t y) override;
   Point GetCursorPos() override { return cursor_; }
-  void MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data) override;
-  void KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) override;
+  uint32_t MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data) override;
+  uint32_t KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) override;
   int16_t VkKeyScan(char c) override;
   int16_t GetKeyState(int32_t vk) override;
   int16_t GetAsyncKeyState(int32_t vk) override;
@@ -214,6 +229,7 @@ class SimDesktop : public InputOps,
   // ---- MessageOps ----
   bool PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) override;
   bool PostMessageW(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) override;
+  uint32_t LastPostError() override { return lastPostError_; }
   bool SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) override;
 
   // ---- PixelOps ----
@@ -228,6 +244,10 @@ class SimDesktop : public InputOps,
   // ---- ProcessOps ----
   uint64_t CreationTime(uint32_t processId) override;
   std::string ModuleFileName(uint32_t processId) override;
+  bool RunsAboveUs(uint32_t processId) override {
+    const auto it = elevated_.find(processId);
+    return it != elevated_.end() && it->second;
+  }
 
   // ---- ProfileOps ----
   std::string GetString(const std::string& file, const std::string& section,
@@ -357,6 +377,12 @@ class SimDesktop : public InputOps,
   std::deque<std::optional<std::string>> saveNames_;
   std::vector<std::string> fileDialogs_;
   std::map<uint32_t, std::map<uint32_t, uint32_t>> layouts_;
+
+  bool refuseInput_ = false;
+  std::map<Hwnd, uint32_t> refusedPosts_;
+  uint32_t lastPostError_ = 0;
+  std::map<uint32_t, bool> elevated_;
+  bool failHooks_ = false;
 
   std::map<std::string, std::vector<Colour>> icons_;
   int iconExtractions_ = 0;

@@ -15,13 +15,25 @@ Point Win32Input::GetCursorPos() {
   return Point{p.x, p.y};
 }
 
-void Win32Input::MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data) {
-  ::mouse_event(flags, static_cast<DWORD>(dx), static_cast<DWORD>(dy), static_cast<DWORD>(data),
-                0);
+// SendInput says how many events it took: the row's report counts them. It takes
+// the same fields as mouse_event and keybd_event did.
+uint32_t Win32Input::MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = dx;
+  in.mi.dy = dy;
+  in.mi.mouseData = static_cast<DWORD>(data);
+  in.mi.dwFlags = flags;
+  return ::SendInput(1, &in, sizeof in);
 }
 
-void Win32Input::KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) {
-  ::keybd_event(vk, scan, flags, 0);
+uint32_t Win32Input::KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = scan;
+  in.ki.dwFlags = flags;
+  return ::SendInput(1, &in, sizeof in);
 }
 
 int16_t Win32Input::VkKeyScan(char c) { return static_cast<int16_t>(::VkKeyScanA(c)); }
@@ -210,11 +222,15 @@ LPARAM InputLParam(int32_t lParam) { return static_cast<LPARAM>(static_cast<uint
 }  // namespace
 
 bool Win32Messages::PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
-  return ::PostMessageA(ToHwnd(w), msg, wParam, InputLParam(lParam)) != FALSE;
+  if (::PostMessageA(ToHwnd(w), msg, wParam, InputLParam(lParam))) return true;
+  lastError_ = ::GetLastError();
+  return false;
 }
 
 bool Win32Messages::PostMessageW(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
-  return ::PostMessageW(ToHwnd(w), msg, wParam, InputLParam(lParam)) != FALSE;
+  if (::PostMessageW(ToHwnd(w), msg, wParam, InputLParam(lParam))) return true;
+  lastError_ = ::GetLastError();
+  return false;
 }
 
 bool Win32Messages::SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) {
@@ -270,6 +286,44 @@ std::string Win32Processes::ModuleFileName(uint32_t processId) {
   const BOOL ok = ::QueryFullProcessImageNameA(process, 0, path, &size);
   ::CloseHandle(process);
   return ok ? std::string(path, size) : std::string();
+}
+
+namespace {
+
+// The integrity level of a process's token (its mandatory label's last
+// sub-authority: 0x2000 medium, 0x3000 high); -1 when it cannot be read.
+int64_t IntegrityLevel(HANDLE process) {
+  HANDLE token = nullptr;
+  if (!::OpenProcessToken(process, TOKEN_QUERY, &token)) return -1;
+  DWORD size = 0;
+  ::GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+  int64_t level = -1;
+  if (size > 0) {
+    std::vector<unsigned char> buffer(size);
+    if (::GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size)) {
+      const auto* label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data());
+      const PSID sid = label->Label.Sid;
+      if (sid && ::IsValidSid(sid)) {
+        const UCHAR count = *::GetSidSubAuthorityCount(sid);
+        if (count > 0) level = *::GetSidSubAuthority(sid, count - 1u);
+      }
+    }
+  }
+  ::CloseHandle(token);
+  return level;
+}
+
+}  // namespace
+
+bool Win32Processes::RunsAboveUs(uint32_t processId) {
+  static const int64_t ours = IntegrityLevel(::GetCurrentProcess());
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  // Unknown is not above: a protected process (a game's, often) refuses even
+  // this right at our own level, and its rows must still play.
+  if (!process) return false;
+  const int64_t theirs = IntegrityLevel(process);
+  ::CloseHandle(process);
+  return ours >= 0 && theirs > ours;
 }
 
 std::string Win32Processes::ExecutablePath(uint32_t processId) {

@@ -18,8 +18,8 @@ class Win32Input final : public InputOps {
  public:
   bool SetCursorPos(int32_t x, int32_t y) override;
   Point GetCursorPos() override;
-  void MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data) override;
-  void KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) override;
+  uint32_t MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data) override;
+  uint32_t KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) override;
   int16_t VkKeyScan(char c) override;
   int16_t GetKeyState(int32_t vk) override;
   int16_t GetAsyncKeyState(int32_t vk) override;
@@ -67,7 +67,11 @@ class Win32Messages final : public MessageOps {
  public:
   bool PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) override;
   bool PostMessageW(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) override;
+  uint32_t LastPostError() override { return lastError_; }
   bool SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) override;
+
+ private:
+  uint32_t lastError_ = 0;
 };
 
 class Win32Pixels final : public PixelOps {
@@ -101,6 +105,8 @@ class Win32Processes final : public ProcessOps {
   std::string ModuleFileName(uint32_t processId) override;
   // QueryFullProcessImageNameA first: it reads a 64-bit process from a 32-bit one.
   std::string ExecutablePath(uint32_t processId) override;
+  // The integrity levels of the two processes' tokens compared.
+  bool RunsAboveUs(uint32_t processId) override;
 };
 
 class Win32Profiles final : public ProfileOps {

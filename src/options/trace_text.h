@@ -1,0 +1,30 @@
+// The trace window's words in both languages: its title, columns, controls,
+// and the outcomes and reasons of the rows.
+#pragma once
+#include <string>
+
+#include "options/ui_text.h"
+#include "trace/row_report.h"
+
+namespace orvo {
+
+enum class TraceText {
+  Title,        // the window's caption and the Tools menu item
+  OnlyNotDone,  // the filter check box
+  Save,
+  Copy,
+  Clear,
+  Warning,      // the outcome column of a line without a row
+  SaveFailed,   // a message box text
+};
+
+std::u16string TraceUiText(Language language, TraceText which);
+
+// Columns: time, row, action, outcome, reason, late (µs), window, detail.
+constexpr int kTraceColumns = 8;
+std::u16string TraceColumnTitle(Language language, int column);
+
+std::u16string RowOutcomeText(Language language, RowOutcome outcome);
+std::u16string RowReasonText(Language language, RowReason reason);
+
+}  // namespace orvo

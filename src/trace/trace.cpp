@@ -1,0 +1,223 @@
+#include "trace/trace.h"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <mutex>
+
+namespace orvo {
+
+const char* RowOutcomeName(RowOutcome o) {
+  switch (o) {
+    case RowOutcome::Done: return "done";
+    case RowOutcome::Skipped: return "skipped";
+    case RowOutcome::Failed: return "failed";
+    case RowOutcome::Stopped: return "stopped";
+  }
+  return "done";
+}
+
+const char* RowReasonName(RowReason r) {
+  switch (r) {
+    case RowReason::None: return "";
+    case RowReason::WindowNotFound: return "window not found";
+    case RowReason::WindowGone: return "window closed";
+    case RowReason::WindowHung: return "window hung";
+    case RowReason::TargetElevated: return "the target runs elevated";
+    case RowReason::ColourDiffers: return "colour differs";
+    case RowReason::ColourWaitEnded: return "colour wait ended without the colour";
+    case RowReason::HostNoAnswer: return "host did not answer";
+    case RowReason::VariableUndefined: return "variable not defined";
+    case RowReason::PrefixUsedUp: return "prefix values used up";
+    case RowReason::InputRefused: return "input refused by the system";
+    case RowReason::PostRefused: return "message post refused";
+    case RowReason::StoppedByUser: return "stopped by the user";
+    case RowReason::WaitOnly: return "play mode waits only";
+    case RowReason::LibraryMissing: return "OrvoLib not loaded";
+  }
+  return "";
+}
+
+namespace {
+
+uint16_t Clamp16(uint64_t n) { return static_cast<uint16_t>(std::min<uint64_t>(n, 65535)); }
+
+int32_t Clamp32(int64_t n) {
+  return static_cast<int32_t>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, n)));
+}
+
+// Texts go into one tab-separated line of the saved trace.
+std::string OneLine(std::string_view text) {
+  std::string s(text);
+  for (char& c : s) {
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  }
+  return s;
+}
+
+}  // namespace
+
+Trace::Trace(ClockOps& clock, size_t capacity)
+    : clock_(clock), capacity_(std::max(capacity, kBlock)), startUs_(clock.Microseconds()) {
+  texts_.emplace_back();
+  texts_.emplace_back("(more texts than the trace keeps)");
+}
+
+uint32_t Trace::Intern(std::string_view text) {
+  if (text.empty()) return 0;
+  std::string line = OneLine(text);
+  const auto it = textIds_.find(std::string_view(line));
+  if (it != textIds_.end()) return it->second;
+  if (texts_.size() >= kMaxTexts || textBytes_ + line.size() > kMaxTextBytes) return 1;
+  const uint32_t id = static_cast<uint32_t>(texts_.size());
+  textBytes_ += line.size();
+  texts_.push_back(std::move(line));
+  textIds_.emplace(texts_.back(), id);
+  return id;
+}
+
+void Trace::Append(const TraceEntry& e) {
+  if (blocks_.empty() || blocks_.back()->size() == kBlock) {
+    if ((end_ - first_) + kBlock > capacity_ && !blocks_.empty()) {
+      first_ += blocks_.front()->size();
+      blocks_.pop_front();
+      while (!notable_.empty() && notable_.front() < first_) notable_.pop_front();
+    }
+    auto block = std::make_unique<std::vector<TraceEntry>>();
+    block->reserve(kBlock);
+    blocks_.push_back(std::move(block));
+  }
+  blocks_.back()->push_back(e);
+  if (e.Notable()) notable_.push_back(end_);
+  if (!e.IsWarning()) {
+    anyStopped_ = anyStopped_ || e.outcome == RowOutcome::Stopped;
+    anyNotDone_ = anyNotDone_ || e.outcome != RowOutcome::Done;
+  }
+  ++end_;
+  ++changes_;
+}
+
+void Trace::Add(const RowReport& r, uint16_t run) {
+  if (!enabled_) return;
+  TraceEntry e;
+  e.timeUs = r.dueUs;
+  e.lateUs = Clamp32(r.LateUs());
+  e.row = r.row;
+  e.action = r.action;
+  e.outcome = r.outcome;
+  e.reason = r.reason;
+  e.flags = r.input.sent ? TraceEntry::kSent : 0;
+  e.window = r.window;
+  e.x = r.colourPoint.x;
+  e.y = r.colourPoint.y;
+  e.colourExpected = r.colourExpected;
+  e.colourRead = r.colourRead;
+  e.colourReads = Clamp16(r.colourReads);
+  e.eventsGiven = Clamp16(r.input.eventsGiven);
+  e.eventsTaken = Clamp16(r.input.eventsTaken);
+  e.postsGiven = Clamp16(r.input.postsGiven);
+  e.postsRefused = Clamp16(r.input.postsRefused);
+  e.pingTries = Clamp16(r.pingTries);
+  e.pingRoundTripMs = Clamp16(r.pingRoundTripMs);
+  e.run = run;
+
+  std::string windowText, detail;
+  if (!r.windowClass.empty() || !r.windowCaption.empty()) {
+    windowText = r.windowClass + " \"" + r.windowCaption + "\"";
+  }
+  if (r.failedStep > 0) {
+    detail = "step " + std::to_string(r.failedStep) + ": " + r.failedStepText;
+  } else if (!r.pingHost.empty()) {
+    detail = "host " + r.pingHost;
+  } else {
+    detail = r.detail;
+  }
+  std::lock_guard<SpinLock> lock(mu_);
+  e.windowText = Intern(windowText);
+  e.detail = Intern(detail);
+  Append(e);
+}
+
+void Trace::Warn(std::string_view text) {
+  if (!enabled_) return;
+  TraceEntry e;
+  e.timeUs = clock_.Microseconds();
+  std::lock_guard<SpinLock> lock(mu_);
+  e.detail = Intern(text);
+  Append(e);
+}
+
+uint64_t Trace::First() const {
+  std::lock_guard<SpinLock> lock(mu_);
+  return first_;
+}
+
+uint64_t Trace::End() const {
+  std::lock_guard<SpinLock> lock(mu_);
+  return end_;
+}
+
+bool Trace::Get(uint64_t number, TraceEntry* out) const {
+  std::lock_guard<SpinLock> lock(mu_);
+  if (number < first_ || number >= end_) return false;
+  // Every block but the newest is full.
+  const uint64_t offset = number - first_;
+  *out = (*blocks_[offset / kBlock])[offset % kBlock];
+  return true;
+}
+
+std::vector<uint64_t> Trace::NotableNumbers() const {
+  std::lock_guard<SpinLock> lock(mu_);
+  return {notable_.begin(), notable_.end()};
+}
+
+uint64_t Trace::NotableCount() const {
+  std::lock_guard<SpinLock> lock(mu_);
+  return notable_.size();
+}
+
+uint64_t Trace::Changes() const {
+  std::lock_guard<SpinLock> lock(mu_);
+  return changes_;
+}
+
+std::string Trace::Text(uint32_t id) const {
+  std::lock_guard<SpinLock> lock(mu_);
+  return id < texts_.size() ? texts_[id] : std::string();
+}
+
+int Trace::ExitCode() const {
+  std::lock_guard<SpinLock> lock(mu_);
+  if (anyStopped_) return 3;
+  return anyNotDone_ ? 2 : 0;
+}
+
+void Trace::Clear() {
+  std::lock_guard<SpinLock> lock(mu_);
+  blocks_.clear();
+  notable_.clear();
+  first_ = end_;
+  anyStopped_ = anyNotDone_ = false;
+  ++changes_;
+}
+
+size_t Trace::BytesUsed() const {
+  std::lock_guard<SpinLock> lock(mu_);
+  size_t bytes = blocks_.size() * kBlock * sizeof(TraceEntry) + notable_.size() * sizeof(uint64_t);
+  for (const auto& t : texts_) bytes += sizeof(std::string) + (t.size() > 15 ? t.capacity() : 0);
+  // The index: a node of a view, a number and a link each, and its buckets.
+  return bytes + textIds_.size() * (sizeof(std::string_view) + 3 * sizeof(void*)) +
+         textIds_.bucket_count() * sizeof(void*);
+}
+
+namespace {
+std::atomic<Trace*> g_warnings{nullptr};
+}
+
+void SetWarningTrace(Trace* trace) { g_warnings.store(trace); }
+
+void TraceWarning(std::string_view text) {
+  if (Trace* t = g_warnings.load()) t->Warn(text);
+}
+
+}  // namespace orvo

@@ -1,0 +1,135 @@
+// The playback trace: every played row's report and every warning that used to
+// vanish (a swallowed exception, a hook that would not install, a failed write),
+// kept in memory, bounded, cheap enough to stay on. The trace window, the saved
+// trace file and the exit code of a command-line run all read it.
+//
+// An entry is 64 bytes; texts (window class and caption, a failed selector step,
+// a warning) are kept once and entries point to them. The oldest entries go, a
+// block at a time, once the trace holds its capacity.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <atomic>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "trace/row_report.h"
+
+namespace orvo {
+
+struct TraceEntry {
+  uint64_t timeUs = 0;  // a row's due time; a warning's moment
+  int32_t lateUs = 0;   // first event against the due time
+  int32_t row = 0;      // 0: a warning, not a row
+  uint8_t action = 0;
+  RowOutcome outcome = RowOutcome::Done;
+  RowReason reason = RowReason::None;
+  uint8_t flags = 0;  // kSent: something went out
+  Hwnd window = kNoWindow;
+  uint32_t windowText = 0;  // text id: class and caption
+  uint32_t detail = 0;      // text id: failed step, host, cell, warning
+  int32_t x = 0, y = 0;     // the colour test's point
+  Colour colourExpected = 0;
+  Colour colourRead = 0;
+  uint16_t eventsGiven = 0, eventsTaken = 0;
+  uint16_t postsGiven = 0, postsRefused = 0;
+  uint16_t colourReads = 0;
+  uint16_t pingTries = 0;
+  uint16_t pingRoundTripMs = 0;
+  uint16_t run = 0;  // which run played it, from 1; 0 for warnings
+
+  static constexpr uint8_t kSent = 1;
+  bool IsWarning() const { return row == 0; }
+  bool Sent() const { return (flags & kSent) != 0; }
+  // Not done, or done with a warning: what "only rows that were not done" shows.
+  bool Notable() const { return IsWarning() || outcome != RowOutcome::Done || reason != RowReason::None; }
+};
+static_assert(sizeof(TraceEntry) == 64, "a trace entry is 64 bytes");
+
+// The trace is written on the user-interface thread and, rarely, by the hook
+// thread's warnings; a lock held for a copy of 64 bytes needs no more than this
+// (and the product's runtime has no std::mutex).
+class SpinLock {
+ public:
+  void lock() {
+    while (flag_.test_and_set(std::memory_order_acquire)) {
+    }
+  }
+  void unlock() { flag_.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
+};
+
+class Trace {
+ public:
+  static constexpr size_t kDefaultCapacity = 1000000;
+  static constexpr size_t kBlock = 4096;
+  // Texts beyond these are replaced by one shared mark, so a run of ever new
+  // captions cannot grow the trace without bound.
+  static constexpr size_t kMaxTexts = 65536;
+  static constexpr size_t kMaxTextBytes = 8u << 20;
+
+  explicit Trace(ClockOps& clock, size_t capacity = kDefaultCapacity);
+
+  // Off: Add and Warn do nothing (benchmarks compare both).
+  void SetEnabled(bool on) { enabled_ = on; }
+  bool Enabled() const { return enabled_; }
+
+  void Add(const RowReport& report, uint16_t run = 1);
+  void Warn(std::string_view text);
+
+  // Entries kept, oldest first; an entry's number stays the same as older ones go.
+  uint64_t First() const;
+  uint64_t End() const;  // one past the newest
+  bool Get(uint64_t number, TraceEntry* out) const;
+  // The numbers of the notable entries still kept, oldest first.
+  std::vector<uint64_t> NotableNumbers() const;
+  uint64_t NotableCount() const;
+  // Every Add and Warn counts, so a view knows when to refresh.
+  uint64_t Changes() const;
+  std::string Text(uint32_t id) const;
+  uint64_t StartUs() const { return startUs_; }
+
+  // The outcome of the whole trace for a command-line run: 0 when every row was
+  // done, 2 when one was skipped or failed, 3 when one was stopped (kept across
+  // the blocks that have gone).
+  int ExitCode() const;
+  void Clear();
+
+  // Memory held by entries and texts, for the benchmarks.
+  size_t BytesUsed() const;
+
+ private:
+  uint32_t Intern(std::string_view text);  // with mu_ held; "" is 0
+  void Append(const TraceEntry& e);        // with mu_ held
+
+  ClockOps& clock_;
+  const size_t capacity_;
+  bool enabled_ = true;
+  uint64_t startUs_ = 0;
+
+  mutable SpinLock mu_;
+  std::deque<std::unique_ptr<std::vector<TraceEntry>>> blocks_;
+  uint64_t first_ = 0;  // number of the first kept entry
+  uint64_t end_ = 0;
+  std::deque<uint64_t> notable_;
+  uint64_t changes_ = 0;
+  bool anyStopped_ = false, anyNotDone_ = false;
+
+  // A deque keeps each text where it is, so the index can view it.
+  std::deque<std::string> texts_;
+  std::unordered_map<std::string_view, uint32_t> textIds_;
+  size_t textBytes_ = 0;
+};
+
+// Where warnings from code that holds no trace go: the program's one trace, set
+// at start-up. None set: warnings are dropped.
+void SetWarningTrace(Trace* trace);
+void TraceWarning(std::string_view text);
+
+}  // namespace orvo
