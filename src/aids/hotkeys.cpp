@@ -1,6 +1,7 @@
 #include "aids/hotkeys.h"
 
 #include "platform/win_constants.h"
+#include "trace/trace.h"
 
 namespace orvo {
 
@@ -19,6 +20,7 @@ void HotkeyHook::SetEnabled(bool ticked) {
   if (hook_ != 0) return;
   hook_ = desktop_.hooks.InstallKeyboardHook(
       [this](const KeyboardHookEvent& e) { OnKeyboardEvent(e); });
+  if (hook_ == 0) TraceWarning("the hotkey hook could not be installed: the hotkeys do nothing");
 }
 
 void HotkeyHook::Remove() {

@@ -45,7 +45,7 @@ class HotkeyHook {
   HotkeyHook& operator=(const HotkeyHook&) = delete;
 
   // The box ticked installs the hook unless it is installed; unticked removes it.
-  // A failed installation leaves no hook and says nothing.
+  // A failed installation leaves no hook and a warning in the trace.
   void SetEnabled(bool ticked);
   void Remove();
   bool Installed() const { return hook_ != 0; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win_constants.h"
+#include "trace/trace.h"
 
 namespace orvo {
 namespace {
@@ -92,10 +93,12 @@ uint32_t ForegroundLayoutChar(Desktop& desktop, uint32_t vk) {
 void Recorder::Start() {
   if (mouseHook_ == 0) {
     mouseHook_ = desktop_.hooks.InstallMouseHook([this](const MouseHookEvent& e) { OnMouseEvent(e); });
+    if (mouseHook_ == 0) TraceWarning("the recorder's mouse hook could not be installed: no click is recorded");
   }
   if (keyboardHook_ == 0) {
     keyboardHook_ =
         desktop_.hooks.InstallKeyboardHook([this](const KeyboardHookEvent& e) { OnKeyboardEvent(e); });
+    if (keyboardHook_ == 0) TraceWarning("the recorder's keyboard hook could not be installed: no key is recorded");
   }
   lastEventUs_ = desktop_.clock.Microseconds();
   state_ = RecorderState::Run;

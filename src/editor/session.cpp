@@ -46,6 +46,8 @@ void Session::LoadSettings() {
   orvo::LoadSettings(store, desktop.files,
                      [this](const std::string& host) { return desktop.network.ResolveHost(host); },
                      settings);
+  trace.SetEnabled(settings.traceRows > 0);
+  if (settings.traceRows > 0) trace.SetCapacity(static_cast<size_t>(settings.traceRows));
 }
 
 }  // namespace orvo

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "script/cell_number.h"
+#include "trace/trace.h"
 
 namespace orvo {
 
@@ -32,7 +33,9 @@ std::string SettingsStore::ReadIni(const std::string& file, const std::string& s
 
 bool SettingsStore::WriteIni(const std::string& file, const std::string& section,
                              const std::string& key, const std::string& value) {
-  return profiles_.WriteString(file, section, key, value);
+  if (profiles_.WriteString(file, section, key, value)) return true;
+  TraceWarning("could not write [" + section + "] " + key + " to " + file);
+  return false;
 }
 
 std::string SettingsStore::ReadVariable(const std::string& section, const std::string& key,
@@ -153,6 +156,8 @@ void LoadSettings(const SettingsStore& store, FileOps& files,
   s.prifixTo = whole(P, "TO", "0");
   s.prifixFile = text(P, "FILE", "");
   if (s.prifix) s.prefixList = BuildPrefixList(s, files);
+
+  s.traceRows = whole("TRACE", "ROWS", "1000000");
 
   const char* G = "PING";
   s.ping = flag(G, "PING", "0");

@@ -95,6 +95,8 @@ struct Settings {
 
   // Built from the PRIFIX keys when the PRIFIX flag is on; kept otherwise.
   std::vector<std::string> prefixList;
+  // [TRACE] ROWS: how many played rows the playback trace keeps (0: no trace).
+  int32_t traceRows = 1000000;
 };
 
 // The most entries a FROM..TO range gives.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <exception>
 #include <mutex>
 
 namespace orvo {
@@ -58,9 +59,14 @@ std::string OneLine(std::string_view text) {
 }  // namespace
 
 Trace::Trace(ClockOps& clock, size_t capacity)
-    : clock_(clock), capacity_(std::max(capacity, kBlock)), startUs_(clock.Microseconds()) {
+    : clock_(clock), capacity_(std::min(std::max(capacity, kBlock), kMaxCapacity)), startUs_(clock.Microseconds()) {
   texts_.emplace_back();
   texts_.emplace_back("(more texts than the trace keeps)");
+}
+
+void Trace::SetCapacity(size_t entries) {
+  std::lock_guard<SpinLock> lock(mu_);
+  capacity_ = std::min(std::max(entries, kBlock), kMaxCapacity);
 }
 
 uint32_t Trace::Intern(std::string_view text) {
@@ -218,6 +224,20 @@ void SetWarningTrace(Trace* trace) { g_warnings.store(trace); }
 
 void TraceWarning(std::string_view text) {
   if (Trace* t = g_warnings.load()) t->Warn(text);
+}
+
+void TraceCaught(const char* where) noexcept {
+  try {
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      TraceWarning(std::string(where) + ": " + e.what());
+    } catch (...) {
+      TraceWarning(std::string(where) + ": an unknown exception");
+    }
+  } catch (...) {
+    // Out of memory for the line itself: nothing more to do.
+  }
 }
 
 }  // namespace orvo

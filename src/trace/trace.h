@@ -78,6 +78,10 @@ class Trace {
 
   // Off: Add and Warn do nothing (benchmarks compare both).
   void SetEnabled(bool on) { enabled_ = on; }
+  // How many entries to keep, at least a block and at most kMaxCapacity; the
+  // oldest go at the next block.
+  static constexpr size_t kMaxCapacity = 10000000;
+  void SetCapacity(size_t entries);
   bool Enabled() const { return enabled_; }
 
   void Add(const RowReport& report, uint16_t run = 1);
@@ -109,7 +113,7 @@ class Trace {
   void Append(const TraceEntry& e);        // with mu_ held
 
   ClockOps& clock_;
-  const size_t capacity_;
+  size_t capacity_;
   bool enabled_ = true;
   uint64_t startUs_ = 0;
 
@@ -131,5 +135,8 @@ class Trace {
 // at start-up. None set: warnings are dropped.
 void SetWarningTrace(Trace* trace);
 void TraceWarning(std::string_view text);
+// Inside a catch block: the exception being handled, and where it was caught.
+// Never throws, so a window or hook procedure can call it in its last catch.
+void TraceCaught(const char* where) noexcept;
 
 }  // namespace orvo

@@ -14,6 +14,7 @@
 #include "platform/win_constants.h"
 #include "quiet_views.h"
 #include "script/row_colour.h"
+#include "trace/trace.h"
 
 namespace orvo {
 namespace {
@@ -334,6 +335,30 @@ TEST_F(RecorderTest, WithTheHotkeyHookABoundKeyIsRecordedAndTriggersItsBinding) 
   EXPECT_TRUE(hotkeys.Installed()) << "the recorder's hooks are its own";
   Press(116);
   EXPECT_EQ(target.runs, 2);
+}
+
+TEST_F(RecorderTest, HooksThatCannotBeInstalledLeaveAWarningInTheTrace) {
+  Trace trace(sim);
+  SetWarningTrace(&trace);
+  sim.FailHookInstalls(true);
+  SettingsStore store(sim.desktop().profiles, "C:\\ORVO");
+  CountingTarget target;
+  HotkeyHook hotkeys(sim.desktop(), store, target);
+  hotkeys.SetEnabled(true);
+  recorder.Start();
+  SetWarningTrace(nullptr);
+  EXPECT_FALSE(hotkeys.Installed());
+  std::vector<std::string> lines;
+  TraceEntry e;
+  for (uint64_t n = trace.First(); n < trace.End(); ++n) {
+    ASSERT_TRUE(trace.Get(n, &e));
+    EXPECT_TRUE(e.IsWarning());
+    lines.push_back(trace.Text(e.detail));
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "the hotkey hook could not be installed: the hotkeys do nothing",
+                       "the recorder's mouse hook could not be installed: no click is recorded",
+                       "the recorder's keyboard hook could not be installed: no key is recorded"}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "aids/window_list.h"
 #include "keyboard/ansi.h"
 #include "platform/win32/window_proc.h"
+#include "trace/trace.h"
 
 namespace orvo::aids {
 namespace {
@@ -363,6 +364,7 @@ LRESULT CALLBACK WindowTreeForm::TreeProc(HWND tree, UINT message, WPARAM wParam
     if (form && form->HandleTree(message, wParam, lParam)) return 0;
   } catch (...) {
     // Nothing leaves a window procedure.
+    TraceCaught("window manager tree");
   }
   return ::DefSubclassProc(tree, message, wParam, lParam);
 }

@@ -8,6 +8,7 @@
 #include "editor/win32/main_window_ids.h"
 #include "keyboard/ansi.h"
 #include "keyboard/vietnamese.h"
+#include "trace/trace.h"
 
 namespace orvo::editor {
 namespace {
@@ -419,6 +420,7 @@ LRESULT CALLBACK ActionPanelView::FrameProc(HWND window, UINT message, WPARAM wP
     }
   } catch (...) {
     // Nothing may leave a window procedure.
+    TraceCaught("action panel");
   }
   return ::DefSubclassProc(window, message, wParam, lParam);
 }

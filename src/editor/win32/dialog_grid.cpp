@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "keyboard/ansi.h"
+#include "trace/trace.h"
 
 namespace orvo::editor {
 namespace {
@@ -311,6 +312,7 @@ LRESULT CALLBACK DialogGrid::EditProc(HWND window, UINT message, WPARAM wParam, 
     if (self) return self->HandleEdit(window, message, wParam, lParam);
   } catch (...) {
     // Nothing leaves a window procedure.
+    TraceCaught("dialog grid");
   }
   return ::DefSubclassProc(window, message, wParam, lParam);
 }

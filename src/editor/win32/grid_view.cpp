@@ -9,6 +9,7 @@
 #include "editor/win32/main_window_ids.h"
 #include "keyboard/ansi.h"
 #include "platform/win32/deferred_updates.h"
+#include "trace/trace.h"
 
 namespace orvo::editor {
 namespace {
@@ -352,6 +353,7 @@ LRESULT CALLBACK GridView::CellEditProc(HWND window, UINT message, WPARAM wParam
     }
   } catch (...) {
     // Nothing may leave a window procedure.
+    TraceCaught("grid cell editor");
   }
   return ::DefSubclassProc(window, message, wParam, lParam);
 }

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "platform/win32/win32_desktop.h"
+#include "trace/trace.h"
 
 namespace orvo::win32 {
 namespace {
@@ -110,6 +111,7 @@ LRESULT CALLBACK SinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
   } catch (...) {
     // A subscriber's failure must not reach the system.
+    TraceCaught("hook event");
   }
   return 0;
 }
@@ -127,6 +129,7 @@ void Enqueue(std::variant<KeyboardHookEvent, MouseHookEvent> event) noexcept {
     if (wake) PostWakeUp();
   } catch (...) {
     // Out of memory: the event is lost, the input still goes on.
+    TraceCaught("hook procedure");
   }
 }
 

@@ -5,6 +5,7 @@
 //   friend LRESULT CALLBACK win32::WindowProcFor<Form>(HWND, UINT, WPARAM, LPARAM) noexcept;
 #pragma once
 #include "platform/win32/windows_include.h"
+#include "trace/trace.h"
 
 namespace orvo::win32 {
 
@@ -24,6 +25,7 @@ LRESULT CALLBACK WindowProcFor(HWND window, UINT message, WPARAM wParam, LPARAM 
     if (self && self->window_ == window) return self->Handle(message, wParam, lParam);
   } catch (...) {
     // Nothing may leave a window procedure; the message is simply not handled.
+    TraceCaught("window procedure");
   }
   return ::DefWindowProcW(window, message, wParam, lParam);
 }
@@ -65,6 +67,7 @@ INT_PTR CALLBACK DialogProcFor(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     return context ? Handle(dialog, *context, message, wParam, lParam) : FALSE;
   } catch (...) {
     // Nothing may leave a dialog procedure; the message is simply not handled.
+    TraceCaught("dialog procedure");
     return FALSE;
   }
 }
