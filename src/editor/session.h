@@ -25,6 +25,8 @@ class Session {
  public:
   Session(Desktop& desktop, CompanionLibrary& companion, PlayerView& view,
           const std::string& programFolder);
+  // Lets go of any key or button a row still holds.
+  ~Session() { gate.ReleaseHeld(); }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 

@@ -41,6 +41,43 @@ void ActionGate::BeforeEvent() {
   tally_.sent = true;
 }
 
+namespace {
+struct ButtonFlags {
+  uint32_t down, up;
+};
+constexpr ButtonFlags kButtons[] = {{0x0002, 0x0004}, {0x0008, 0x0010}, {0x0020, 0x0040}};
+constexpr uint32_t kKeyUp = 0x0002;  // KEYEVENTF_KEYUP
+}  // namespace
+
+void ActionGate::NoteKey(uint8_t vk, uint8_t scan, uint32_t flags) {
+  auto same = [vk](const Held& h) { return h.key && h.vk == vk; };
+  held_.erase(std::remove_if(held_.begin(), held_.end(), same), held_.end());
+  if (!(flags & kKeyUp)) held_.push_back({true, vk, scan, flags | kKeyUp});
+}
+
+void ActionGate::NoteMouse(uint32_t flags) {
+  for (const ButtonFlags& b : kButtons) {
+    auto same = [&b](const Held& h) { return !h.key && h.upFlags == b.up; };
+    if (flags & (b.down | b.up)) {
+      held_.erase(std::remove_if(held_.begin(), held_.end(), same), held_.end());
+    }
+    if ((flags & b.down) && !(flags & b.up)) held_.push_back({false, 0, 0, b.up});
+  }
+}
+
+void ActionGate::ReleaseHeld() {
+  std::vector<Held> held;
+  held.swap(held_);
+  if (!raw_) return;
+  for (auto it = held.rbegin(); it != held.rend(); ++it) {
+    if (it->key) {
+      raw_->KeybdEvent(it->vk, it->scan, it->upFlags);
+    } else {
+      raw_->MouseEvent(it->upFlags, 0, 0, 0);
+    }
+  }
+}
+
 bool GatedInput::SetCursorPos(int32_t x, int32_t y) {
   gate_.BeforeEvent();
   return inner_.SetCursorPos(x, y);
@@ -50,6 +87,7 @@ uint32_t GatedInput::MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t 
   gate_.BeforeEvent();
   const uint32_t taken = inner_.MouseEvent(flags, dx, dy, data);
   gate_.CountEvent(taken);
+  if (taken) gate_.NoteMouse(flags);
   return taken;
 }
 
@@ -57,6 +95,7 @@ uint32_t GatedInput::KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) {
   gate_.BeforeEvent();
   const uint32_t taken = inner_.KeybdEvent(vk, scan, flags);
   gate_.CountEvent(taken);
+  if (taken) gate_.NoteKey(vk, scan, flags);
   return taken;
 }
 

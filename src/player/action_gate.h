@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/companion.h"
 #include "platform/desktop.h"
@@ -44,6 +45,16 @@ class ActionGate {
     tally_.eventsTaken += taken;
   }
   void CountLibraryCall() { ++tally_.libraryCalls; }
+
+  // Keys and buttons the rows pressed through real input and have not let go,
+  // so that a run that ends, stops, pauses or fails, or ORVO closing, never
+  // leaves one down for the rest of the desktop.
+  void NoteKey(uint8_t vk, uint8_t scan, uint32_t flags);
+  void NoteMouse(uint32_t flags);
+  size_t HeldCount() const { return held_.size(); }
+  // Lets them go through the raw input, the last pressed first.
+  void ReleaseHeld();
+  void SetRawInput(InputOps* raw) { raw_ = raw; }
   void CountPost(bool ok, uint32_t error) {
     ++tally_.postsGiven;
     if (ok) return;
@@ -67,11 +78,21 @@ class ActionGate {
   std::array<uint64_t, 4> recent_{};
   size_t next_ = 0;
   InputTally tally_;
+  struct Held {
+    bool key;
+    uint8_t vk;
+    uint8_t scan;
+    uint32_t upFlags;  // the key-up or button-up flags that let it go
+  };
+  std::vector<Held> held_;
+  InputOps* raw_ = nullptr;
 };
 
 class GatedInput final : public InputOps {
  public:
-  GatedInput(InputOps& inner, ActionGate& gate) : inner_(inner), gate_(gate) {}
+  GatedInput(InputOps& inner, ActionGate& gate) : inner_(inner), gate_(gate) {
+    gate_.SetRawInput(&inner_);
+  }
   bool SetCursorPos(int32_t x, int32_t y) override;
   Point GetCursorPos() override { return inner_.GetCursorPos(); }
   uint32_t MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t data) override;

@@ -75,6 +75,7 @@ void FileScriptRunner::RunScriptFile(const std::string& path) {
   } else {
     TraceWarning("script file could not be read: " + path);
   }
+  if (controller_.actionGate) controller_.actionGate->ReleaseHeld();
   if (controller_.State() == RunState::Pause) {
     StopAwareSleep(1000);
     controller_.RunScripts();

@@ -88,6 +88,8 @@ void RunController::Run() {
   desktop_.clock.BeginFineTimer();
   MarkActionEnd();
   RepeatLoop();
+  // A row may hold a button it never let go (LeftClickDown): not past its run.
+  if (actionGate) actionGate->ReleaseHeld();
   desktop_.clock.EndFineTimer();
   if (hide) view_.RestoreFromTray();
 }
@@ -138,11 +140,13 @@ void RunController::RunPass() {
 
 void RunController::Pause() {
   state_ = RunState::Pause;
+  if (actionGate) actionGate->ReleaseHeld();
   EnableCommands(RunState::Pause);
 }
 
 void RunController::Stop() {
   state_ = RunState::Stop;
+  if (actionGate) actionGate->ReleaseHeld();
   stopSignal_ = StopSignal::Stop;
   startRow_ = 1;
   passCount_ = 0;

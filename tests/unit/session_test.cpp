@@ -59,3 +59,44 @@ TEST(Session, ScriptFileRowsReachTheScreenAndATargetWindow) {
 
 }  // namespace
 }  // namespace orvo
+
+namespace orvo {
+namespace {
+
+// A run that ends in any way lets go of what its rows still hold.
+TEST(Session, KeysAndButtonsHeldByRowsAreLetGoWhenTheRunEndsStopsOrPauses) {
+  enum class End { Stop, Pause, RunsOut };
+  for (End end : {End::Stop, End::Pause, End::RunsOut}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    sim::SimDesktop sim;
+    sim::SimCompanion companion(sim);
+    test::SilentPlayerView view;
+    sim.SetIniText("C:\\ORVO\\ORVO.ini",
+                   "[CONFIG]\r\nSLEEP_KEY_DOWN_AND_UP=0\r\nLANGUAGE=EN\r\nCONTROL_HANDLE=0\r\n");
+    Session s(sim.desktop(), companion, view, "C:\\ORVO");
+    s.LoadSettings();
+    s.grid.SetRows(4);
+    const std::string rows[3][17] = {
+        {"001", "", "", "", "", "50", "60", "0", "0", "0", "0", "0", "0", "RightClickDown", "", "0", ""},
+        {"002", "", "", "", "", "50", "60", "0", "0", "0", "0", "0", "0", "LeftClickDown", "", "0", ""},
+        {"003", "", "a", "", "", "0", "0", "0", "0", "1000", "0", "0", "0", "None", "", "0", ""}};
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 17; ++c) s.grid.SetTextMatrix(r + 1, c, rows[r][c]);
+    }
+    if (end == End::Stop) sim.AtMs(500, [&] { s.controller.Stop(); });
+    if (end == End::Pause) sim.AtMs(500, [&] { s.controller.Pause(); });
+    s.controller.Run();
+
+    EXPECT_EQ(sim.GetAsyncKeyState(0x01), 0) << "the left button is up";
+    EXPECT_EQ(sim.GetAsyncKeyState(0x02), 0) << "the right button is up";
+    // The last pressed goes first.
+    const auto& log = sim.InputLog();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2].flags, 0x0004u);  // MOUSEEVENTF_LEFTUP
+    EXPECT_EQ(log.back().flags, 0x0010u);            // MOUSEEVENTF_RIGHTUP
+    EXPECT_EQ(s.gate.HeldCount(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace orvo
