@@ -7,8 +7,9 @@ namespace orvo {
 
 void PlayedRow::SetCode(const std::string& codeText) {
   code = codeText;
-  action = ActionFromCode(code, /*ignoreCase=*/true);
   exactAction = ActionFromCode(code, /*ignoreCase=*/false);
+  // A code spelled exactly needs no second look.
+  action = exactAction != Action::Other ? exactAction : ActionFromCode(code, /*ignoreCase=*/true);
 }
 
 void PlayedRow::SetModifiers(const std::string& ctrlCell, const std::string& shiftCell,
