@@ -125,13 +125,7 @@ void ScreenExecutor::MouseAction(Action action, int32_t x, int32_t y) {
 void ScreenExecutor::ExecuteOnScreen(const std::string& code, int32_t x, int32_t y,
                                      const std::string& value, const std::string& ctrl,
                                      const std::string& shift, const std::string& alt) {
-  PlayedRow row;
-  row.SetCode(code);
-  row.SetModifiers(ctrl, shift, alt);
-  row.x = x;
-  row.y = y;
-  row.value = value;
-  Execute(row);
+  Execute(RowOfCells(code, value, x, y, ctrl, shift, alt));
 }
 
 void ScreenExecutor::Execute(const PlayedRow& row) {

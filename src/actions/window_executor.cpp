@@ -384,19 +384,6 @@ void WindowExecutor::Execute(Hwnd window, const PlayedRow& row) {
   if (settings_.attachThreadInput) companion_.AttachThreadInput(window, 0);
 }
 
-namespace {
-PlayedRow RowOfCells(const std::string& code, const std::string& value, int32_t px, int32_t py,
-                     const std::string& ctrl, const std::string& shift, const std::string& alt) {
-  PlayedRow row;
-  row.SetCode(code);
-  row.SetModifiers(ctrl, shift, alt);
-  row.value = value;
-  row.px = px;
-  row.py = py;
-  return row;
-}
-}  // namespace
-
 void WindowExecutor::ExecuteInWindow(Hwnd window, const std::string& code, const std::string& value,
                                      int32_t px, int32_t py, const std::string& ctrl,
                                      const std::string& shift, const std::string& alt) {

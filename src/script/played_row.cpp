@@ -20,4 +20,15 @@ void PlayedRow::SetModifiers(const std::string& ctrlCell, const std::string& shi
   altNumber = CellNumber(altCell) != 0;
 }
 
+PlayedRow RowOfCells(const std::string& code, const std::string& value, int32_t x, int32_t y,
+                     const std::string& ctrl, const std::string& shift, const std::string& alt) {
+  PlayedRow row;
+  row.SetCode(code);
+  row.SetModifiers(ctrl, shift, alt);
+  row.value = value;
+  row.x = row.px = x;
+  row.y = row.py = y;
+  return row;
+}
+
 }  // namespace orvo

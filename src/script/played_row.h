@@ -37,4 +37,9 @@ struct PlayedRow {
                     const std::string& altCell);
 };
 
+// A row from the cells an executor used to take one by one; the point goes to
+// both the screen and the window point.
+PlayedRow RowOfCells(const std::string& code, const std::string& value, int32_t x, int32_t y,
+                     const std::string& ctrl, const std::string& shift, const std::string& alt);
+
 }  // namespace orvo

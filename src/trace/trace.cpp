@@ -97,7 +97,8 @@ void Trace::Append(const TraceEntry& e) {
   if (e.Notable()) notable_.push_back(end_);
   if (!e.IsWarning()) {
     anyStopped_ = anyStopped_ || e.outcome == RowOutcome::Stopped;
-    anyNotDone_ = anyNotDone_ || e.outcome != RowOutcome::Done;
+    anySkippedOrFailed_ = anySkippedOrFailed_ || e.outcome == RowOutcome::Skipped ||
+                          e.outcome == RowOutcome::Failed;
   }
   ++end_;
   ++changes_;
@@ -195,7 +196,12 @@ std::string Trace::Text(uint32_t id) const {
 int Trace::ExitCode() const {
   std::lock_guard<SpinLock> lock(mu_);
   if (anyStopped_) return 3;
-  return anyNotDone_ ? 2 : 0;
+  return anySkippedOrFailed_ ? 2 : 0;
+}
+
+int Trace::FinishedRunExitCode() const {
+  std::lock_guard<SpinLock> lock(mu_);
+  return anySkippedOrFailed_ ? 2 : 0;
 }
 
 void Trace::Clear() {
@@ -203,7 +209,7 @@ void Trace::Clear() {
   blocks_.clear();
   notable_.clear();
   first_ = end_;
-  anyStopped_ = anyNotDone_ = false;
+  anyStopped_ = anySkippedOrFailed_ = false;
   ++changes_;
 }
 

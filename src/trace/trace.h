@@ -103,6 +103,9 @@ class Trace {
   // done, 2 when one was skipped or failed, 3 when one was stopped (kept across
   // the blocks that have gone).
   int ExitCode() const;
+  // The same for a run that went on to its end: a row that a Pause cut short was
+  // played again on resuming, so stopped rows do not count.
+  int FinishedRunExitCode() const;
   void Clear();
 
   // Memory held by entries and texts, for the benchmarks.
@@ -123,7 +126,7 @@ class Trace {
   uint64_t end_ = 0;
   std::deque<uint64_t> notable_;
   uint64_t changes_ = 0;
-  bool anyStopped_ = false, anyNotDone_ = false;
+  bool anyStopped_ = false, anySkippedOrFailed_ = false;
 
   // A deque keeps each text where it is, so the index can view it.
   std::deque<std::string> texts_;

@@ -337,6 +337,10 @@ TEST(Trace, KeepsTheNewestEntriesAndTextsOnce) {
     EXPECT_TRUE(e.IsWarning() || e.outcome == RowOutcome::Failed);
   }
   EXPECT_EQ(trace.ExitCode(), 2);  // a failed row that has gone still counts
+  r.outcome = RowOutcome::Stopped;  // a Pause, then the run resumed to its end
+  trace.Add(r);
+  EXPECT_EQ(trace.ExitCode(), 3);
+  EXPECT_EQ(trace.FinishedRunExitCode(), 2);
   // A caption kept once: the entries cost their 64 bytes (in whole blocks) and little more.
   EXPECT_LT(trace.BytesUsed(), (trace.End() - trace.First() + Trace::kBlock) * 64 + 4096);
 }
