@@ -1,14 +1,19 @@
 // ORVO.exe: builds the real desktop and the companion library binding, then
 // brings the main window up in the order of the program's start-up, and pumps
 // its messages.
+#include <cstdio>
 #include <string>
 
 #include "app/resource.h"
+#include "editor/command_line.h"
 #include "editor/main_window_model.h"
 #include "editor/win32/main_window.h"
+#include "keyboard/ansi.h"
 #include "orvolib/win32/dll_companion.h"
 #include "platform/win32/deferred_updates.h"
 #include "platform/win32/win32_desktop.h"
+#include "player/trace_file.h"
+#include "trace/trace.h"
 
 namespace {
 
@@ -25,6 +30,27 @@ std::string CommandLineText(const wchar_t* arguments) {
   ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &ansi[0], n,
                         nullptr, nullptr);
   return ansi;
+}
+
+// A program without a console of its own writes to the one it was started from,
+// if any: the messages of a command-line run reach the shell.
+void UseParentConsole() {
+  const HANDLE err = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (err && err != INVALID_HANDLE_VALUE) return;
+  if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  std::freopen("CONOUT$", "w", stderr);
+}
+
+// A command-line run takes the focus from nobody: the program in front keeps
+// the keys the script types. Minimised or hidden stays so.
+int ShowWithoutFocus(int show) {
+  switch (show) {
+    case SW_HIDE: return SW_HIDE;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE: return SW_SHOWMINNOACTIVE;
+    default: return SW_SHOWNOACTIVATE;
+  }
 }
 
 int MessageLoop() {
@@ -51,8 +77,26 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show) {
   ::InitCommonControlsEx(&controls);
 
   win32::Win32Desktop real;
-  win32::DllCompanion companion;
+  const StartupCommand command = ParseStartupCommand(CommandLineText(arguments));
+  const bool play = command.kind == StartupKind::PlayScript;
+  if (play || command.kind == StartupKind::Invalid) UseParentConsole();
+  if (command.kind == StartupKind::Invalid) {
+    std::fprintf(stderr, "ORVO: %s\nUsage: %s\n", command.error.c_str(), kCommandLineUsage);
+    std::fflush(stderr);
+    Trace trace(real.clock);
+    trace.Warn("command line: " + command.error);
+    if (!command.trace.empty()) SaveTrace(real.files, command.trace, trace, false);
+    return kExitCouldNotRead;
+  }
+
+  // A command-line run asks nothing: a missing OrvoLib is said in the trace.
+  win32::DllCompanion companion(
+      play ? win32::DllCompanion::Notify([](const std::u16string& text, const std::u16string&) {
+        TraceWarning(UnicodeToAnsi(text));
+      })
+           : win32::DllCompanion::Notify{});
   editor::MainWindowView window(real, companion);
+  SetWarningTrace(&window.session().trace);
 
   // 1. The settings from ORVO.ini.
   window.session().LoadSettings();
@@ -63,17 +107,24 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show) {
   window.ResetRunState();
   window.ApplyStartupPlacement();
   window.ApplyPanelDefaults();
-  const std::string command = CommandLineText(arguments);
-  const bool desktopShortcut = command == "DESKTOP";
-  if (desktopShortcut) window.CreateDesktopShortcut();
+  if (command.kind == StartupKind::DesktopShortcut) window.CreateDesktopShortcut();
   EnsureBuildFolders(real.files, window.session().store);
   window.CreateGrid();
   window.ApplyMainWindowLanguage();
   window.SelectStartupAction();
-  if (!command.empty() && !desktopShortcut) window.OpenScriptFromCommandLine(command);
+  if (command.kind == StartupKind::OpenScript) window.OpenScriptFromCommandLine(command.script);
   window.FinishStartup();
+  if (play) {
+    // Shown first, so that Stop can be clicked; the exit code tells how it went.
+    window.Show(ShowWithoutFocus(show));
+    const int code = window.PlayFromCommandLine(command.script, command.passes, command.trace);
+    SetWarningTrace(nullptr);
+    return code;
+  }
 
   // 3. The window is shown.
   window.Show(show);
-  return MessageLoop();
+  const int code = MessageLoop();
+  SetWarningTrace(nullptr);
+  return code;
 }

@@ -161,10 +161,11 @@ void ApplyMainWindowLanguage(Language language, const std::string& scriptName, i
   labels.SetStatusText(1, ScriptStatusText(language, scriptName));
   labels.SetStatusText(2, LineStatusText(language, startRow, grid.Rows() - 1));
 
-  // 2. The Build item, 3. the menu captions, in typing notation.
+  // 2. The Build item, 3. the menu captions, in typing notation (the trace item last).
   const bool vietnamese = language == Language::Vietnamese;
   labels.SetMenuCaption("mnuBuild", vietnamese ? u"Ta5o ta65p tin EXE" : u"Build");
   for (const auto& m : kMenuCaptions) labels.SetMenuCaption(m.item, UiString(language, m.uiString));
+  labels.SetMenuCaption("mnuTrace", vietnamese ? u"Nha65t ky1 cha5y" : u"Playback trace");
 
   // 4-6. The panel's label, check boxes and action list.
   labels.ApplyPanelLanguage(language);

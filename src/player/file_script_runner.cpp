@@ -68,7 +68,7 @@ void FileScriptRunner::RunScriptFile(const std::string& path) {
       const ParsedLine parsed = ReadScriptLine(line, /*rename=*/false);
       if (parsed.status == LineStatus::Row) {
         const RowReport report = PlayLine(parsed.cells, ++number);
-        if (trace) trace->Add(report);
+        if (trace) trace->Add(report, TraceEntry::kFileRun);
       }
       if (Stopped()) break;
     }

@@ -40,9 +40,10 @@ struct TraceEntry {
   uint16_t colourReads = 0;
   uint16_t pingTries = 0;
   uint16_t pingRoundTripMs = 0;
-  uint16_t run = 0;  // which run played it, from 1; 0 for warnings
+  uint16_t run = 0;  // which run played it, from 1; kFileRun: a script file's line
 
   static constexpr uint8_t kSent = 1;
+  static constexpr uint16_t kFileRun = 0xFFFF;
   bool IsWarning() const { return row == 0; }
   bool Sent() const { return (flags & kSent) != 0; }
   // Not done, or done with a warning: what "only rows that were not done" shows.

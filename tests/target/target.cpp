@@ -2,7 +2,7 @@
 // known colours at known points, and logs every input message it receives.
 //
 // Command line:
-//   target.exe --log <path> [--title <title>] [--hwnds <path>]
+//   target.exe --log <path> [--title <title>] [--hwnds <path>] [--owned 1] [--hang-ms <n>]
 //
 // Windows (all coordinates are client coordinates of the main window, pixels):
 //   Main window, class "OrvoTarget", caption <title> (default "ORVO Target"),
@@ -50,6 +50,11 @@
 // (a dialog as a program shows one: no taskbar button of its own).
 // The same lines go to stdout.
 //
+// Hang (--hang-ms <n>): a WM_CHAR of '!' to any of its windows, typed or posted,
+// makes the user-interface thread sleep n milliseconds, so the program stops
+// answering messages as a hung program does. The log gets "hang ms=<n>" before
+// the sleep and "hang over" after it.
+//
 // The program ends on WM_CLOSE of the main window (the aux window goes with it).
 #include <windows.h>
 #include <commctrl.h>
@@ -57,6 +62,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -83,6 +89,7 @@ LARGE_INTEGER g_startCount{};
 LARGE_INTEGER g_frequency{};
 HWND g_main = nullptr;
 HWND g_focusEdit = nullptr;
+DWORD g_hangMs = 0;
 
 const char* MessageName(UINT msg) {
   switch (msg) {
@@ -151,9 +158,17 @@ void LogInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             us);
 }
 
+void HangOnBang(UINT msg, WPARAM wParam) {
+  if (g_hangMs == 0 || msg != WM_CHAR || wParam != '!') return;
+  WriteLine("hang ms=%lu", static_cast<unsigned long>(g_hangMs));
+  Sleep(g_hangMs);
+  WriteLine("hang over");
+}
+
 LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
                            DWORD_PTR) {
   LogInput(hwnd, msg, wParam, lParam);
+  HangOnBang(msg, wParam);
   if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, ChildProc, 1);
   return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
@@ -175,6 +190,7 @@ void PaintQuadrants(HWND hwnd) {
 
 LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   LogInput(hwnd, msg, wParam, lParam);
+  HangOnBang(msg, wParam);
   switch (msg) {
     case WM_PAINT:
       PaintQuadrants(hwnd);
@@ -267,6 +283,7 @@ struct Options {
   std::wstring hwnds;
   std::wstring title = L"ORVO Target";
   bool owned = false;
+  DWORD hangMs = 0;
 };
 
 bool ParseOptions(Options& o) {
@@ -283,6 +300,8 @@ bool ParseOptions(Options& o) {
       o.hwnds = argv[i + 1];
     } else if (name == L"--owned") {
       o.owned = std::wstring(argv[i + 1]) == L"1";
+    } else if (name == L"--hang-ms") {
+      o.hangMs = static_cast<DWORD>(wcstoul(argv[i + 1], nullptr, 10));
     }
   }
   LocalFree(argv);
@@ -314,6 +333,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   QueryPerformanceCounter(&g_startCount);
   Options options;
   if (!ParseOptions(options)) return 2;
+  g_hangMs = options.hangMs;
   if (!options.log.empty()) {
     g_log = CreateFileW(options.log.c_str(), GENERIC_WRITE,
                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

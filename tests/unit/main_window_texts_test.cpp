@@ -7,7 +7,9 @@
 
 #include "editor/main_window_model.h"
 #include "keyboard/ansi.h"
+#include "keyboard/vietnamese.h"
 #include "keyboard/vni_windows.h"
+#include "options/trace_text.h"
 #include "platform/sim/sim_desktop.h"
 
 namespace orvo {
@@ -159,7 +161,7 @@ TEST(ApplyMainWindowLanguage, RunsTheStepsInOrder) {
                         "mnuOptions", "mnuHotKy"}) {
     expected.push_back(std::string("menu ") + m);
   }
-  expected.insert(expected.end(), {"panel EN", "flag CmdUK", "grid"});
+  expected.insert(expected.end(), {"menu mnuTrace", "panel EN", "flag CmdUK", "grid"});
   ASSERT_GT(labels.calls.size(), expected.size() + 1);
   EXPECT_EQ(expected, std::vector<std::string>(labels.calls.begin(),
                                                labels.calls.begin() + expected.size()));
@@ -201,6 +203,10 @@ TEST(ApplyMainWindowLanguage, SetsStatusMenusHeadersAndActionCellsPerLanguage) {
   EXPECT_EQ("Dòng: 0/ 5", Utf8(vn.status[2]));  // VNI bytes shown as Unicode
   EXPECT_EQ(u"Ta5o ta65p tin EXE", vn.menus["mnuBuild"]);
   EXPECT_EQ(u"He65 tho61ng", vn.menus["mnuFile"]);  // left for the menu bar conversion
+  // The trace item reads as the trace window's title once converted.
+  std::u16string trace = vn.menus["mnuTrace"];
+  EXPECT_EQ(TypingToUnicode(trace), TraceUiText(Language::Vietnamese, TraceText::Title));
+  EXPECT_EQ(en.menus["mnuTrace"], TraceUiText(Language::English, TraceText::Title));
   EXPECT_EQ("Chạy kịch bản", Utf8(vn.buttons["CmdRun"]));
   EXPECT_EQ(UnicodeToAnsi(u"Thao taùc"), grid.Text(0, 1));
   EXPECT_EQ(UnicodeToAnsi(u"Thaû chuoät traùi ra"), grid.Text(4, kColActions));
