@@ -42,6 +42,7 @@ class DesktopPlatform : public LibraryPlatform {
     return d_.windows.FindWindow(std::string(className), std::nullopt);
   }
   bool IsIconic(Hwnd w) override { return d_.windows.IsIconic(w); }
+  bool IsWindowVisible(Hwnd w) override { return d_.windows.IsWindowVisible(w); }
   bool ShowWindow(Hwnd w, int32_t cmd) override { return d_.windows.ShowWindow(w, cmd); }
   bool SetForegroundWindow(Hwnd w) override { return d_.windows.SetForegroundWindow(w); }
   bool BringWindowToTop(Hwnd w) override { return d_.windows.BringWindowToTop(w); }
@@ -59,6 +60,7 @@ class DesktopPlatform : public LibraryPlatform {
     }
     return w;
   }
+  bool WindowRect(Hwnd w, Rect* r) override { return d_.windows.GetWindowRect(w, r); }
   Hwnd SetActiveWindow(Hwnd w) override { return d_.windows.SetActiveWindow(w); }
   bool AttachThreadInput(uint32_t fromThread, uint32_t toThread, bool attach) override {
     return d_.windows.AttachThreadInput(fromThread, toThread, attach);

@@ -33,11 +33,15 @@ class LibraryPlatform {
   virtual Hwnd GetForegroundWindow() = 0;
   virtual Hwnd FindWindowByClass(const char* className) = 0;  // FindWindowA(class, NULL)
   virtual bool IsIconic(Hwnd w) = 0;
+  // IsWindowVisible: the window and all its parents show.
+  virtual bool IsWindowVisible(Hwnd w) = 0;
   virtual bool ShowWindow(Hwnd w, int32_t cmd) = 0;
   virtual bool SetForegroundWindow(Hwnd w) = 0;
   virtual bool BringWindowToTop(Hwnd w) = 0;
   // GetAncestor(GA_ROOT): the top-level window a window belongs to (itself when top-level).
   virtual Hwnd TopLevelOf(Hwnd w) = 0;
+  // GetWindowRect: the outer rectangle in screen coordinates.
+  virtual bool WindowRect(Hwnd w, Rect* r) = 0;
   // The first top-level window in Z order that shows and is not topmost: the one
   // a window of the normal band is raised above. Hidden windows (tooltips, a
   // program's hidden main window) and always-on-top ones do not count.

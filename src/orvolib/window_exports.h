@@ -48,6 +48,19 @@ inline void ForceForeground(LibraryPlatform& p, Hwnd window) {
   p.AttachThreadInput(g, t, false);
 }
 
+// The pixel at (x, y) of a child window's frame, read through its top-level
+// window's context; CLR_INVALID for a top-level window, a hidden child or a point
+// outside the child.
+inline Colour ReadThroughTopLevel(LibraryPlatform& p, Hwnd window, int32_t x, int32_t y) {
+  const Hwnd top = p.TopLevelOf(window);
+  if (top == kNoWindow || top == window || !p.IsWindowVisible(window)) return kInvalidColour;
+  Rect child, outer;
+  if (!p.WindowRect(window, &child) || !p.WindowRect(top, &outer)) return kInvalidColour;
+  if (x < 0 || y < 0 || x >= child.Width() || y >= child.Height()) return kInvalidColour;
+  return p.WindowPixel(top, int32_t(int64_t(x) + child.left - outer.left),
+                       int32_t(int64_t(y) + child.top - outer.top));
+}
+
 // The body of Orvo_GetPixel: screen coordinates with no window, else coordinates
 // from the window's top-left frame corner. CLR_INVALID when nothing could be read.
 inline Colour OrvoGetPixel(LibraryPlatform& p, PixelAttachState& state, int32_t x, int32_t y,
@@ -57,6 +70,11 @@ inline Colour OrvoGetPixel(LibraryPlatform& p, PixelAttachState& state, int32_t 
   if (first != kInvalidColour) return first;
   // A handle that is no window cannot come to the front: no attaching, no Alt taps.
   if (!p.IsWindow(window)) return kInvalidColour;
+  // Some systems (Wine) read nothing through a child window's own context while
+  // its top-level window's context shows the same screen point: read it there
+  // before anything takes the user's focus.
+  const Colour viaTop = ReadThroughTopLevel(p, window, x, y);
+  if (viaTop != kInvalidColour) return viaTop;
 
   const uint32_t c = p.CurrentThreadId();
   state.foregroundThread = p.WindowThread(p.GetForegroundWindow());

@@ -146,6 +146,46 @@ TEST_F(PlayerTest, WindowRowTypesThroughTheCompanionLibrary) {
   EXPECT_EQ(keys, "OK");
 }
 
+// Colour tests of rows bound to a child control read the control's own pixels,
+// uncovered: the rows go and skip as the colours say, and nothing is brought to
+// the front or tapped to read them.
+TEST_F(PlayerTest, ColourTestsOfRowsBoundToAControlGoAndSkipAsTheColoursSay) {
+  e2e::Target target;
+  ASSERT_TRUE(target.Start(folder_));
+  HWND edit = target.Window("edit1");
+  RECT r;
+  GetWindowRect(edit, &r);
+  // A point inside the box, read off the screen as the user sees it.
+  const POINT at{20, 10};
+  HDC screen = GetDC(nullptr);
+  const COLORREF shown = GetPixel(screen, r.left + at.x, r.top + at.y);
+  ReleaseDC(nullptr, screen);
+  ASSERT_NE(shown, CLR_INVALID);
+  const COLORREF other = shown ^ 0x00FFFFFF;
+
+  IniSet(ini_, "CONFIG", "CONTROL_HANDLE", "1");
+  IniSet(ini_, "COLOR", "CHECK_COLOR", "1");
+  IniSet(ini_, "COLOR", "CHECK_NUMBER", "0");
+  IniSet(ini_, "COLOR", "IGNORE_CLICK", "1");
+  const std::string box = "[\"Window\"](\"OrvoTarget\",\"ORVO Target\",1)[\"Window\"](\"Edit\",\"\",1)";
+  WriteScript("colours.txt",
+              {Line17("None", "a", at.x, at.y, "0", box, "1", std::to_string(shown)),
+               Line17("None", "b", at.x, at.y, "0", box, "1", std::to_string(other)),
+               Line17("None", "c", at.x, at.y, "0", box, "1", std::to_string(shown)),
+               Line17("None", "", 0, 0, "500", "", "0")});
+  HWND w = PlayAndWaitForWindow();
+  ASSERT_TRUE(w);
+  target.WaitForRecord([](const InputRecord& rec) { return rec.name == "WM_CHAR" && rec.wParam == 'c'; },
+                       e2e::StartTimeoutMs());
+  EXPECT_EQ(Text(Chars(target, 201)), "ac");
+  for (const auto& rec : target.Log()) {
+    EXPECT_NE(rec.name, "WM_SYSKEYDOWN") << "a key tapped to bring the target forward";
+  }
+  RECT after;
+  GetWindowRect(edit, &after);
+  EXPECT_TRUE(EqualRect(&r, &after));
+}
+
 // The box of a run with no rows, found among the program's windows.
 std::string MessageBoxText(const Process& p, std::string* caption) {
   std::string text;

@@ -60,6 +60,29 @@ TEST_F(SendKeysLibraryWindowTest, ReadsScreenCoordinatesWithoutAWindowAndFrameCo
   EXPECT_TRUE(sim.Log().empty());  // a good first read changes nothing
 }
 
+// Wine reads nothing through a child's own context: the top-level window's
+// context gives the same screen point, and nothing takes the focus.
+TEST_F(SendKeysLibraryWindowTest, AChildThatReadsNothingIsReadThroughItsTopLevelWindow) {
+  sim::WindowSpec pane;
+  pane.className = "Pane";
+  pane.parent = target;
+  pane.rect = {420, 330, 520, 430};
+  pane.threadId = 7;
+  pane.fill = Rgb(10, 20, 30);
+  const Hwnd child = sim.AddWindow(pane);
+  sim.SetPixel(child, 3, 4, Rgb(200, 100, 50));
+  sim.SetChildContextsReadNothing(true);
+  sim.ClearLogs();
+  EXPECT_EQ(GetPixel(3, 4, child), Rgb(200, 100, 50));
+  EXPECT_EQ(GetPixel(50, 50, child), Rgb(10, 20, 30));
+  EXPECT_TRUE(sim.Log().empty()) << "no attaching, no window brought forward";
+  EXPECT_EQ(sim.GetForegroundWindow(), frontWindow);
+  // A hidden child shows nothing there to read: the old way goes on.
+  sim.Window(child)->spec.visible = false;
+  EXPECT_EQ(GetPixel(3, 4, child), kInvalidColour);
+  EXPECT_FALSE(sim.Log().empty());
+}
+
 TEST_F(SendKeysLibraryWindowTest, AMinimisedWindowIsRestoredAndBroughtToTheFrontForASecondRead) {
   sim.Window(target)->minimized = true;
   EXPECT_EQ(GetPixel(0, 0, target), Rgb(255, 0, 0));

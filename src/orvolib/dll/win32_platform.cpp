@@ -105,6 +105,15 @@ Hwnd Win32Platform::TopLevelOf(Hwnd w) {
   HWND root = ::GetAncestor(ToHwnd(w), GA_ROOT);
   return root ? FromHwnd(root) : w;
 }
+bool Win32Platform::IsWindowVisible(Hwnd w) { return ::IsWindowVisible(ToHwnd(w)) != FALSE; }
+
+bool Win32Platform::WindowRect(Hwnd w, Rect* r) {
+  RECT rc{};
+  if (!::GetWindowRect(ToHwnd(w), &rc)) return false;
+  *r = Rect{rc.left, rc.top, rc.right, rc.bottom};
+  return true;
+}
+
 Hwnd Win32Platform::SetActiveWindow(Hwnd w) { return FromHwnd(::SetActiveWindow(ToHwnd(w))); }
 
 bool Win32Platform::AttachThreadInput(uint32_t fromThread, uint32_t toThread, bool attach) {

@@ -30,6 +30,8 @@ class Win32Platform final : public LibraryPlatform {
   bool SetForegroundWindow(Hwnd w) override;
   bool BringWindowToTop(Hwnd w) override;
   Hwnd TopLevelOf(Hwnd w) override;
+  bool WindowRect(Hwnd w, Rect* r) override;
+  bool IsWindowVisible(Hwnd w) override;
   Hwnd TopWindow() override;
   Hwnd SetActiveWindow(Hwnd w) override;
   bool AttachThreadInput(uint32_t fromThread, uint32_t toThread, bool attach) override;
