@@ -10,8 +10,14 @@
 // error at most 1 ms for the 5 ms rows, drift at most 0.1 % for the 100 ms rows.
 // Prints a table; asserts nothing.
 //
+// --trace-cost adds what the playback trace costs: a script of 10,000 zero-wait
+// rows of one key each, played by `ORVO.exe /play:` with the trace on and off,
+// alternated (--trace-pairs runs each way), then once with /trace: to count the
+// saved trace's row lines against the rows played. --trace-only runs just that.
+//
 //   screen_rows_bench.exe [--quick] [--rows N] [--slow-rows N] [--zero-rows N]
-//                         [--no-xdotool]
+//                         [--no-xdotool] [--trace-cost | --trace-only]
+//                         [--trace-rows N] [--trace-pairs N]
 //
 // Needs ORVO.exe, OrvoLib.dll and target.exe beside it (the product build's
 // folder); xdotool runs from the Linux side (/usr/bin/xdotool, on Wine's display).
@@ -36,6 +42,7 @@
 #include "player/interruptible_sleep.h"
 #include "script_lines.h"
 #include "counter_clock.h"
+#include "trace_cost.h"
 
 namespace {
 
@@ -53,6 +60,10 @@ struct Options {
   int slowRows = 50;
   int slowWaitMs = 100;
   bool xdotool = true;
+  bool traceCost = false;
+  bool traceOnly = false;
+  int traceRows = 10000;
+  int tracePairs = 5;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -63,6 +74,8 @@ Options ParseOptions(int argc, char** argv) {
       o.zeroRows = 50;
       o.fastRows = 100;
       o.slowRows = 20;
+      o.traceRows = 500;
+      o.tracePairs = 2;
     } else if (a == "--rows" && i + 1 < argc) {
       o.fastRows = std::max(2, atoi(argv[++i]));
     } else if (a == "--slow-rows" && i + 1 < argc) {
@@ -71,6 +84,14 @@ Options ParseOptions(int argc, char** argv) {
       o.zeroRows = std::max(0, atoi(argv[++i]));
     } else if (a == "--no-xdotool") {
       o.xdotool = false;
+    } else if (a == "--trace-cost") {
+      o.traceCost = true;
+    } else if (a == "--trace-only") {
+      o.traceCost = o.traceOnly = true;
+    } else if (a == "--trace-rows" && i + 1 < argc) {
+      o.traceRows = std::max(2, atoi(argv[++i]));
+    } else if (a == "--trace-pairs" && i + 1 < argc) {
+      o.tracePairs = std::max(1, atoi(argv[++i]));
     } else {
       std::printf("unknown option %s\n", a.c_str());
     }
@@ -217,6 +238,50 @@ void PrintDesktopCosts(int calls, const std::string& variables) {
   timeEndPeriod(1);
 }
 
+// The trace's cost and count: zero-wait rows of one key each into the Edit,
+// after one click into it that gives it the keyboard.
+void RunTraceCost(const Options& o, const std::string& folder, const e2e::Target& target,
+                  HWND edit) {
+  RECT r;
+  GetWindowRect(edit, &r);
+  std::vector<std::string> lines = {
+      e2e::Line17("LeftClick", "", r.left + 20, r.top + 5, "100", "", "0")};
+  const std::string text = Letters(o.traceRows, 5);
+  for (char c : text) lines.push_back(e2e::Line17("None", std::string(1, c), 0, 0, "0", "", "0"));
+  bench::TraceCostPlay p;
+  p.folder = folder;
+  p.ini = e2e::JoinPath(folder, "ORVO.ini");
+  bench::PlaceOrvoAside(p.ini);
+  p.script = e2e::JoinPath(folder, "trace_rows.txt");
+  if (!e2e::WriteScriptFile(p.script, lines)) {
+    Say("the script could not be written\n");
+    return;
+  }
+  p.shortScript = e2e::JoinPath(folder, "trace_rows_short.txt");
+  if (!e2e::WriteScriptFile(p.shortScript, {lines[0], lines[1], lines[2]})) p.shortScript.clear();
+  p.eventName = "WM_KEYDOWN";
+  // A key typed on the screen: down and up, both taken.
+  p.typical.action = 1;
+  p.typical.input.eventsGiven = p.typical.input.eventsTaken = 2;
+  p.typical.input.sent = true;
+  p.eventHwnd = orvo::win32::FromHwnd(edit);
+  p.events = text.size();
+  // The Edit emptied before each run and kept short during it: a single-line Edit
+  // lays its whole text out again at each character, and ten thousand of them
+  // would make the target, not ORVO, the busy program on the machine.
+  p.beforeRun = [edit] { SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("")); };
+  p.whilePlaying = [edit] {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""), SMTO_ABORTIFHUNG, 1000,
+                        &result);
+  };
+  bench::LogLineCounter counter(target.LogPath(), "WM_KEYDOWN ");
+  bench::CompareTraceCost((std::to_string(o.traceRows) + " zero-wait screen rows of one key").c_str(),
+                          target, counter, p, o.tracePairs);
+  bench::CountGridRowsInTrace(target, counter, p, lines.size());
+  bench::SetTraceRows(p.ini, true);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,6 +318,11 @@ int main(int argc, char** argv) {
   if (!bench::StartTarget(target, folder)) return 1;
   HWND main = target.Window("main");
   HWND edit = target.Window("edit1");
+  if (o.traceOnly) {
+    RunTraceCost(o, folder, target, edit);
+    target.process().End();
+    return 0;
+  }
   RECT r;
   GetWindowRect(edit, &r);
 
@@ -400,6 +470,7 @@ int main(int argc, char** argv) {
       "its error is measured against the --delay asked, as its mean shows.\n",
       o.fastWaitMs, o.slowWaitMs);
   PrintDesktopCosts(o.fastRows >= 1000 ? 200 : 50, e2e::JoinPath(folder, "Variables.ini"));
+  if (o.traceCost) RunTraceCost(o, folder, target, edit);
   target.process().End();
   return 0;
 }

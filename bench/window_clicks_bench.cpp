@@ -10,7 +10,16 @@
 // bound row makes (the hung test, OrvoLib's thread attach), which says where a
 // row's time goes. Prints a table; asserts nothing.
 //
+// --trace-cost adds what the playback trace costs: 10,000 of the same rows
+// played by `ORVO.exe /play:` with the trace on and off, alternated
+// (--trace-pairs runs each way), then once with /trace: to count the saved
+// trace's row lines against the rows played; and the same rows played from a
+// file by the file-script runner (a hotkey), timed and counted the same way
+// (--file-pairs runs each way, 0: none). --trace-only runs just that.
+//
 //   window_clicks_bench.exe [--quick] [--clicks N] [--no-xdotool] [--child <role>]
+//                           [--trace-cost | --trace-only] [--trace-rows N]
+//                           [--trace-pairs N] [--file-pairs N]
 //
 // Needs ORVO.exe, OrvoLib.dll and target.exe beside it (the product build's
 // folder); xdotool runs from the Linux side (/usr/bin/xdotool, on Wine's display).
@@ -38,6 +47,7 @@
 #include "script_lines.h"
 #include "targeting/window_targeting.h"
 #include "counter_clock.h"
+#include "trace_cost.h"
 
 namespace {
 
@@ -59,6 +69,11 @@ struct Options {
   int lookups = 500;
   bool xdotool = true;
   std::string child = kChildRole;
+  bool traceCost = false;
+  bool traceOnly = false;
+  int traceRows = 10000;
+  int tracePairs = 5;
+  int filePairs = 2;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -68,12 +83,25 @@ Options ParseOptions(int argc, char** argv) {
     if (a == "--quick") {
       o.clicks = 500;
       o.lookups = 50;
+      o.traceRows = 500;
+      o.tracePairs = 2;
+      o.filePairs = 1;
     } else if (a == "--clicks" && i + 1 < argc) {
       o.clicks = std::max(2, atoi(argv[++i]));
     } else if (a == "--no-xdotool") {
       o.xdotool = false;
     } else if (a == "--child" && i + 1 < argc) {
       o.child = argv[++i];
+    } else if (a == "--trace-cost") {
+      o.traceCost = true;
+    } else if (a == "--trace-only") {
+      o.traceCost = o.traceOnly = true;
+    } else if (a == "--trace-rows" && i + 1 < argc) {
+      o.traceRows = std::max(2, atoi(argv[++i]));
+    } else if (a == "--trace-pairs" && i + 1 < argc) {
+      o.tracePairs = std::max(1, atoi(argv[++i]));
+    } else if (a == "--file-pairs" && i + 1 < argc) {
+      o.filePairs = std::max(0, atoi(argv[++i]));
     } else {
       std::printf("unknown option %s\n", a.c_str());
     }
@@ -248,6 +276,42 @@ double PrintLookupCosts(const std::string& selector, HWND child, HWND main, int 
   return lookup.p50;
 }
 
+// The trace's cost and count: zero-wait LeftClick rows bound to the child by
+// its selector, played by the grid player, then by the file-script runner.
+void RunTraceCost(const Options& o, const std::string& folder, const e2e::Target& target,
+                  HWND child, const std::string& selector) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < o.traceRows; ++i) {
+    lines.push_back(e2e::Line17("LeftClick", "", kClientX, kClientY, "0", selector, "1"));
+  }
+  bench::TraceCostPlay p;
+  p.folder = folder;
+  p.ini = e2e::JoinPath(folder, "ORVO.ini");
+  bench::PlaceOrvoAside(p.ini);
+  p.script = e2e::JoinPath(folder, "trace_clicks.txt");
+  if (!e2e::WriteScriptFile(p.script, lines)) {
+    Say("the script could not be written\n");
+    return;
+  }
+  p.shortScript = e2e::JoinPath(folder, "trace_clicks_short.txt");
+  if (!e2e::WriteScriptFile(p.shortScript, {lines[0], lines[1]})) p.shortScript.clear();
+  p.eventName = "WM_LBUTTONUP";
+  // A click posted to the bound Edit: its window, class and caption, two posts.
+  p.typical.action = 1;
+  p.typical.window = orvo::win32::FromHwnd(child);
+  p.typical.windowClass = "Edit";
+  p.typical.input.postsGiven = 2;
+  p.typical.input.sent = true;
+  p.eventHwnd = orvo::win32::FromHwnd(child);
+  p.events = lines.size();
+  bench::LogLineCounter counter(target.LogPath(), "WM_LBUTTONUP ");
+  bench::CompareTraceCost((std::to_string(o.traceRows) + " zero-wait LeftClick rows bound to " +
+                           o.child).c_str(), target, counter, p, o.tracePairs);
+  bench::CountGridRowsInTrace(target, counter, p, lines.size());
+  if (o.filePairs > 0) bench::FileRunnerTraceCost(target, counter, p, lines.size(), o.filePairs);
+  bench::SetTraceRows(p.ini, true);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -279,6 +343,12 @@ int main(int argc, char** argv) {
     orvo::Settings settings;
     orvo::WindowTargeting targeting(real.desktop(), settings);
     selector = targeting.BuildWindowSelector(static_cast<orvo::Hwnd>(childId));
+  }
+
+  if (o.traceOnly) {
+    RunTraceCost(o, folder, target, child, selector);
+    target.process().End();
+    return 0;
   }
 
   bench::LogLineCounter counter(target.LogPath(), "WM_LBUTTONUP ");
@@ -387,7 +457,6 @@ int main(int argc, char** argv) {
   const double lookupUs = PrintLookupCosts(selector, child, main, o.lookups, folder);
 
   const std::vector<e2e::InputRecord> log = target.Log();
-  target.process().End();
 
   Say("\nClicks received by %s (WM_LBUTTONUP), timed by the target (performance counter);\n"
       "elsewhere: clicks that reached another of its windows.\n\n", o.child.c_str());
@@ -409,5 +478,7 @@ int main(int argc, char** argv) {
     }
   }
   Say("\nwanted: ORVO rows >= 0.5x the limit\n");
+  if (o.traceCost) RunTraceCost(o, folder, target, child, selector);
+  target.process().End();
   return 0;
 }

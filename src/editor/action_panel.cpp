@@ -57,7 +57,7 @@ void ActionPanel::SetKeys(const std::string& text) {
   Batch batch(*this);
   keys_ = text;
   Changed();
-  if (IsButtonAction(action_) && !keys_.empty()) SelectAction(RecordKeyPosition());
+  if (KeysTurnIntoKeyAction(action_) && !keys_.empty()) SelectAction(RecordKeyPosition());
 }
 
 void ActionPanel::SetColour(const std::string& text) {
@@ -139,7 +139,11 @@ void ActionPanel::FillRow(ScriptGrid& grid, int32_t row, Language language) cons
 
 void ActionPanel::LoadFromRow(const ScriptGrid& grid, int32_t row) {
   Batch batch(*this);
-  SetKeys(grid.Text(row, kColValues));
+  const std::string keys = grid.Text(row, kColValues);
+  if (keys != keys_) {
+    keys_ = keys;
+    Changed();
+  }
   SetX(grid.Text(row, kColMouseX));
   SetY(grid.Text(row, kColMouseY));
   SetPX(grid.Text(row, kColPosX));
@@ -148,7 +152,11 @@ void ActionPanel::LoadFromRow(const ScriptGrid& grid, int32_t row) {
   SetCtrl(CellIsOn(grid.TextMatrix(row, kColCtrl)));
   SetShift(CellIsOn(grid.TextMatrix(row, kColShift)));
   SetAlt(CellIsOn(grid.TextMatrix(row, kColAlt)));
-  SelectAction(ActionListPosition(grid.Text(row, kColMouseEvent)));
+  const int position = ActionListPosition(grid.Text(row, kColMouseEvent));
+  if (position != action_) {
+    action_ = position;
+    Changed();
+  }
   SetSyntax(grid.Text(row, kColSyntax));
   // Setting the box runs its Click only on a change; the rule is run once more
   // here either way, so the right pair of boxes shows.

@@ -48,7 +48,7 @@ class ActionPanel {
   // Click of CobMouseEvent: a mouse-button or wheel-down action empties the keys.
   void SelectAction(int position);
   // Change of CobKeystore: keys typed under a button action turn the row into
-  // the configured key action.
+  // the configured key action; under Wheel down they are its count.
   void SetKeys(const std::string& text);
   void SetColour(const std::string& text);
   void SetCtrl(bool on);
@@ -62,8 +62,9 @@ class ActionPanel {
 
   // Columns 1 to 16 of a grid row from the panel; the Actions text in the language.
   void FillRow(ScriptGrid& grid, int32_t row, Language language) const;
-  // The panel from a grid row, each control in turn with its rule, then the
-  // ChkHandle rule.
+  // The panel from a grid row, every cell as it is: the rules that tie the
+  // keys to the action answer the user's own changes, and would empty a click
+  // row's held keys or a Wheel-down count. Then the ChkHandle rule.
   void LoadFromRow(const ScriptGrid& grid, int32_t row);
 
   // The picker position of the RECORD_KEY_EVENT setting, entry 0 when that is
@@ -104,5 +105,11 @@ class ActionPanel {
 
 // Entries 1 to 13 of the action list: the mouse-button and wheel-down actions.
 inline bool IsButtonAction(int position) { return position >= 1 && position <= 13; }
+constexpr int kWheelDownEntry = 13;
+// Keys typed under these turn the row into the configured key action; under
+// Wheel down they are the number of notches.
+inline bool KeysTurnIntoKeyAction(int position) {
+  return IsButtonAction(position) && position != kWheelDownEntry;
+}
 
 }  // namespace orvo

@@ -1,9 +1,12 @@
 #include "editor/build_package.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "editor/script_document.h"  // kOpenFilter, kSaveFilter
 #include "keyboard/ansi.h"
+#include "keyboard/key_names.h"
 #include "keyboard/vietnamese.h"
 #include "keyboard/vni_windows.h"
 #include "platform/win_constants.h"
@@ -123,6 +126,51 @@ std::optional<std::string> DataFileName(const std::string& path) {
   return name;
 }
 
+std::vector<std::optional<std::string>> DataFileNames(const TextTable& list) {
+  // One script, however its path is spelt, is one copy.
+  auto scriptKey = [](const std::string& path) {
+    std::string key = AnsiUpper(path);
+    std::replace(key.begin(), key.end(), '/', '\\');
+    return key;
+  };
+  std::vector<std::string> scripts;  // distinct, in list order
+  std::map<std::string, std::string> preferred;
+  for (int32_t r = 1; r < list.Rows(); ++r) {
+    const std::string& path = list.Text(r, kBuildPathCol);
+    const std::optional<std::string> file = DataFileName(path);
+    if (!file) continue;
+    const std::string key = scriptKey(path);
+    if (preferred.emplace(key, *file).second) scripts.push_back(key);
+  }
+  // Every script that can keep its own name keeps it, the first of a name first;
+  // the others are numbered past every name taken.
+  std::set<std::string> taken;
+  std::map<std::string, std::string> chosen;
+  for (const std::string& key : scripts) {
+    if (taken.insert(AnsiUpper(preferred[key])).second) chosen[key] = preferred[key];
+  }
+  for (const std::string& key : scripts) {
+    if (chosen.count(key)) continue;
+    const std::string& name = preferred[key];
+    const size_t dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::string extension = stem.size() == name.size() ? "" : name.substr(stem.size());
+    for (int n = 2;; ++n) {
+      const std::string candidate = stem + " (" + std::to_string(n) + ")" + extension;
+      if (taken.insert(AnsiUpper(candidate)).second) {
+        chosen[key] = candidate;
+        break;
+      }
+    }
+  }
+  std::vector<std::optional<std::string>> names(static_cast<size_t>(std::max(list.Rows(), 1)));
+  for (int32_t r = 1; r < list.Rows(); ++r) {
+    const std::string& path = list.Text(r, kBuildPathCol);
+    if (DataFileName(path)) names[static_cast<size_t>(r)] = chosen[scriptKey(path)];
+  }
+  return names;
+}
+
 std::string SerializeBuildList(const TextTable& list) {
   std::string text;
   for (int32_t r = 1; r < list.Rows(); ++r) {
@@ -196,13 +244,14 @@ BuildOutcome BuildPackage(FileOps& files, SettingsStore& store, const TextTable&
     iniWritten = store.WriteIni(ini, "HOTKEY", key, "") && iniWritten;
   }
 
-  // 5.
+  // 5. Two scripts of one file name from two folders get a data file each.
+  const std::vector<std::optional<std::string>> dataNames = DataFileNames(list);
   int32_t process = 0;
   for (int32_t r = 1; r < list.Rows(); ++r) {
     const std::string& name = list.Text(r, kBuildNameCol);
     const std::string& path = list.Text(r, kBuildPathCol);
     const bool hotkey = list.Text(r, kBuildKindCol) == kKindHotkey;
-    const std::optional<std::string> file = DataFileName(path);
+    const std::optional<std::string>& file = dataNames[static_cast<size_t>(r)];
     if (!file) {
       out.refused.push_back({r, path, false});
       continue;

@@ -59,6 +59,13 @@ std::string ListNameOfScript(const std::string& path);
 // would put the copy outside the data folder.
 std::optional<std::string> DataFileName(const std::string& path);
 
+// The data file of every list row (index 0 for the header row, which has
+// none): the script's own file name, unless an earlier row's script of another
+// folder has that name (letter case aside, as Windows compares names); then the
+// name with " (2)", " (3)"... before its extension, one no other row uses. A
+// script listed twice shares its copy. Nothing for a row without a file name.
+std::vector<std::optional<std::string>> DataFileNames(const TextTable& list);
+
 // The list file: each row's four cells joined by "<#>" and CR LF, then one more
 // CR LF.
 std::string SerializeBuildList(const TextTable& list);

@@ -2,10 +2,12 @@
 
 #include <cctype>
 
+#include "keyboard/vietnamese.h"
 #include "platform/busy_wait.h"
 #include "platform/win_constants.h"
 #include "script/cell_number.h"
 #include "script/row_colour.h"
+#include "storage/script_file.h"
 
 namespace orvo {
 namespace {
@@ -100,7 +102,29 @@ void ScriptEditor::PaintRowColour(int32_t row) {
   for (int32_t col = 1; col < kGridColumns; ++col) grid_.SetCellBackColour(row, col, c);
 }
 
+bool ScriptEditor::PanelFitsScriptLine() {
+  if (!CellBreaksScriptLine(kColValues, panel_.Keys()) &&
+      !CellBreaksScriptLine(kColSyntax, panel_.Syntax())) {
+    return true;
+  }
+  TellCellBreaksLine();
+  return false;
+}
+
+void ScriptEditor::TellCellBreaksLine() {
+  const bool vn = CurrentLanguage() == Language::Vietnamese;
+  const Hwnd main = session_.view.MainWindow();
+  CentredMessageBox(
+      session_.desktop.dialogs, main,
+      vn ? "O6 kho6ng the63 chu71a \"<#>\" hay da61u xuo61ng do2ng: te65p ki5ch ba3n du2ng chu1ng d9e63 "
+           "ta1ch o6 va2 do2ng, va2 do2ng se4 bi5 ma61t khi mo73 la5i ki5ch ba3n. Kho6ng co1 gi2 bi5 thay d9o63i."
+         : "A cell cannot hold \"<#>\" or a line break: script files separate cells and rows with them, "
+           "and the row would be lost when the script is opened again. Nothing was changed.",
+      vn ? "Tho6ng ba1o" : "Information", win::MB_ICONEXCLAMATION, main);
+}
+
 void ScriptEditor::AppendRow() {
+  if (!PanelFitsScriptLine()) return;
   {
     RedrawOff off(grid_);
     grid_.AddRow();
@@ -115,7 +139,9 @@ void ScriptEditor::AppendRow() {
 
 void ScriptEditor::InsertRowBelow() {
   const int32_t selected = grid_.Row();
+  const int32_t rows = grid_.Rows();
   AppendRow();
+  if (grid_.Rows() == rows) return;  // refused
   if (selected < 1) return;  // nothing selected: the row stays at the end
   const int32_t last = grid_.Rows() - 1;
   const int32_t target = selected + 1;
@@ -140,6 +166,7 @@ void ScriptEditor::InsertRowBelow() {
 void ScriptEditor::StoreRow() {
   const int32_t row = grid_.Row();
   if (row < 1) return;
+  if (!PanelFitsScriptLine()) return;
   {
     RedrawOff off(grid_);
     panel_.FillRow(grid_, row, CurrentLanguage());
@@ -237,10 +264,10 @@ void ScriptEditor::InsertKeyboards(const std::string& keyText, int32_t wait, boo
   const bool sameWindow = grid_.TextMatrix(last, kColSyntax) == panel_.Syntax();
   const bool sameAction = grid_.TextMatrix(last, kColMouseEvent) == session_.settings.recordKeyEvent;
   const bool sameCtrl = CellNumber(grid_.TextMatrix(last, kColCtrl)) == (panel_.Ctrl() ? 1.0 : 0.0);
-  if (grid_.ScriptRows() >= 2 && sameWindow && sameAction && sameCtrl) {
-    if (!panel_.Keys().empty()) {
-      grid_.SetTextMatrix(last, kColValues, grid_.Text(last, kColValues) + panel_.Keys());
-    }
+  const std::string merged = grid_.Text(last, kColValues) + panel_.Keys();
+  const bool mergeFits = !CellBreaksScriptLine(kColValues, merged);
+  if (grid_.ScriptRows() >= 2 && sameWindow && sameAction && sameCtrl && mergeFits) {
+    if (!panel_.Keys().empty()) grid_.SetTextMatrix(last, kColValues, merged);
     return;
   }
   if (!panel_.Keys().empty()) AppendRow();
@@ -343,6 +370,7 @@ bool ScriptEditor::BeginCellEdit() {
   if (grid_.ColWidth(col) <= 0) return false;
   if (!cell_.Begin(row, col)) return false;
   cellText_ = grid_.Text(row, col);
+  cellBefore_ = cellText_;
   view_.ShowCellEditor(row, col, cellText_);
   return true;
 }
@@ -352,14 +380,18 @@ void ScriptEditor::EndCellEdit() {
   const int32_t row = cell_.Row();
   const int32_t col = cell_.Col();
   cell_.End();
-  grid_.SetTextMatrix(row, col, cellText_);
+  const bool refused = CellBreaksScriptLine(col, cellText_);
+  grid_.SetTextMatrix(row, col, refused ? cellBefore_ : cellText_);
   view_.HideCellEditor();
+  if (refused) TellCellBreaksLine();
   view_.FocusGrid();
 }
 
 void ScriptEditor::CellTextChanged(const std::string& text) {
   cellText_ = text;
   if (!cell_.Editing()) return;
+  // The grid keeps the last text its file can hold.
+  if (CellBreaksScriptLine(grid_.Col(), text)) return;
   grid_.SetTextMatrix(grid_.Row(), grid_.Col(), text);
 }
 

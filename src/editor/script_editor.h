@@ -54,6 +54,8 @@ class ScriptEditor {
   void SelectStartupAction();
 
   // Row commands. AppendRow is also how the pickers and the recorder add a row.
+  // A panel whose keys or window selector hold "<#>" or a line break adds or
+  // stores no row: the user is told, since the row would be lost on reading.
   void AppendRow();
   void InsertRowBelow();
   void StoreRow();
@@ -67,7 +69,9 @@ class ScriptEditor {
   void SetAllWaits();
 
   // A recorded key: into the panel, then merged into the last row or appended.
-  // Shift and Ctrl are read as the key is inserted.
+  // A key that would complete "<#>" in the last row starts a row of its own
+  // instead, typed into the same window right after. Shift and Ctrl are read as
+  // the key is inserted.
   void InsertKeyboards(const std::string& keyText, int32_t wait);
   // The same with the Shift and Ctrl states held at the key press, for a key
   // handled after its hook event.
@@ -105,7 +109,10 @@ class ScriptEditor {
   int32_t EditRow() const { return cell_.Row(); }
   int32_t EditCol() const { return cell_.Col(); }
   const std::string& CellText() const { return cellText_; }
-  // Change of txtCell: written at once into the current cell.
+  // Change of txtCell: written at once into the current cell, unless it would
+  // break the row's line in the script file ("<#>" or a line break); such a
+  // text, left in the editor at its end, puts the cell back as it was before
+  // the edit, and the user is told.
   void CellTextChanged(const std::string& text);
   // A key released in txtCell, with the caret and the text length in characters.
   void CellKeyUp(int key, size_t caret, size_t length);
@@ -127,6 +134,10 @@ class ScriptEditor {
     Hwnd window = kNoWindow;
   };
   Capture CaptureAt(Point p);
+  // False, after telling the user, when the panel's keys or selector would break
+  // the row's line in the script file.
+  bool PanelFitsScriptLine();
+  void TellCellBreaksLine();
   void FillCapture(const Capture& c);
   void ReadCaptureColour(const Capture& c);
 
@@ -136,6 +147,7 @@ class ScriptEditor {
   ActionPanel panel_;
   editor::CellEdit cell_;
   std::string cellText_;  // txtCell
+  std::string cellBefore_;  // the edit cell's text when the edit began
 };
 
 // The Actions cell of every script row from its action code, in the language.

@@ -37,9 +37,10 @@ class VariablesForm {
   TextTable& Table() { return table_; }
   const TextTable& Table() const { return table_; }
 
-  // Reads the file line by line into the grid: every non-blank line with a
-  // "=" is a name (before the first "=") and a value (after it). A file that
-  // is there but cannot be read is said so, and the close then leaves it whole.
+  // Reads the variables' section into the grid: every line there with a "="
+  // that is not a comment is a name (before the first "=") and a value (after
+  // it). A file that is there but cannot be read is said so, and the close then
+  // leaves it whole.
   void Load(Hwnd owner);
 
   // CmdAdd: changes the row of the same name (letter case counts) or appends
@@ -53,11 +54,16 @@ class VariablesForm {
   // column, at once into the file.
   void CellTextChanged(int32_t row, int32_t col, const std::string& text);
 
-  // The whole file as the close writes it.
-  std::string FileText() const;
-  // The close: the file rewritten from the grid through a temporary file.
-  // False, after telling the user, when it could not be written; the old file
-  // then stays as it was.
+  // The file as the close writes it from the file as it now is. A file of the
+  // variables' section alone is written whole: "[VARIABLES]", a line for each
+  // row, one more CR LF. In any other file the variables of the VARIABLES
+  // section become the grid's (each in its place, the ones deleted gone, the
+  // new ones after the last) and every other line stays as it stands; a file
+  // without the section gets it at its end.
+  std::string FileText(const std::string& current) const;
+  // The close: the file rewritten through a temporary file. False, after
+  // telling the user, when it could not be read or written; the old file then
+  // stays as it was.
   bool Close(Hwnd owner);
 
  private:

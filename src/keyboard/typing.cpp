@@ -61,7 +61,51 @@ int KeypadDigitKey(const std::string& upper) {
   return -1;
 }
 
+// Keys whose posted key-down the target's TranslateMessage turns into a
+// character: Backspace, Tab, Return, Escape, Space and the keypad's digits and
+// signs (Num Lock on).
+bool TurnsIntoCharacter(uint8_t vk) {
+  switch (vk) {
+    case 8: case 9: case 13: case 27: case 32:
+    case 106: case 107: case 109: case 110: case 111:
+      return true;
+    default:
+      return vk >= 0x60 && vk <= 0x69;
+  }
+}
+
+// How long a posted key may hold the typing: the hung test's wait.
+constexpr uint32_t kTakeKeyTimeoutMs = 1000;
+
 }  // namespace
+
+bool Typer::PaintsNow(Hwnd window) {
+  // Hidden and minimised windows get no WM_PAINT, and a window of this thread
+  // paints only when this loop pumps.
+  if (!desktop_.windows.IsWindowVisible(window)) return false;
+  if (desktop_.windows.WindowThreadProcessId(window, nullptr) == desktop_.windows.CurrentThreadId()) {
+    return false;
+  }
+  Hwnd w = window;
+  for (int depth = 0; w != kNoWindow && depth < 64; ++depth, w = desktop_.windows.GetParent(w)) {
+    if (desktop_.windows.IsIconic(w)) return false;
+  }
+  return true;
+}
+
+void Typer::LetTargetTakeKey(Hwnd window) {
+  // The character of a posted key-down is queued behind everything already
+  // posted, and a sent message jumps that queue: the round trip only shows that
+  // the target answers. Its paint comes once its loop has taken every posted
+  // message, the character included; the next pieces are posted after that.
+  if (!desktop_.messages.SendNullWithTimeout(window, kTakeKeyTimeoutMs)) return;
+  if (!PaintsNow(window) || !desktop_.messages.InvalidatePixel(window)) return;
+  const uint64_t start = desktop_.clock.Microseconds();
+  while (desktop_.messages.HasUpdateRegion(window)) {
+    if (desktop_.clock.Microseconds() - start >= uint64_t(kTakeKeyTimeoutMs) * 1000) return;
+    desktop_.clock.Sleep(1);
+  }
+}
 
 void Typer::TapVirtualKey(uint8_t vk, bool withShift, bool pauseBetweenShiftAndKey) {
   const uint32_t s = static_cast<uint32_t>(std::max<int32_t>(settings_.sleepKeyDownAndUp, 0));
@@ -109,11 +153,13 @@ void Typer::PostKeyToWindow(Hwnd window, std::string_view piece) {
   const std::string upper = AnsiUpper(piece);
   if (const PostedToken* t = FindPostedToken(upper)) {
     desktop_.messages.PostMessageA(window, win::WM_KEYDOWN, t->vk, t->lParam);
+    if (TurnsIntoCharacter(t->vk)) LetTargetTakeKey(window);
     return;
   }
   if (const int vk = KeypadDigitKey(upper); vk > 0) {
     desktop_.messages.PostMessageA(window, win::WM_KEYDOWN, uint32_t(vk), 0);
     if (settings_.keyUp) desktop_.messages.PostMessageA(window, win::WM_KEYUP, uint32_t(vk), 0);
+    LetTargetTakeKey(window);
     return;
   }
   if (IsScreenOnlyToken(upper)) {

@@ -15,7 +15,10 @@ class Typer {
 
   // Types one piece with keybd_event; capital letters always with Shift.
   void TapKey(std::string_view piece);
-  // Posts one piece to a window as key and character messages.
+  // Posts one piece to a window as key and character messages. After a key the
+  // target turns into a character (Return, Tab, Backspace...) it waits until the
+  // target has taken everything posted, so the characters posted next come after
+  // that character.
   void PostKeyToWindow(Hwnd window, std::string_view piece);
 
   // Brings the window's root to the front and taps the piece on the screen; used for
@@ -25,6 +28,11 @@ class Typer {
  private:
   void TapVirtualKey(uint8_t vk, bool withShift, bool pauseBetweenShiftAndKey);
   void PostCharacter(Hwnd window, char c);
+  // After a posted key that becomes a character: a SendMessageTimeout round
+  // trip, then the window's next paint, waited for up to a second.
+  void LetTargetTakeKey(Hwnd window);
+  // The window would paint while this thread waits for it.
+  bool PaintsNow(Hwnd window);
 
   Desktop& desktop_;
   const Settings& settings_;

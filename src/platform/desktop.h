@@ -89,6 +89,11 @@ class MessageOps {
   virtual uint32_t LastPostError() { return 0; }
   // SendMessageTimeoutA with WM_NULL: true when the window answered in time.
   virtual bool SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) = 0;
+  // InvalidateRect of the client area's first pixel: the window's loop takes the
+  // WM_PAINT that follows only once nothing posted to it is waiting.
+  virtual bool InvalidatePixel(Hwnd w) { return false; }
+  // GetUpdateRect: the window has something left to paint.
+  virtual bool HasUpdateRegion(Hwnd w) { return false; }
 };
 
 // Pixels.

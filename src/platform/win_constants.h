@@ -100,12 +100,15 @@ constexpr uint32_t SWP_NOACTIVATE = 0x0010;
 
 // Message box flags and results
 constexpr uint32_t MB_OK = 0x00000000;
+constexpr uint32_t MB_YESNOCANCEL = 0x00000003;
 constexpr uint32_t MB_ICONERROR = 0x00000010;
 constexpr uint32_t MB_ICONQUESTION = 0x00000020;
 constexpr uint32_t MB_ICONEXCLAMATION = 0x00000030;
 constexpr uint32_t MB_ICONINFORMATION = 0x00000040;
 constexpr int32_t IDOK = 1;
 constexpr int32_t IDCANCEL = 2;
+constexpr int32_t IDYES = 6;
+constexpr int32_t IDNO = 7;
 
 // Window styles, SetWindowPos places and flags of the window manager
 constexpr uint32_t WS_POPUP = 0x80000000u;

@@ -124,6 +124,8 @@ class GatedMessages final : public MessageOps {
   bool SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) override {
     return inner_.SendNullWithTimeout(w, timeoutMs);
   }
+  bool InvalidatePixel(Hwnd w) override { return inner_.InvalidatePixel(w); }
+  bool HasUpdateRegion(Hwnd w) override { return inner_.HasUpdateRegion(w); }
 
  private:
   MessageOps& inner_;

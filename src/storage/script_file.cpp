@@ -96,6 +96,12 @@ std::string WriteScriptLine(const ScriptGrid& grid, int32_t row) {
   return line;
 }
 
+bool CellBreaksScriptLine(int col, std::string_view text) {
+  if (IsScrambledField(col)) return false;  // scrambled cells are plain hex letters
+  return text.find(kFieldSeparator) != std::string_view::npos ||
+         text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 std::string SerializeScript(const ScriptGrid& grid) {
   std::string text;
   for (int32_t row = 1; row < grid.Rows(); ++row) {
@@ -151,7 +157,9 @@ LoadReport AppendScriptText(std::string_view text, ScriptGrid& grid) {
   for (std::string_view line : lines) {
     ++lineNumber;
     ParsedLine parsed = ReadScriptLine(line, /*rename=*/true);
-    if (parsed.status == LineStatus::Unreadable) report.unreadableLines.push_back(lineNumber);
+    if (parsed.status == LineStatus::Unreadable || parsed.status == LineStatus::OtherForm) {
+      report.skippedLines.push_back(lineNumber);
+    }
     if (parsed.status != LineStatus::Row) continue;
     const int32_t row = grid.Rows();
     grid.AddRow();

@@ -18,6 +18,10 @@ using RowCells = std::array<std::string, kGridColumns>;
 // The 17 fields of a grid row, fields 3 to 9 and 16 scrambled with the cell key.
 std::string WriteScriptLine(const ScriptGrid& grid, int32_t row);
 
+// A cell stored as it stands that holds "<#>" or a line break: its line would
+// split into other fields or lines, and the row would be lost on reading.
+bool CellBreaksScriptLine(int col, std::string_view text);
+
 // The whole file: every row's line and CR LF, then one more CR LF.
 std::string SerializeScript(const ScriptGrid& grid);
 
@@ -43,7 +47,9 @@ std::vector<std::string_view> SplitLines(std::string_view text);
 
 struct LoadReport {
   int32_t rowsAdded = 0;
-  std::vector<int32_t> unreadableLines;  // 1-based line numbers
+  // Lines that gave no row, empty ones aside: those that did not descramble and
+  // those of a form the reader does not know. 1-based line numbers, in order.
+  std::vector<int32_t> skippedLines;
 };
 
 // Appends the rows of a script text below the grid's rows, numbered on from them

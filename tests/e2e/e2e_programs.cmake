@@ -97,3 +97,25 @@ add_executable(e2e_pickers ${CMAKE_SOURCE_DIR}/tests/e2e/pickers_e2e.cpp)
 target_include_directories(e2e_pickers PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_pickers PRIVATE orvo_e2e_support gtest_main orvo_core ${ORVO_STATIC_LINK})
 add_dependencies(e2e_pickers ORVO OrvoLib target)
+
+# The command-line run for schedulers: scripts written with the core's scrambler,
+# the Stop button found by the main window's control ids.
+add_executable(e2e_command_line ${CMAKE_SOURCE_DIR}/tests/e2e/command_line_run_e2e.cpp)
+target_include_directories(e2e_command_line PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_command_line PRIVATE orvo_e2e_support gtest_main orvo_core ${ORVO_STATIC_LINK})
+add_dependencies(e2e_command_line ORVO OrvoLib target)
+
+# The playback trace window, driven with real keys and clicks; its list read
+# through the list view's messages, script files written with the core.
+add_executable(e2e_trace_window ${CMAKE_SOURCE_DIR}/tests/e2e/trace_window_e2e.cpp)
+target_include_directories(e2e_trace_window PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_trace_window PRIVATE orvo_e2e_support gtest_main orvo_core comctl32
+                      ${ORVO_STATIC_LINK})
+add_dependencies(e2e_trace_window ORVO OrvoLib target)
+
+# Work that must not be lost: the open and question boxes driven with real clicks
+# and keys, the recorder into Wine's notepad; script files read with the core.
+add_executable(e2e_work_kept ${CMAKE_SOURCE_DIR}/tests/e2e/work_kept_e2e.cpp)
+target_include_directories(e2e_work_kept PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_work_kept PRIVATE orvo_e2e_support gtest_main orvo_core ${ORVO_STATIC_LINK})
+add_dependencies(e2e_work_kept ORVO OrvoLib target)

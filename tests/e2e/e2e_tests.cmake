@@ -44,6 +44,9 @@ set(ORVO_E2E_TESTS
   "e2e_build|e2e_build|BuildDialogTest.*"
   "e2e_main_window_ui|e2e_main_window_ui|MainWindowUi.*:LanguageSwitch.*"
   "e2e_pickers|e2e_pickers|PickersTest.*"
+  "e2e_trace_window|e2e_trace_window|TraceWindowTest.*"
+  "e2e_command_line_run|e2e_command_line|CommandLineRunTest.*"
+  "e2e_work_kept|e2e_work_kept|WorkKeptTest.*"
 )
 # Not yet proven under the emulated Wine of this machine: label "pending", left out
 # of scripts/test.sh until they have passed there (`ctest -L pending` runs them).

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "keyboard/ansi.h"
 #include "platform/sim/sim_desktop.h"
 #include "storage/scramble.h"
@@ -90,6 +92,65 @@ TEST_F(BuildPackageTest, EachBuildStartsFromAFreshCopyOfTheIni) {
   EXPECT_EQ(Auto("PROCESS001", "NAME"), "one");
   EXPECT_EQ(Auto("PROCESS002", "NAME"), kMissing);
   EXPECT_EQ(Auto("CONFIG", "LASTSAVE"), "");
+}
+
+// Scripts of one file name from different folders each get their own data
+// file; the first of a name, and every name no other script has, stay as they were.
+TEST_F(BuildPackageTest, ScriptsOfOneFileNameGetADataFileEach) {
+  const struct {
+    const char* name;
+    const char* kind;
+    const char* path;
+    const char* data;  // the data file, "" none
+  } rows[] = {
+      {"first", "R", "C:\\a\\login.txt", "login.txt"},
+      {"second", "R", "D:\\b\\LOGIN.TXT", "LOGIN (3).TXT"},
+      {"F4", "H", "C:\\a\\login.txt", "login.txt"},  // the same script again: one copy
+      {"plain", "R", "C:\\c\\login (2).txt", "login (2).txt"},
+      {"third", "R", "E:/c/login.txt", "login (4).txt"},
+      {"again", "R", "c:\\A\\Login.txt", "login.txt"},  // the first one, spelt otherwise
+      {"noext", "R", "C:\\x\\readme", "readme"},
+      {"noext2", "R", "C:\\y\\README", "README (2)"},
+      {"none", "R", "C:\\z\\", ""},
+  };
+  for (const auto& r : rows) {
+    if (*r.data) sim.SetFile(r.path, std::string("script of ") + r.name + "\r\n");
+    AddRow(r.name, r.kind, r.path);
+  }
+  const std::vector<std::optional<std::string>> names = DataFileNames(model.List());
+  ASSERT_EQ(names.size(), std::size(rows) + 1);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    EXPECT_EQ(names[i + 1].value_or(""), rows[i].data);
+  }
+
+  const BuildOutcome outcome = model.Build();
+  // Only the row without a file name is refused; every script is in the package.
+  ASSERT_EQ(outcome.refused.size(), 1u);
+  EXPECT_EQ(outcome.refused[0].row, 9);
+  EXPECT_EQ(Auto("PROCESS001", "PATH"), "data\\login.txt");
+  EXPECT_EQ(Auto("PROCESS002", "PATH"), "data\\LOGIN (3).TXT");
+  EXPECT_EQ(Auto("HOTKEY", "F4"), "data\\login.txt");
+  EXPECT_EQ(Auto("PROCESS003", "PATH"), "data\\login (2).txt");
+  EXPECT_EQ(Auto("PROCESS004", "PATH"), "data\\login (4).txt");
+  EXPECT_EQ(Auto("PROCESS005", "PATH"), "data\\login.txt");
+  for (const auto& r : rows) {
+    if (!*r.data) continue;
+    const std::optional<std::string> data = sim.ReadFile(std::string("C:\\ORVO\\Build\\data\\") + r.data);
+    ASSERT_TRUE(data) << r.data;
+    EXPECT_EQ(*data, ScrambleForBuild(*sim.ReadFile(r.path))) << r.data;
+  }
+}
+
+TEST_F(BuildPackageTest, TwoScriptsOfOneNameBuildComplete) {
+  sim.SetFile("C:\\a\\s.txt", "a\r\n");
+  sim.SetFile("C:\\b\\s.txt", "b\r\n");
+  AddRow("a", "R", "C:\\a\\s.txt");
+  AddRow("b", "R", "C:\\b\\s.txt");
+  EXPECT_TRUE(model.Build().Complete());
+  EXPECT_EQ(LastBox(), u"OK! C:\\ORVO\\Build\\Kestrun.exe");
+  EXPECT_EQ(*sim.ReadFile("C:\\ORVO\\Build\\data\\s.txt"), ScrambleForBuild("a\r\n"));
+  EXPECT_EQ(*sim.ReadFile("C:\\ORVO\\Build\\data\\s (2).txt"), ScrambleForBuild("b\r\n"));
 }
 
 TEST_F(BuildPackageTest, RunnerAndPointerFileAreCopiedWhenThere) {

@@ -11,6 +11,7 @@
 #include "keyboard/ansi.h"
 #include "platform/sim/sim_companion.h"
 #include "platform/sim/sim_desktop.h"
+#include "platform/win_constants.h"
 #include "player/file_script_runner.h"
 #include "storage/scramble.h"
 
@@ -98,12 +99,14 @@ TEST_F(ScriptDocumentTest, FailedSaveKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(store.ReadSetting("CONFIG", "LASTSAVE", "none"), "none");
 }
 
-TEST_F(ScriptDocumentTest, OpenReplacesImportAppendsAndBothSetThePath) {
+TEST_F(ScriptDocumentTest, OpenReplacesAndSetsThePathImportAppendsAndKeepsIt) {
   AddRow("LeftClick", "first");
   AddRow("None", "second");
   sim.SetFile("C:\\s.txt", SerializeScript(grid));
   grid.Clear();
   AddRow("None", "kept");
+  sim.QueueSaveFileName("C:\\mine.txt");
+  doc.SaveScript();
 
   sim.QueueOpenFileName("C:\\s.txt");
   doc.ImportScript();
@@ -111,32 +114,92 @@ TEST_F(ScriptDocumentTest, OpenReplacesImportAppendsAndBothSetThePath) {
   ASSERT_EQ(grid.Rows(), 4);
   EXPECT_EQ(grid.TextMatrix(2, 0), "002");
   EXPECT_EQ(grid.TextMatrix(3, kColValues), "second");
-  EXPECT_EQ(doc.ScriptPath(), "C:\\s.txt");
   EXPECT_EQ(view.status[2], u"Line:0/3");
+  // The script being edited stays the one Save writes; the imported file is untouched.
+  EXPECT_EQ(doc.ScriptPath(), "C:\\mine.txt");
+  EXPECT_EQ(view.status[1], u"ST:mine.txt");
+  EXPECT_TRUE(doc.Changed());
+  const std::string imported = *sim.ReadFile("C:\\s.txt");
+  doc.SaveScript();
+  EXPECT_EQ(*sim.ReadFile("C:\\mine.txt"), SerializeScript(grid));
+  EXPECT_EQ(*sim.ReadFile("C:\\s.txt"), imported);
 
   sim.QueueOpenFileName("C:\\s.txt");
   doc.OpenScript();
   EXPECT_EQ(grid.Rows(), 3);
   EXPECT_EQ(grid.TextMatrix(1, kColValues), "first");
+  EXPECT_EQ(doc.ScriptPath(), "C:\\s.txt");
   EXPECT_EQ(controller.StartRow(), 1);
 }
 
-TEST_F(ScriptDocumentTest, CancelledOpenLeavesAnEmptyGridAndTheOldPath) {
-  AddRow("None", "x");
-  sim.QueueSaveFileName("C:\\old.txt");
-  doc.SaveScript();
-  doc.OpenScript();  // the dialog is cancelled
-  EXPECT_EQ(grid.Rows(), 1);
-  EXPECT_EQ(doc.ScriptPath(), "C:\\old.txt");
+// Open and Import change nothing until a file was chosen and read.
+TEST_F(ScriptDocumentTest, OpenOrImportThatReadsNoFileLeavesGridAndPathAsTheyWere) {
+  struct Case {
+    const char* name;
+    bool import;
+    std::optional<std::string> chosen;  // nothing: the dialog was cancelled
+    std::u16string message;             // "" none
+  };
+  const Case cases[] = {
+      {"OpenCancelled", false, std::nullopt, u""},
+      {"ImportCancelled", true, std::nullopt, u""},
+      {"OpenOfAMissingFile", false, "C:\\gone.txt", u"The script file C:\\gone.txt could not be opened."},
+      {"ImportOfAMissingFile", true, "C:\\gone.txt", u"The script file C:\\gone.txt could not be opened."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid.Clear();
+    AddRow("None", "x");
+    AddRow("LeftClick", "y");
+    sim.QueueSaveFileName("C:\\old.txt");
+    doc.SaveScriptAs();
+    const std::string before = SerializeScript(grid);
+    sim.ClearLogs();
+    sim.QueueOpenFileName(c.chosen);
+    if (c.import) {
+      doc.ImportScript();
+    } else {
+      doc.OpenScript();
+    }
+    EXPECT_EQ(SerializeScript(grid), before);
+    EXPECT_EQ(doc.ScriptPath(), "C:\\old.txt");
+    EXPECT_EQ(doc.ScriptName(), "old.txt");
+    EXPECT_FALSE(doc.Changed());
+    if (c.message.empty()) {
+      EXPECT_TRUE(sim.MessageBoxes().empty());
+    } else {
+      ASSERT_EQ(sim.MessageBoxes().size(), 1u);
+      EXPECT_EQ(sim.MessageBoxes()[0].text, c.message);
+    }
+    // The next Save writes the grid over the old file.
+    doc.SaveScript();
+    EXPECT_EQ(*sim.ReadFile("C:\\old.txt"), before);
+  }
 }
 
-TEST_F(ScriptDocumentTest, UnreadableLinesAreReportedOnce) {
-  sim.SetFile("C:\\bad.txt", "junk1\r\njunk2\r\n");
-  sim.QueueOpenFileName("C:\\bad.txt");
+TEST_F(ScriptDocumentTest, SkippedLinesAreNamedOnce) {
+  AddRow("None", "good");
+  const std::string good = WriteScriptLine(grid, 1);
+  grid.Clear();
+  // Line 2 does not descramble; lines 3 and 5 are of no form the reader knows,
+  // the fifth one a row whose value held the separator before it was refused.
+  const std::string split = "001<#>None<#>x<#>y" + good.substr(good.find("<#>", good.find("good")));
+  sim.SetFile("C:\\bad1.txt", good + "\r\njunk1\r\na<#>b\r\n\r\n" + split + "\r\n");
+  sim.QueueOpenFileName("C:\\bad1.txt");
   doc.OpenScript();
+  EXPECT_EQ(grid.Rows(), 2);
   ASSERT_EQ(sim.MessageBoxes().size(), 1u);
+  // The name stands as it is, in both languages.
   EXPECT_EQ(sim.MessageBoxes()[0].text,
-            u"Some lines of bad.txt could not be read and were skipped: 1, 2.");
+            u"Some lines of bad1.txt could not be read and were skipped: 2, 3, 5.");
+  settings.language = "VN";
+  sim.QueueOpenFileName("C:\\bad1.txt");
+  doc.OpenScript();
+  ASSERT_EQ(sim.MessageBoxes().size(), 2u);
+  EXPECT_EQ(sim.MessageBoxes()[1].text,
+            u"M\u1ED9t s\u1ED1 d\u00F2ng c\u1EE7a bad1.txt kh\u00F4ng \u0111\u1ECDc \u0111\u01B0\u1EE3c v\u00E0 "
+            u"\u0111\u00E3 b\u1ECB b\u1ECF qua: 2, 3, 5.");
+  EXPECT_EQ(sim.MessageBoxes()[1].caption, u"Th\u00F4ng b\u00E1o");
 }
 
 TEST_F(ScriptDocumentTest, CommandLineLoadsWithoutSettingThePath) {
@@ -269,7 +332,7 @@ TEST_F(ScriptDocumentTest, DamagedScriptFilesLoadOrNameTheirSkippedLinesAndStayU
       ++lineNumber;
       const LineStatus status = ReadScriptLine(line, true).status;
       if (status == LineStatus::Row) ++rows;
-      if (status != LineStatus::Unreadable) continue;
+      if (status != LineStatus::Unreadable && status != LineStatus::OtherForm) continue;
       if (named == 20) {
         skipped += ", ...";
       } else if (named < 20) {
@@ -292,10 +355,146 @@ TEST_F(ScriptDocumentTest, DamagedScriptFilesLoadOrNameTheirSkippedLinesAndStayU
     }
     if (rows == 0) ++nothingRead;
   }
-  // The damage reaches every outcome (491, 509 and 322 of the 1,000 files).
-  EXPECT_GT(clean, 250);
-  EXPECT_GT(withSkippedLines, 250);
+  // The damage reaches every outcome (230, 770 and 322 of the 1,000 files).
+  EXPECT_GT(clean, 150);
+  EXPECT_GT(withSkippedLines, 500);
   EXPECT_GT(nothingRead, 100);
+}
+
+// ---------------------------------------------------------------- unsaved changes
+
+TEST_F(ScriptDocumentTest, ChangedMeansOtherThanTheScriptAsOpenedSavedOrBegun) {
+  EXPECT_FALSE(doc.Changed());
+  AddRow("None", "a");
+  AddRow("LeftClick", "b");
+  EXPECT_TRUE(doc.Changed());
+  sim.QueueSaveFileName("C:\\c.txt");
+  doc.SaveScript();
+  EXPECT_FALSE(doc.Changed());
+
+  const struct {
+    const char* name;
+    int32_t row, col;
+    const char* text;
+    bool changed;
+  } edits[] = {
+      {"Value", 1, kColValues, "a2", true},
+      {"WaitEmptied", 2, kColWait, "", true},
+      {"Colour", 1, kColColor, "255", true},
+      {"ActionCode", 2, kColMouseEvent, "RightClick", true},
+      {"ActionNameFollowsTheCode", 1, kColActions, "Nhap chuot", false},
+      {"RowNumber", 2, kColNumber, "7", false},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.name);
+    const std::string before = grid.Text(e.row, e.col);
+    grid.SetTextMatrix(e.row, e.col, e.text);
+    EXPECT_EQ(doc.Changed(), e.changed);
+    grid.SetTextMatrix(e.row, e.col, before);  // put back: nothing changed after all
+    EXPECT_FALSE(doc.Changed());
+  }
+  grid.SwapRows(1, 2);
+  EXPECT_TRUE(doc.Changed());
+  grid.SwapRows(1, 2);
+  grid.SetRows(2);
+  EXPECT_TRUE(doc.Changed());
+
+  // Import adds to the script; Open, the command line and New begin one.
+  sim.SetFile("C:\\other.txt", "001<#><#>z<#><#><#><#><#><#><#><#>0<#>0<#>0<#>None<#><#>0<#>\r\n");
+  sim.QueueOpenFileName("C:\\other.txt");
+  doc.OpenScript();
+  EXPECT_FALSE(doc.Changed());
+  sim.QueueOpenFileName("C:\\c.txt");
+  doc.ImportScript();
+  EXPECT_TRUE(doc.Changed());
+  doc.NewScript();
+  EXPECT_FALSE(doc.Changed());
+  ASSERT_TRUE(doc.OpenScriptFromCommandLine("C:\\other.txt"));
+  EXPECT_EQ(grid.Rows(), 2);
+  EXPECT_FALSE(doc.Changed());
+}
+
+TEST_F(ScriptDocumentTest, EachAnswerToSaveChanges) {
+  const std::string old = "\r\n";  // a script of no rows
+  struct Case {
+    const char* name;
+    bool named;                          // the script has a file
+    int32_t answer;
+    std::optional<std::string> newName;  // the save dialog, for a script without one
+    bool readOnly;
+    bool goesOn;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"NoThrowsTheChangesAway", true, win::IDNO, std::nullopt, false, true, false},
+      {"CancelKeepsEverything", true, win::IDCANCEL, std::nullopt, false, false, false},
+      {"AnyOtherEndIsACancel", true, win::IDOK, std::nullopt, false, false, false},
+      {"YesSavesInPlace", true, win::IDYES, std::nullopt, false, true, true},
+      {"YesOnANewScriptAsksForAName", false, win::IDYES, "C:\\d\\one.txt", false, true, true},
+      {"YesWithoutANameKeepsEverything", false, win::IDYES, std::nullopt, false, false, false},
+      {"YesWhoseSaveFailsKeepsEverything", true, win::IDYES, std::nullopt, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::SimDesktop s;
+    ScriptGrid g;
+    StatusView v;
+    RunController rc{s.desktop(), settings, g, v};
+    ScriptDocument d{s.desktop(), settings, store, g, rc, v};
+    if (c.named) {
+      s.SetFile("C:\\d\\one.txt", old);
+      s.QueueOpenFileName("C:\\d\\one.txt");
+      d.OpenScript();
+    }
+    if (c.readOnly) s.SetReadOnly("C:\\d\\one.txt", true);
+    g.SetRows(2);
+    g.SetTextMatrix(1, kColValues, "typed");
+    ASSERT_TRUE(d.Changed());
+    const std::string grid = SerializeScript(g);
+    s.QueueMessageBoxResult(c.answer);
+    s.QueueSaveFileName(c.newName);
+
+    EXPECT_EQ(d.OfferToSaveChanges(), c.goesOn);
+
+    ASSERT_GE(s.MessageBoxes().size(), 1u);
+    const sim::MessageBoxCall& box = s.MessageBoxes()[0];
+    EXPECT_EQ(box.text, u"Save changes to " + std::u16string(c.named ? u"one.txt" : u"the new script") + u"?");
+    EXPECT_EQ(box.caption, u"ORVO");
+    EXPECT_EQ(box.flags, win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+    EXPECT_EQ(box.owner, v.MainWindow());
+    EXPECT_EQ(s.MessageBoxes().size(), c.readOnly ? 2u : 1u);  // a failed save says so
+    EXPECT_EQ(SerializeScript(g), grid);  // the grid is never touched here
+    EXPECT_EQ(d.Changed(), !c.saved);
+    if (c.saved) {
+      EXPECT_EQ(*s.ReadFile("C:\\d\\one.txt"), grid);
+      EXPECT_EQ(d.ScriptPath(), "C:\\d\\one.txt");
+    } else if (c.named) {
+      EXPECT_EQ(*s.ReadFile("C:\\d\\one.txt"), old);
+    } else {
+      EXPECT_FALSE(s.HasFile("C:\\d\\one.txt"));
+      EXPECT_EQ(d.ScriptPath(), "");
+    }
+  }
+}
+
+TEST_F(ScriptDocumentTest, NothingIsAskedWithoutChangesOrWithoutTheUser) {
+  EXPECT_TRUE(doc.OfferToSaveChanges());  // nothing changed
+  AddRow("None", "x");
+  EXPECT_TRUE(doc.OfferToSaveChanges(/*unattended=*/true));  // a run by a hotkey
+  controller.quietNotice = [](const std::string&) {};      // a run from the command line
+  EXPECT_TRUE(doc.OfferToSaveChanges());
+  EXPECT_TRUE(sim.MessageBoxes().empty());
+  EXPECT_TRUE(sim.FileDialogLog().empty());
+  EXPECT_TRUE(doc.Changed());
+}
+
+TEST(SaveChangesQuestion, BothLanguagesWithTheNameAsItStands) {
+  EXPECT_EQ(SaveChangesQuestion(Language::English, "data1.txt"), u"Save changes to data1.txt?");
+  EXPECT_EQ(SaveChangesQuestion(Language::English, ""), u"Save changes to the new script?");
+  EXPECT_EQ(SaveChangesQuestion(Language::Vietnamese, "data1.txt"),
+            u"L\u01B0u thay \u0111\u1ED5i v\u00E0o data1.txt?");
+  EXPECT_EQ(SaveChangesQuestion(Language::Vietnamese, ""),
+            u"L\u01B0u thay \u0111\u1ED5i v\u00E0o k\u1ECBch b\u1EA3n m\u1EDBi?");
 }
 
 TEST(ScriptPaths, NamesAndQuotes) {

@@ -444,9 +444,10 @@ TEST_F(ScriptEditorTest, HandleBoxShowsOnePairOfCoordinateBoxes) {
   EXPECT_FALSE(panel().WindowBoxesShown());
 }
 
-// A row loaded into a panel that held something else: the row's values come
-// through the change rules, whatever the panel showed before.
-TEST_F(ScriptEditorTest, LoadingARowRunsTheChangeRules) {
+// A row loaded into a panel that held something else shows its cells as they
+// are, whatever the panel showed before: the rules that tie keys to the action
+// answer the user's own changes only.
+TEST_F(ScriptEditorTest, LoadingARowShowsItsCellsAsTheyAre) {
   const struct {
     const char* before;     // action selected before the load
     const char* code;       // the row's column 13
@@ -455,8 +456,10 @@ TEST_F(ScriptEditorTest, LoadingARowRunsTheChangeRules) {
     const char* keys;       // key box afterwards
   } cases[] = {
       {"LeftClick", "KeyBoardChar", "hello", 16, "hello"},
-      {"None", "LeftClick", "stale", 1, ""},  // a click row shows no keys
-      {"LeftClick", "LeftClick", "x", 1, ""},
+      {"None", "LeftClick", "{SHIFT}", 1, "{SHIFT}"},  // the keys held around the click
+      {"LeftClick", "LeftClick", "x", 1, "x"},
+      {"KeyBoardChar", "WheelDown", "3", 13, "3"},  // a count of notches
+      {"WheelDown", "RightDoubleClick", "", 6, ""},
       {"MouseMove", "NoSuchCode", "v", 0, "v"},  // outside the table: "None"
       {"KeyBoardDown", "", "", 0, ""},
       {"WheelDown", "WheelUp", "3", 14, "3"},
@@ -483,6 +486,160 @@ TEST_F(ScriptEditorTest, LoadingARowRunsTheChangeRules) {
     EXPECT_TRUE(panel().WindowBoxesShown());
     EXPECT_EQ(panel().Colour(), "77");
   }
+}
+
+// Stored or appended again, a loaded row keeps its value and its action.
+TEST_F(ScriptEditorTest, StoringOrAppendingALoadedRowKeepsItsValue) {
+  const struct {
+    const char* code;
+    const char* value;
+  } cases[] = {{"LeftClick", "{SHIFT}"}, {"WheelDown", "3"}, {"RightDoubleClick", "x"},
+               {"MiddleUp", "{LCTRL}a"}, {"WheelUp", "2"}, {"KeyBoardChar", "abc"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    grid().SetRows(1);
+    panel().SelectAction(0);
+    panel().SetKeys("");
+    grid().SetRows(2);
+    const std::array<std::string_view, kGridColumns> cells = {
+        "001", "name", c.value, "1", "2", "1", "2", "3", "4", "50", "0", "1", "0", c.code, "", "0", ""};
+    grid().SetRowTexts(1, cells);
+    grid().SelectWholeRow(1);
+    editor.OnSelChange();
+    editor.StoreRow();
+    editor.AppendRow();
+    EXPECT_EQ(Column(kColValues), std::string(c.value) + " " + c.value);
+    EXPECT_EQ(Column(kColMouseEvent), std::string(c.code) + " " + c.code);
+    EXPECT_EQ(Column(kColShift), "1 1");
+  }
+}
+
+TEST_F(ScriptEditorTest, AWheelDownCountIsTypedIntoThePanel) {
+  panel().SetKeys("abc");
+  panel().SelectAction(ActionListPosition("WheelDown"));
+  EXPECT_EQ(panel().Keys(), "");  // the keys of another action go
+  panel().SetKeys("3");
+  EXPECT_EQ(panel().Action(), ActionListPosition("WheelDown"));
+  EXPECT_EQ(panel().Keys(), "3");
+  editor.AppendRow();
+  EXPECT_EQ(grid().Text(1, kColMouseEvent), "WheelDown");
+  EXPECT_EQ(grid().Text(1, kColValues), "3");
+  // The other button actions still turn typed keys into the key action.
+  panel().SelectAction(ActionListPosition("MiddleClick"));
+  panel().SetKeys("3");
+  EXPECT_EQ(panel().Action(), 0);
+}
+
+// ---------------------------------------------------------------- the separator
+
+const std::u16string kSeparatorMessage =
+    u"A cell cannot hold \"<#>\" or a line break: script files separate cells and rows with them, "
+    u"and the row would be lost when the script is opened again. Nothing was changed.";
+
+// A value or a window selector that would break the row's line in the script
+// file adds or stores no row, and says why.
+TEST_F(ScriptEditorTest, PanelTextsThatWouldBreakTheLineAreRefused) {
+  enum class Command { Append, InsertBelow, Store };
+  const struct {
+    const char* name;
+    Command command;
+    const char* keys;
+    const char* syntax;
+  } cases[] = {
+      {"AppendValue", Command::Append, "a<#>b", ""},
+      {"AppendSelector", Command::Append, "a", "[\"x<#>\"]"},
+      {"AppendLineBreak", Command::Append, "one\r\ntwo", ""},
+      {"InsertBelowValue", Command::InsertBelow, "<#>", ""},
+      {"StoreValue", Command::Store, "x<#>", ""},
+      {"StoreSelector", Command::Store, "", "a\nb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid().SetRows(1);
+    Append("KeyBoardChar", "kept");
+    Append("KeyBoardChar", "too");
+    grid().SelectWholeRow(1);
+    editor.OnSelChange();
+    sim.ClearLogs();
+    const std::string before = Column(kColValues) + "|" + Column(kColSyntax) + "|" + Column(kColNumber);
+    panel().SetKeys(c.keys);
+    panel().SetSyntax(c.syntax);
+    switch (c.command) {
+      case Command::Append: editor.AppendRow(); break;
+      case Command::InsertBelow: editor.InsertRowBelow(); break;
+      case Command::Store: editor.StoreRow(); break;
+    }
+    EXPECT_EQ(Column(kColValues) + "|" + Column(kColSyntax) + "|" + Column(kColNumber), before);
+    ASSERT_EQ(sim.MessageBoxes().size(), 1u);
+    EXPECT_EQ(sim.MessageBoxes()[0].text, kSeparatorMessage);
+    EXPECT_EQ(sim.MessageBoxes()[0].caption, u"Information");
+    // The panel keeps what was typed, to be put right.
+    EXPECT_EQ(panel().Keys(), c.keys);
+  }
+}
+
+class VietnameseEditorTest : public ScriptEditorTest {
+ protected:
+  VietnameseEditorTest() : ScriptEditorTest("[CONFIG]\r\nLANGUAGE=VN\r\n") {}
+};
+
+TEST_F(VietnameseEditorTest, TheSeparatorMessageIsVietnamese) {
+  panel().SetKeys("<#>");
+  editor.AppendRow();
+  EXPECT_EQ(grid().Rows(), 1);
+  ASSERT_EQ(sim.MessageBoxes().size(), 1u);
+  EXPECT_EQ(sim.MessageBoxes()[0].text,
+            u"\u00D4 kh\u00F4ng th\u1EC3 ch\u1EE9a \"<#>\" hay d\u1EA5u xu\u1ED1ng d\u00F2ng: t\u1EC7p "
+            u"k\u1ECBch b\u1EA3n d\u00F9ng ch\u00FAng \u0111\u1EC3 t\u00E1ch \u00F4 v\u00E0 d\u00F2ng, "
+            u"v\u00E0 d\u00F2ng s\u1EBD b\u1ECB m\u1EA5t khi m\u1EDF l\u1EA1i k\u1ECBch b\u1EA3n. "
+            u"Kh\u00F4ng c\u00F3 g\u00EC b\u1ECB thay \u0111\u1ED5i.");
+  EXPECT_EQ(sim.MessageBoxes()[0].caption, u"Th\u00F4ng b\u00E1o");
+}
+
+// The inline editor keeps the cell at the last text its file can hold, and a
+// text that would break the line at the end of the edit puts the cell back.
+TEST_F(ScriptEditorTest, CellEditsThatWouldBreakTheLineAreRefused) {
+  const struct {
+    int col;
+    std::vector<std::string> typed;
+    const char* cellWhileTyping;  // after the last change
+    const char* cellAfter;
+    bool told;
+  } cases[] = {
+      {kColValues, {"a", "a<", "a<#", "a<#>"}, "a<#", "old", true},
+      {kColValues, {"a<#>", "a<#>b", "a<>b"}, "a<>b", "a<>b", false},  // put right before the end
+      {kColCtrl, {"1<#>"}, "0", "0", true},
+      {kColValues, {"x\r\ny"}, "old", "old", true},
+      {kColWait, {"<#>"}, "<#>", "<#>", false},  // a scrambled cell holds anything
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.back());
+    grid().SetRows(1);
+    Append("KeyBoardChar", "old");
+    sim.ClearLogs();
+    grid().SetCol(c.col);
+    ASSERT_TRUE(editor.BeginCellEdit());
+    for (const std::string& t : c.typed) editor.CellTextChanged(t);
+    EXPECT_EQ(grid().Text(1, c.col), c.cellWhileTyping);
+    editor.CellKeyUp(kKeyEnter, 0, 0);
+    EXPECT_FALSE(editor.Editing());
+    EXPECT_EQ(grid().Text(1, c.col), c.cellAfter);
+    ASSERT_EQ(sim.MessageBoxes().size(), c.told ? 1u : 0u);
+    if (c.told) {
+      EXPECT_EQ(sim.MessageBoxes()[0].text, kSeparatorMessage);
+    }
+  }
+}
+
+// Recording never forms the separator in a row: the key that would complete it
+// starts a row of its own, typed into the same window right after.
+TEST_F(ScriptEditorTest, RecordedKeysNeverFormTheSeparator) {
+  Append("LeftClick");
+  Append("MouseMove");
+  for (const char* key : {"a", "<", "#", ">", "<", "#", "#", ">", "b"}) editor.InsertKeyboards(key, 5);
+  EXPECT_EQ(Column(kColValues), "  a<# ><##>b");
+  EXPECT_EQ(Column(kColMouseEvent), "LeftClick MouseMove None None");
+  EXPECT_TRUE(sim.MessageBoxes().empty());
 }
 
 // ---------------------------------------------------------------- recorded keys

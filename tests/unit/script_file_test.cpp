@@ -65,7 +65,7 @@ TEST(ScriptLines, SaveThenOpenGivesTheSameCells) {
   ScriptGrid opened;
   const LoadReport report = AppendScriptText(SerializeScript(saved), opened);
   EXPECT_EQ(report.rowsAdded, 3);
-  EXPECT_TRUE(report.unreadableLines.empty());
+  EXPECT_TRUE(report.skippedLines.empty());
   ASSERT_EQ(opened.Rows(), 4);
   for (int r = 1; r < 4; ++r) {
     for (int c = 0; c < 17; ++c) EXPECT_EQ(opened.TextMatrix(r, c), saved.TextMatrix(r, c)) << r << "," << c;
@@ -155,7 +155,7 @@ TEST(ScriptLines, ImportNumbersOnBelowExistingRows) {
   EXPECT_EQ(grid.TextMatrix(7, kColValues), "b");
 }
 
-TEST(ScriptLines, UnreadableLinesAreReportedAndTheRestIsRead) {
+TEST(ScriptLines, SkippedLinesAreReportedAndTheRestIsRead) {
   ScriptGrid source;
   source.SetRows(2);
   FillRow(source, 1, "None", "ok");
@@ -164,8 +164,36 @@ TEST(ScriptLines, UnreadableLinesAreReportedAndTheRestIsRead) {
   ScriptGrid grid;
   const LoadReport r = AppendScriptText(text, grid);
   EXPECT_EQ(r.rowsAdded, 3);
-  EXPECT_EQ(r.unreadableLines, (std::vector<int32_t>{2, 6}));
+  // A line that did not descramble and one of a form no reader knows are both named.
+  EXPECT_EQ(r.skippedLines, (std::vector<int32_t>{2, 4, 6}));
   EXPECT_EQ(grid.TextMatrix(3, 0), "003");
+}
+
+// The cells stored as they stand break their line with the separator or a line
+// break; the scrambled ones never do.
+TEST(ScriptLines, CellsThatWouldBreakTheirLine) {
+  const struct {
+    int col;
+    const char* text;
+    bool breaks;
+  } cases[] = {
+      {kColValues, "a<#>b", true},     {kColValues, "<#>", true},     {kColValues, "line\r\nnext", true},
+      {kColValues, "x\n", true},       {kColValues, "\ry", true},     {kColValues, "<# >", false},
+      {kColValues, "<<#", false},      {kColValues, "", false},       {kColSyntax, "Edit<#>1", true},
+      {kColCtrl, "1<#>", true},        {kColActions, "<#>", true},    {kColX, "<#>", false},
+      {kColWait, "1\r\n", false},     {kColColor, "<#>", false},     {kColPosY, "a<#>b", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CellBreaksScriptLine(c.col, c.text), c.breaks) << c.col << " " << c.text;
+    // And that is what reading shows: the row comes back only when nothing breaks.
+    ScriptGrid g;
+    g.SetRows(2);
+    g.SetTextMatrix(1, kColMouseEvent, "None");
+    g.SetTextMatrix(1, c.col, c.text);
+    ScriptGrid back;
+    AppendScriptText(SerializeScript(g), back);
+    EXPECT_EQ(back.Rows() == 2 && back.Text(1, c.col) == c.text, !c.breaks) << c.col << " " << c.text;
+  }
 }
 
 TEST(ScriptLines, LineEndsOfEveryKind) {

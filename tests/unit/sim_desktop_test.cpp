@@ -164,6 +164,48 @@ TEST(SimMessages, HungWindowTimesOutOnTheVirtualClock) {
   EXPECT_EQ(s.NowUs(), 1'000'000u);
 }
 
+// The target's loop queues the character of a posted key-down behind what
+// already waits; a sent message jumps the queue, a paint waits for it.
+TEST(SimMessages, TranslatedKeyDownsQueueBehindPostedCharacters) {
+  SimDesktop s;
+  const Hwnd w = s.AddWindow({});
+  const Hwnd other = s.AddWindow({});
+  auto post = [&](uint32_t msg, uint32_t wParam) { s.PostMessageA(w, msg, wParam, 0); };
+  post(win::WM_CHAR, 'a');
+  post(win::WM_KEYDOWN, 13);
+  post(win::WM_CHAR, 'b');
+  EXPECT_EQ(s.TranslatedCharacters(w), "ab\r");
+  s.ClearLogs();
+  post(win::WM_CHAR, 'a');
+  post(win::WM_KEYDOWN, 13);
+  EXPECT_TRUE(s.SendNullWithTimeout(w, 1000));  // answered ahead of the queue
+  EXPECT_TRUE(s.InvalidatePixel(other));        // another window's paint is no help
+  post(win::WM_CHAR, 'b');
+  EXPECT_EQ(s.TranslatedCharacters(w), "ab\r");
+  s.ClearLogs();
+  post(win::WM_CHAR, 'a');
+  post(win::WM_KEYDOWN, 13);
+  EXPECT_TRUE(s.InvalidatePixel(w));
+  EXPECT_FALSE(s.HasUpdateRegion(w));  // painted: the loop took everything first
+  post(win::WM_CHAR, 'b');
+  post(win::WM_KEYDOWN, 0x70);  // F1: no character
+  post(win::WM_KEYDOWN, 'X');
+  post(win::WM_KEYUP, 'X');
+  EXPECT_EQ(s.TranslatedCharacters(w), "a\rbx");
+  ASSERT_EQ(s.QueueChecks().size(), 1u);
+  EXPECT_EQ(s.QueueChecks()[0].kind, QueueCheck::Kind::Paint);
+  EXPECT_EQ(s.QueueChecks()[0].postedBefore, 2u);
+  // A hung window, or one that never paints, keeps its pixel to paint.
+  s.ClearLogs();
+  s.SetNeverPaints(w, true);
+  post(win::WM_KEYDOWN, 13);
+  EXPECT_TRUE(s.InvalidatePixel(w));
+  EXPECT_TRUE(s.HasUpdateRegion(w));
+  post(win::WM_CHAR, 'c');
+  EXPECT_EQ(s.TranslatedCharacters(w), "c\r");
+  EXPECT_FALSE(s.QueueChecks()[0].answered);
+}
+
 TEST(SimProfiles, BehaveAsWindowsProfileFunctions) {
   SimDesktop s;
   const std::string f = "C:\\x.ini";

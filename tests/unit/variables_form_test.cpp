@@ -35,9 +35,10 @@ class VariablesFormTest : public ::testing::Test {
   }
 };
 
-TEST_F(VariablesFormTest, LoadTakesEveryLineWithAnEqualsSign) {
-  LoadFile("[VARIABLES]\r\nurl=a=b==c\r\nURL=upper\r\n\r\n  \r\nno equals here\r\n[OTHER]\n x = 1 \rlast=");
-  const std::vector<std::string> expected = {"001 url=a=b==c", "002 URL=upper", "003  x = 1 ",
+TEST_F(VariablesFormTest, LoadTakesTheLinesOfTheVariablesSectionOnly) {
+  LoadFile("top=before any section\r\n[VARIABLES]\r\nurl=a=b==c\r\nURL=upper\r\n\r\n  \r\nno equals here\r\n"
+           "; note=a comment\r\n[OTHER]\n x = 1 \r[ variables ]\n y = 2 \rlast=");
+  const std::vector<std::string> expected = {"001 url=a=b==c", "002 URL=upper", "003  y = 2 ",
                                              "004 last="};
   EXPECT_EQ(Rows(), expected);
 }
@@ -116,15 +117,72 @@ TEST_F(VariablesFormTest, InlineEditOpensOnlyTheValueAndWritesEveryChange) {
   EXPECT_EQ(LookupVariable(store, "a"), "");
 }
 
-TEST_F(VariablesFormTest, CloseRewritesTheWholeFileInGridOrder) {
+// The close rewrites the variables and keeps every other line as it stands.
+TEST_F(VariablesFormTest, TheRewriteChangesTheVariablesOnly) {
+  struct Case {
+    const char* name;
+    std::string file;     // as loaded, and as it stands at the close
+    int32_t deleteRow;    // 0: none
+    const char* addName;  // "" none
+    std::string written;
+  };
+  const std::string mixed = "; a note\r\n[KEEP]\r\nz=4\r\n[VARIABLES]\r\nx=1=1\r\n; keep me\r\nX=2\r\ny=3\r\n\r\n[LAST]\nw=5";
+  const Case cases[] = {
+      {"NoFileGetsTheSectionAsAlways", "", 0, "new", "[VARIABLES]\r\nnew=v\r\n\r\n"},
+      {"OwnFileReadsAndWritesTheSame", "[VARIABLES]\r\na=1\r\nb=2\r\n\r\n", 0, "", "[VARIABLES]\r\na=1\r\nb=2\r\n\r\n"},
+      {"OwnFileGainsAVariableAtTheEnd", "[VARIABLES]\r\na=1\r\n\r\n", 0, "b", "[VARIABLES]\r\na=1\r\nb=v\r\n\r\n"},
+      {"OwnFileLosesADeletedOne", "[VARIABLES]\r\na=1\r\nb=2\r\n\r\n", 1, "", "[VARIABLES]\r\nb=2\r\n\r\n"},
+      {"CommentsAndOtherSectionsStay", mixed, 3, "new",
+       "; a note\r\n[KEEP]\r\nz=4\r\n[VARIABLES]\r\nx=1=1\r\n; keep me\r\nX=2\r\nnew=v\r\n\r\n[LAST]\nw=5"},
+      {"ChangedValueKeepsItsPlace", "[VARIABLES]\r\nA=1\r\n[B]\r\nk=1\r\n", 0, "A",
+       "[VARIABLES]\r\nA=v\r\n[B]\r\nk=1\r\n"},
+      {"NoSectionYetGoesAtTheEnd", "[KEEP]\r\nz=4", 0, "new", "[KEEP]\r\nz=4\r\n[VARIABLES]\r\nnew=v\r\n\r\n"},
+      {"SectionWithoutVariables", "[VARIABLES]\n[KEEP]\nz=4\n", 0, "new", "[VARIABLES]\nnew=v\r\n[KEEP]\nz=4\n"},
+      {"OwnFileOfAnotherHandIsWrittenAsOwn", "[Variables]\n\n a=1", 0, "b", "[VARIABLES]\r\n a=1\r\nb=v\r\n\r\n"},
+      {"LastLineWithoutItsEnd", "; mine\r\n[Variables]\r\na=1", 0, "b", "; mine\r\n[Variables]\r\na=1\r\nb=v\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::SimDesktop fresh;
+    SettingsStore s{fresh, "C:\\ORVO"};
+    VariablesForm f{fresh.desktop(), s, Language::English};
+    if (!c.file.empty()) fresh.SetFile(kFile, c.file);
+    f.Load(kNoWindow);
+    if (c.deleteRow > 0) {
+      f.Table().SetRow(c.deleteRow);
+      f.Delete();
+    }
+    // Only the grid changes here; what the close writes follows from the file as loaded.
+    if (*c.addName) {
+      bool found = false;
+      for (int32_t r = 1; r < f.Table().Rows(); ++r) {
+        if (f.Table().Text(r, kVariableColName) == c.addName) {
+          f.Table().SetText(r, kVariableColValue, "v");
+          found = true;
+        }
+      }
+      if (!found) f.Table().AppendRow({c.addName, "v"});
+    }
+    EXPECT_EQ(f.FileText(c.file), c.written);
+  }
+}
+
+TEST_F(VariablesFormTest, CloseRewritesTheVariablesOfTheFileAsItNowStands) {
   LoadFile("; a note\r\n[VARIABLES]\r\nx=1=1\r\nX=2\r\ny=3\r\n[KEEP]\r\nz=4\r\n");
   form.Table().SetRow(3);
   form.Delete();
-  form.Add("new", "v");
+  form.Add("new", "v");  // written at once, then rewritten in its place
   ASSERT_TRUE(form.Close(kNoWindow));
-  EXPECT_EQ(*sim.ReadFile(kFile), "[VARIABLES]\r\nx=1=1\r\nX=2\r\nz=4\r\nnew=v\r\n\r\n");
+  EXPECT_EQ(*sim.ReadFile(kFile), "; a note\r\n[VARIABLES]\r\nx=1=1\r\nX=2\r\nnew=v\r\n[KEEP]\r\nz=4\r\n");
   EXPECT_EQ(LookupVariable(store, "y"), "");
+  EXPECT_EQ(LookupVariable(store, "new"), "v");
+  EXPECT_EQ(store.ReadVariable("KEEP", "z", ""), "4");
   EXPECT_TRUE(sim.MessageBoxes().empty());
+  // Opened and closed again, nothing changes.
+  const std::string once = *sim.ReadFile(kFile);
+  form.Load(kNoWindow);
+  ASSERT_TRUE(form.Close(kNoWindow));
+  EXPECT_EQ(*sim.ReadFile(kFile), once);
 }
 
 TEST_F(VariablesFormTest, AFailedRewriteKeepsTheOldFileAndSaysSo) {

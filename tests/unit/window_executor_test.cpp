@@ -166,6 +166,83 @@ TEST_F(WindowExecutorTest, NoneTypesPiecesAndAutoItUsesTheSendKeysEngine) {
   EXPECT_EQ(companion.Calls()[0].window, edit);
 }
 
+// A key the target turns into a character is taken before the pieces behind it
+// are posted: a round trip, then the window's paint, which its loop takes only
+// once everything posted is taken. The text reaches the target in its order; the
+// messages stay the ones posted without the wait.
+TEST_F(WindowExecutorTest, TypedTextReachesTheTargetInItsOrder) {
+  struct Case {
+    const char* value;
+    std::string text;  // as the target's message loop makes it
+    size_t waits;      // keys waited for
+  };
+  const Case cases[] = {
+      {"Hello ORVO 42{ENTER}line two", "Hello ORVO 42\rline two", 1},
+      {"a{TAB}b{BACKSPACE}c", "a\tb\bc", 2},
+      {"{ESC}x{SPACEBAR}y", "\x1bx y", 2},
+      {"1{NUMPAD7}{NUMPAD+}2{NUMPAD.}", "17+2.", 3},
+      {"one{NUMPADENTER}{ENTER}two", "one\r\rtwo", 2},
+      {"x{F5}{LEFT}{DELETE}y", "xy", 0},  // no character: nothing to wait for
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    Run(edit, "None", c.value);
+    EXPECT_EQ(sim.TranslatedCharacters(edit), c.text);
+    const auto& checks = sim.QueueChecks();
+    ASSERT_EQ(checks.size(), 2 * c.waits);
+    for (size_t i = 0; i < checks.size(); ++i) {
+      EXPECT_EQ(checks[i].window, edit);
+      EXPECT_EQ(checks[i].kind, i % 2 ? sim::QueueCheck::Kind::Paint : sim::QueueCheck::Kind::RoundTrip);
+      // Right behind the key-down it waits for.
+      ASSERT_GT(checks[i].postedBefore, 0u);
+      EXPECT_EQ(sim.PostedLog()[checks[i].postedBefore - 1].message, win::WM_KEYDOWN);
+    }
+  }
+  // Typed to the root window, the waits are for the root too.
+  settings.sendkeyRootWindows = true;
+  Run(edit, "None", "a{ENTER}b");
+  ASSERT_EQ(sim.QueueChecks().size(), 2u);
+  EXPECT_EQ(sim.QueueChecks()[1].window, main);
+  EXPECT_EQ(sim.TranslatedCharacters(main), "a\rb");
+}
+
+// Where no paint can come, or the target does not answer, the typing goes on
+// after the round trip, as it did without the wait; a window that never paints
+// holds it for a second at most.
+TEST_F(WindowExecutorTest, TypingWaitsOnlyForATargetThatCanPaint) {
+  const Hwnd hidden = sim.AddWindow({"Hidden", "", {0, 0, 50, 50}, {0, 0}, 0, 0, 7, 7});
+  sim.ShowWindow(hidden, 0);
+  const Hwnd ours = sim.AddWindow({"Ours", "", {0, 0, 50, 50}, {0, 0}, 0, 0, 1, 1000});
+  const Hwnd minimised = sim.AddWindow({"Min", "", {0, 0, 50, 50}, {0, 0}, 0, 0, 7, 7});
+  sim.ShowWindow(minimised, win::SW_MINIMIZE);
+  const Hwnd hung = sim.AddWindow({"Hung", "", {0, 0, 50, 50}, {0, 0}, 0, 0, 7, 7});
+  sim.SetHung(hung, true);
+  const Hwnd still = sim.AddWindow({"Still", "", {0, 0, 50, 50}, {0, 0}, 0, 0, 7, 7});
+  sim.SetNeverPaints(still, true);
+  const struct {
+    const char* name;
+    Hwnd window;
+    bool painted;       // the paint was asked for
+    uint64_t heldMs;    // the typing held this long, virtual time
+  } cases[] = {
+      {"Hidden", hidden, false, 0},    {"OfThisThread", ours, false, 0},
+      {"Minimised", minimised, false, 0}, {"Hung", hung, false, 1000},
+      {"NeverPaints", still, true, 1000},  {"Paints", edit, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.ClearLogs();
+    const uint64_t t0 = sim.NowUs();
+    typer.PostKeyToWindow(c.window, "{ENTER}");
+    typer.PostKeyToWindow(c.window, "z");
+    const uint64_t held = sim.NowUs() - t0;
+    EXPECT_GE(held, c.heldMs * 1000);
+    EXPECT_LT(held, c.heldMs * 1000 + 2000);
+    ASSERT_EQ(sim.PostedLog().size(), 2u);
+    EXPECT_EQ(sim.QueueChecks().size(), c.painted ? 2u : 1u);
+  }
+}
+
 TEST_F(WindowExecutorTest, RootWindowReceivesKeysWhenAsked) {
   settings.sendkeyRootWindows = true;
   Run(edit, "KeyBoardChar", "a");

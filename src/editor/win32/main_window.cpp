@@ -1,10 +1,12 @@
 #include "editor/win32/main_window.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "aids/win32/aids_host.h"
 #include "aids/win32/window_manager_forms.h"
 #include "platform/win32/deferred_updates.h"
+#include "editor/command_line.h"
 #include "editor/win32/build_dialog.h"
 #include "editor/win32/main_window_ids.h"
 #include "aids/win32/onscreen_keyboard_form.h"
@@ -13,9 +15,11 @@
 #include "editor/win32/repeat_dialog.h"
 #include "editor/win32/variable_dialog.h"
 #include "editor/win32/toolbar_icons.h"
+#include "editor/win32/trace_window.h"
 #include "editor/win32/ui_font.h"
 #include "keyboard/ansi.h"
 #include "keyboard/vietnamese.h"
+#include "player/trace_file.h"
 
 namespace orvo::editor {
 namespace {
@@ -63,6 +67,7 @@ constexpr MenuItemName kMenuItems[] = {
     {"mnuOptions", kMnuOptions, false},
     {"mnuHelpOffline", kMnuHelpOffline, false},
     {"mnuHomePage", kMnuHomePage, false},
+    {"mnuTrace", kMnuTrace, false},
 };
 
 }  // namespace
@@ -236,7 +241,9 @@ bool MainWindowView::Create(HINSTANCE instance, int iconId) {
   aids_ = std::make_unique<aids::AidsHost>(
       session_, editing_.Editor(), window_, font_, [this](const std::function<void()>& loop) {
         ++runDepth_;
+        ++hotkeyRuns_;
         loop();
+        --hotkeyRuns_;
         --runDepth_;
       });
 
@@ -263,6 +270,7 @@ HMENU MainWindowView::BuildMenuBar() {
   ::AppendMenuW(tools, MF_STRING, kMnuWindowsManager, L"Windows Manager ");
   ::AppendMenuW(tools, MF_STRING, kMnuHotKy, L"Hot key");
   ::AppendMenuW(tools, MF_STRING, kMnuBuild, L"Build");
+  ::AppendMenuW(tools, MF_STRING, kMnuTrace, L"Playback trace");
   ::AppendMenuW(tools, MF_STRING, kMnuOptions, L"Options...");
 
   HMENU help = ::CreatePopupMenu();
@@ -477,10 +485,55 @@ void MainWindowView::OpenScriptFromCommandLine(const std::string& path) {
   RunCommand();
 }
 
+int MainWindowView::PlayFromCommandLine(const std::string& script, int passes,
+                                        const std::string& tracePath) {
+  commandLineRun_ = true;
+  commandLineTrace_ = tracePath;
+  commandLineScript_ = script;
+  Trace& trace = session_.trace;
+  // What would have been a message box goes to the trace and to the console.
+  session_.controller.quietNotice = [&trace](const std::string& text) {
+    trace.Warn(text);
+    std::fprintf(stderr, "ORVO: %s\n", text.c_str());
+    std::fflush(stderr);
+  };
+  if (!session_.document.OpenScriptFromCommandLine(script)) return EndCommandLineRun(kExitCouldNotRead);
+  editing_.Editor().AfterScriptRead();
+  if (session_.grid.Rows() < 2) {
+    RunCommand();  // says there is nothing to play, into the trace
+    return EndCommandLineRun(kExitCouldNotRead);
+  }
+  session_.controller.SetRepeat(static_cast<int16_t>(std::clamp(passes, 1, 32767)), false);
+  RunCommand();
+  // A Pause hands the run back here: Run resumes it, Stop ends it.
+  while (session_.controller.State() == RunState::Pause && window_) {
+    ::WaitMessage();
+    desktop_.clock.PumpMessages();
+  }
+  if (session_.controller.RanToEnd()) return EndCommandLineRun(trace.FinishedRunExitCode());
+  // A Stop between two rows leaves no stopped row behind.
+  const bool rowSaysSo = trace.ExitCode() == kExitStopped;
+  return EndCommandLineRun(kExitStopped, rowSaysSo ? nullptr : "the run was stopped between two rows");
+}
+
+int MainWindowView::EndCommandLineRun(int exitCode, const char* why) {
+  if (why) session_.trace.Warn(why);
+  commandLineRun_ = false;
+  session_.controller.quietNotice = nullptr;
+  if (trayShown_) desktop_.shell.NotifyIconDelete(MainTrayIcon(win32::FromHwnd(window_)));
+  if (!commandLineTrace_.empty() &&
+      !SaveTrace(desktop_.files, commandLineTrace_, session_.trace, /*onlyNotable=*/false)) {
+    std::fprintf(stderr, "ORVO: the trace could not be written to %s\n", commandLineTrace_.c_str());
+    std::fflush(stderr);
+  }
+  return exitCode;
+}
+
 void MainWindowView::ApplyMainWindowLanguage() {
   orvo::ApplyMainWindowLanguage(CurrentLanguage(), session_.document.ScriptName(),
                                 session_.controller.StartRow(), session_.grid, *this);
   if (menusShown_) ::DrawMenuBar(window_);
+  if (traceWindow_) traceWindow_->SetLanguage(CurrentLanguage());
 }
 
 void MainWindowView::SetMenuCaption(std::string_view item, const std::u16string& text) {
@@ -615,17 +668,21 @@ void MainWindowView::OnCommand(int id) {
       MinimizeToTray();
       return;
     case kCmdExit:
-      // Ends at once: nothing is written and the tray icon stays.
+      // Ends at once: nothing is written and the tray icon stays (but a
+      // command-line run leaves its trace).
+      if (commandLineRun_) ::ExitProcess(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
+      if (!session_.document.OfferToSaveChanges()) return;
       ::ExitProcess(0);
     case kMnuExit:
       ExitFromMenu();
       return;
     case kCmdNew:
     case kMnuNewScript:
-      editing_.Editor().NewScript();
+      if (session_.document.OfferToSaveChanges()) editing_.Editor().NewScript();
       return;
     case kCmdOpen:
     case kMnuOpenScript:
+      if (!session_.document.OfferToSaveChanges()) return;
       session_.document.OpenScript();
       editing_.Editor().AfterScriptRead();
       return;
@@ -716,10 +773,26 @@ void MainWindowView::OnCommand(int id) {
     case kMnuBuild:
       ShowBuildDialog(window_, desktop_, session_.store, CurrentLanguage(), font_);
       return;
+    case kMnuTrace:
+      ShowTraceWindow();
+      return;
     default:
       // The other commands arrive with their features.
       return;
   }
+}
+
+void MainWindowView::ShowTraceWindow() {
+  if (!traceWindow_) {
+    traceWindow_ = std::make_unique<TraceWindow>(desktop_, session_.trace);
+    traceWindow_->gridRows = [this] { return session_.grid.Rows(); };
+    // As a click on the row's number selects it: the panel is loaded from it.
+    traceWindow_->selectRow = [this](int32_t row) {
+      session_.grid.SelectWholeRow(row);
+      if (gridView_.onSelChange) gridView_.onSelChange();
+    };
+  }
+  traceWindow_->Show(window_, CurrentLanguage());
 }
 
 void MainWindowView::ShowOnScreenKeyboard() {
@@ -762,6 +835,8 @@ Placement MainWindowView::CurrentPlacement() const {
 }
 
 void MainWindowView::OnClose() {
+  // A run started by a hotkey may have no one in front of the screen to answer.
+  if (!session_.document.OfferToSaveChanges(hotkeyRuns_ > 0)) return;
   aids_->Shutdown();
   WindowShowState state = WindowShowState::Normal;
   if (::IsIconic(window_)) {
@@ -773,13 +848,16 @@ void MainWindowView::OnClose() {
   desktop_.shell.NotifyIconDelete(MainTrayIcon(win32::FromHwnd(window_)));
   // A run's loop on the stack would go on after the window is gone: the
   // program ends here, all windows with it.
+  if (commandLineRun_) ::ExitProcess(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
   if (runDepth_ > 0) ::ExitProcess(0);
   ::DestroyWindow(window_);
 }
 
 void MainWindowView::ExitFromMenu() {
+  if (!session_.document.OfferToSaveChanges()) return;
   WriteExitPlacement(session_.store, CurrentPlacement());
   desktop_.shell.NotifyIconDelete(MainTrayIcon(win32::FromHwnd(window_)));
+  if (commandLineRun_) ::ExitProcess(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
   ::ExitProcess(0);
 }
 
@@ -904,6 +982,9 @@ LRESULT MainWindowView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       OnClose();
       return 0;
+    case WM_QUERYENDSESSION:
+      // Cancel keeps the session, and the changes, as they are.
+      return session_.document.OfferToSaveChanges(hotkeyRuns_ > 0) ? TRUE : FALSE;
     case WM_DESTROY:
       ::PostQuitMessage(0);
       return 0;

@@ -28,6 +28,8 @@ class AidsHost;
 
 namespace orvo::editor {
 
+class TraceWindow;
+
 class MainWindowView final : public PlayerView, public MainWindowLabels {
  public:
   // The session the window plays and edits with is built here, with this
@@ -56,6 +58,12 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   // first shown.
   void OpenScriptFromCommandLine(const std::string& path);
   const std::string& CommandLineScript() const { return commandLineScript_; }
+  // A run for schedulers (/play:): the script is read and played in passes
+  // without asking anything (what the run would show goes to the trace), the
+  // trace is saved to tracePath when one is given, and the exit code comes back:
+  // 0 every row done, 2 a row skipped or failed, 3 stopped or closed, 1 the
+  // script could not be read or has no rows.
+  int PlayFromCommandLine(const std::string& script, int passes, const std::string& tracePath);
   // From now on a change of the compact layout refreshes the captions.
   void FinishStartup() { startupDone_ = true; }
   void Show(int command);
@@ -107,6 +115,8 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   void SwitchLanguage(bool toEnglish);
   // CmdOSK: the on-screen keyboard with the main window hidden.
   void ShowOnScreenKeyboard();
+  // Tools > Playback trace: made at the first opening, brought to the front after.
+  void ShowTraceWindow();
 
   Placement CurrentPlacement() const;
   int Px(int twips) const { return ::MulDiv(twips, dpi_, 1440); }
@@ -137,13 +147,19 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   int dpi_ = 96;
 
   std::string commandLineScript_;  // the script named on the command line
+  // A /play: run: its trace is saved however it ends (closing the window too).
+  int EndCommandLineRun(int exitCode, const char* why = nullptr);
+  bool commandLineRun_ = false;
+  std::string commandLineTrace_;
   bool menusShown_ = true;
   bool statusShown_ = true;
   bool startupDone_ = false;
   bool trayShown_ = false;
   int runDepth_ = 0;
+  int hotkeyRuns_ = 0;  // of runDepth_, the runs a hotkey started
   // Hotkeys and the recorder; made with the window.
   std::unique_ptr<aids::AidsHost> aids_;
+  std::unique_ptr<TraceWindow> traceWindow_;
 };
 
 }  // namespace orvo::editor

@@ -51,6 +51,7 @@ enum ControlId : int {
   kMnuOptions,
   kMnuHelpOffline,
   kMnuHomePage,
+  kMnuTrace,  // the playback trace window
 
   // The action editor panel (FraWindowsInfomation), children of kIdActionPanel.
   kTxtPX = 500,

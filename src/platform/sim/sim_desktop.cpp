@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <string_view>
 
 #include "platform/win_constants.h"
@@ -192,6 +193,7 @@ void SimDesktop::Record(std::string line) {
 void SimDesktop::ClearLogs() {
   input_.clear();
   posted_.clear();
+  queueChecks_.clear();
   log_.clear();
   boxes_.clear();
   tray_.clear();
@@ -704,11 +706,79 @@ bool SimDesktop::PostMessageW(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lPa
 bool SimDesktop::SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) {
   SimWindow* x = Window(w);
   if (!x) return false;
+  queueChecks_.push_back({QueueCheck::Kind::RoundTrip, w, posted_.size(), nowUs_, !x->hung});
   if (x->hung) {
     nowUs_ += uint64_t(timeoutMs) * 1000;
     return false;
   }
   return true;
+}
+
+namespace {
+
+// The character TranslateMessage makes of a key-down, US layout, Num Lock on,
+// no modifier held; 0 for a key that gives none.
+char TranslatedKey(uint32_t vk) {
+  switch (vk) {
+    case 8: case 9: case 13: case 27: case 32: return char(vk);
+    case 106: return '*';
+    case 107: return '+';
+    case 109: return '-';
+    case 110: return '.';
+    case 111: return '/';
+    default: break;
+  }
+  if (vk >= 0x60 && vk <= 0x69) return char('0' + (vk - 0x60));
+  if (vk >= '0' && vk <= '9') return char(vk);
+  if (vk >= 'A' && vk <= 'Z') return char(vk - 'A' + 'a');
+  return 0;
+}
+
+}  // namespace
+
+std::string SimDesktop::TranslatedCharacters(Hwnd w) const {
+  struct Queued {
+    uint32_t message;
+    uint32_t wParam;
+  };
+  std::deque<Queued> queue;
+  std::string out;
+  // The loop takes everything that waits, the characters it queues itself included.
+  auto drain = [&] {
+    while (!queue.empty()) {
+      const Queued m = queue.front();
+      queue.pop_front();
+      if (m.message == win::WM_CHAR) {
+        out += char(m.wParam & 0xFF);
+      } else if (m.message == win::WM_KEYDOWN) {
+        if (const char c = TranslatedKey(m.wParam)) queue.push_back({win::WM_CHAR, uint8_t(c)});
+      }
+    }
+  };
+  size_t check = 0;
+  for (size_t i = 0; i <= posted_.size(); ++i) {
+    for (; check < queueChecks_.size() && queueChecks_[check].postedBefore == i; ++check) {
+      const QueueCheck& c = queueChecks_[check];
+      if (c.window == w && c.kind == QueueCheck::Kind::Paint && c.answered) drain();
+    }
+    if (i == posted_.size()) break;
+    if (posted_[i].window == w) queue.push_back({posted_[i].message, posted_[i].wParam});
+  }
+  drain();
+  return out;
+}
+
+bool SimDesktop::InvalidatePixel(Hwnd w) {
+  SimWindow* x = Window(w);
+  if (!x) return false;
+  x->invalid = x->hung || x->neverPaints;
+  queueChecks_.push_back({QueueCheck::Kind::Paint, w, posted_.size(), nowUs_, !x->invalid});
+  return true;
+}
+
+bool SimDesktop::HasUpdateRegion(Hwnd w) {
+  const SimWindow* x = Window(w);
+  return x && x->invalid;
 }
 
 // ---------------------------------------------------------------- pixels
@@ -726,10 +796,24 @@ Colour SimDesktop::ScreenPixel(int32_t x, int32_t y) {
 Colour SimDesktop::WindowPixel(Hwnd w, int32_t x, int32_t y) {
   SimWindow* s = Window(w);
   if (!s || !s->spec.visible || s->minimized) return kInvalidColour;
-  const Rect& r = s->spec.rect;
+  if (s->spec.parent != kNoWindow && childContextsReadNothing_) return kInvalidColour;
+  return ShownPixel(w, x, y);
+}
+
+// What a window's context shows at (x, y) of its frame: a visible child in front
+// at that point draws over the window's own pixels.
+Colour SimDesktop::ShownPixel(Hwnd w, int32_t x, int32_t y) {
+  const SimWindow& s = windows_[w];
+  const Rect& r = s.spec.rect;
   if (x < 0 || y < 0 || x >= r.Width() || y >= r.Height()) return kInvalidColour;
-  if (auto it = s->pixels.find({x, y}); it != s->pixels.end()) return it->second;
-  return s->spec.fill;
+  const Point screen{r.left + x, r.top + y};
+  const Hwnd shown = Deepest(w, screen);
+  if (shown != w) {
+    const Rect& c = windows_[shown].spec.rect;
+    return ShownPixel(shown, screen.x - c.left, screen.y - c.top);
+  }
+  if (auto it = s.pixels.find({x, y}); it != s.pixels.end()) return it->second;
+  return s.spec.fill;
 }
 
 // ---------------------------------------------------------------- processes

@@ -38,6 +38,8 @@ struct SimWindow {
   bool minimized = false;
   bool maximized = false;
   bool hung = false;
+  bool neverPaints = false;
+  bool invalid = false;  // a pixel invalidated and not yet painted
   std::vector<Hwnd> children;  // front to back
   std::map<std::pair<int32_t, int32_t>, Colour> pixels;  // window coordinates
   bool topmost = false;
@@ -62,6 +64,18 @@ struct PostedMessage {
   int32_t lParam = 0;
   bool unicode = false;
   uint64_t timeUs = 0;
+};
+
+// A look at a window's message loop: a SendNullWithTimeout, or an invalidated
+// pixel (a paint to wait for); with how many messages had been posted (to any
+// window) at that moment.
+struct QueueCheck {
+  enum class Kind { RoundTrip, Paint };
+  Kind kind = Kind::RoundTrip;
+  Hwnd window = kNoWindow;
+  size_t postedBefore = 0;
+  uint64_t timeUs = 0;
+  bool answered = true;  // the round trip came back; the pixel was painted
 };
 
 struct MessageBoxCall {
@@ -107,8 +121,13 @@ class SimDesktop : public InputOps,
   void DestroyWindow(Hwnd w);
   SimWindow* Window(Hwnd w);
   void SetHung(Hwnd w, bool hung) { if (auto* x = Window(w)) x->hung = hung; }
+  // The window validates no invalidated pixel (its WM_PAINT never comes).
+  void SetNeverPaints(Hwnd w, bool never) { if (auto* x = Window(w)) x->neverPaints = never; }
   void SetPixel(Hwnd w, int32_t x, int32_t y, Colour c);       // window coordinates
   void SetScreenPixel(int32_t x, int32_t y, Colour c);
+  // As Wine: GetPixel through a child window's own context gives CLR_INVALID,
+  // while its top-level window's context shows the same point.
+  void SetChildContextsReadNothing(bool on) { childContextsReadNothing_ = on; }
   void SetProcess(uint32_t pid, uint64_t creationTime, const std::string& module);
   void SetScreenSize(int32_t w, int32_t h) { screen_ = {w, h}; }
   void SetForeground(Hwnd w) { foreground_ = w; }
@@ -164,6 +183,16 @@ class SimDesktop : public InputOps,
   // ---- logs ----
   const std::vector<InputEvent>& InputLog() const { return input_; }
   const std::vector<PostedMessage>& PostedLog() const { return posted_; }
+  const std::vector<QueueCheck>& QueueChecks() const { return queueChecks_; }
+  // The characters a window's message loop makes of what was posted to it, as
+  // Wine's edit boxes take them: TranslateMessage queues the character of a
+  // posted key-down (Return, Tab, Backspace, Escape, Space, a letter or digit,
+  // the keypad's digits and signs) behind every message already waiting. A sent
+  // message jumps that queue, so a round trip proves nothing; a paint waits
+  // until the loop has taken everything posted, so the pixel invalidated and
+  // painted again marks the point the loop had reached. Posted in one go,
+  // "a{ENTER}b" gives "ab\r"; with a paint waited for after the key-down, "a\rb".
+  std::string TranslatedCharacters(Hwnd w) const;
   const std::vector<MessageBoxCall>& MessageBoxes() const { return boxes_; }
   const std::vector<TrayCall>& TrayLog() const { return tray_; }
   const std::vector<ShellCall>& ShellLog() const { return shellLog_; }
@@ -231,6 +260,9 @@ class SimDesktop : public InputOps,
   bool PostMessageW(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) override;
   uint32_t LastPostError() override { return lastPostError_; }
   bool SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) override;
+  // A window paints at once unless it is hung or never paints.
+  bool InvalidatePixel(Hwnd w) override;
+  bool HasUpdateRegion(Hwnd w) override;
 
   // ---- PixelOps ----
   Colour ScreenPixel(int32_t x, int32_t y) override;
@@ -330,6 +362,8 @@ class SimDesktop : public InputOps,
   static std::string Key(const std::string& path);
   std::vector<Hwnd>& Siblings(Hwnd w);
   Hwnd Deepest(Hwnd w, Point p);
+  Colour ShownPixel(Hwnd w, int32_t x, int32_t y);
+  bool childContextsReadNothing_ = false;
   void Record(std::string line);
   bool textLog_ = true;
 
@@ -345,6 +379,7 @@ class SimDesktop : public InputOps,
   uint8_t keys_[256] = {};
   std::vector<InputEvent> input_;
   std::vector<PostedMessage> posted_;
+  std::vector<QueueCheck> queueChecks_;
   std::vector<std::string> log_;
   std::map<uint32_t, KeyboardProc> keyboardHooks_;
   std::map<uint32_t, MouseProc> mouseHooks_;

@@ -238,6 +238,13 @@ bool Win32Messages::SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) {
   return ::SendMessageTimeoutA(ToHwnd(w), WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
 }
 
+bool Win32Messages::InvalidatePixel(Hwnd w) {
+  const RECT pixel{0, 0, 1, 1};
+  return ::InvalidateRect(ToHwnd(w), &pixel, FALSE) != 0;
+}
+
+bool Win32Messages::HasUpdateRegion(Hwnd w) { return ::GetUpdateRect(ToHwnd(w), nullptr, FALSE) != 0; }
+
 // ---------------------------------------------------------------- pixels
 
 Colour Win32Pixels::ScreenPixel(int32_t x, int32_t y) {

@@ -69,6 +69,8 @@ class Win32Messages final : public MessageOps {
   bool PostMessageW(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) override;
   uint32_t LastPostError() override { return lastError_; }
   bool SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) override;
+  bool InvalidatePixel(Hwnd w) override;
+  bool HasUpdateRegion(Hwnd w) override;
 
  private:
   uint32_t lastError_ = 0;
