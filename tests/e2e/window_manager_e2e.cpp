@@ -137,6 +137,8 @@ class RemoteTree {
     out.image = tv.iImage;
     return out;
   }
+  HWND Handle() const { return tree_; }
+  HTREEITEM Selected() const { return Next(TVGN_CARET, nullptr); }
   // The item's text rectangle on the screen.
   RECT ScreenRect(HTREEITEM item) const {
     RECT r{};
@@ -212,6 +214,17 @@ void ClearClipboard() {
 HWND VisibleWindowOfClass(const char* cls, DWORD pid) {
   for (HWND w : e2e::TopLevelWindowsOfProcess(pid)) {
     if (IsWindowVisible(w) && e2e::ClassOf(w) == cls) return w;
+  }
+  return nullptr;
+}
+
+// A popup menu window shown by the form's thread: Wine may keep other menu windows,
+// hidden or of other programs, ahead of it in the Z order.
+HWND VisibleMenuOf(HWND form) {
+  const DWORD thread = GetWindowThreadProcessId(form, nullptr);
+  for (HWND m = FindWindowExA(nullptr, nullptr, kMenuClass, nullptr); m;
+       m = FindWindowExA(nullptr, m, kMenuClass, nullptr)) {
+    if (IsWindowVisible(m) && GetWindowThreadProcessId(m, nullptr) == thread) return m;
   }
   return nullptr;
 }
@@ -293,19 +306,32 @@ class WindowManagerTest : public e2e::OrvoFolderTest {
   }
 
   // The context menu of the selected node: opened by a right click on a node, an
-  // item chosen with the arrow keys.
+  // item chosen with the arrow keys. The right click goes only once the form has
+  // taken the left one (node selected, form in front), and a failure says which
+  // step was not taken.
   bool ChooseFromMenu(const RemoteTree& tree, HTREEITEM onItem, int downs,
                       const std::string& picture = "") {
+    HWND form = GetAncestor(tree.Handle(), GA_ROOT);
     ClickAt(tree.Centre(onItem), 1);
+    if (!e2e::WaitUntil(
+            [&] { return tree.Selected() == onItem && GetForegroundWindow() == form; },
+            e2e::Scaled(5000))) {
+      ADD_FAILURE() << "the left click did not select the node in the form in front; front: "
+                    << e2e::WindowTitle(GetForegroundWindow());
+      return false;
+    }
     ClickAt(tree.Centre(onItem), 3);
     HWND menu = nullptr;
-    e2e::WaitUntil(
-        [&] {
-          menu = FindWindowA(kMenuClass, nullptr);
-          return menu && IsWindowVisible(menu);
-        },
-        e2e::Scaled(5000));
-    if (!menu) return false;
+    e2e::WaitUntil([&] { return (menu = VisibleMenuOf(form)) != nullptr; }, e2e::Scaled(5000));
+    if (!menu) {
+      POINT at{};
+      GetCursorPos(&at);
+      ADD_FAILURE() << "no menu; cursor " << at.x << "," << at.y << ", front "
+                    << e2e::WindowTitle(GetForegroundWindow()) << ", capture "
+                    << GetCapture();
+      SaveScreen(e2e::JoinPath(folder_, "no_menu.bmp"));
+      return false;
+    }
     if (!picture.empty()) SaveScreen(e2e::JoinPath(folder_, picture));
     if (downs < 0) return Keys("Escape");  // looked at, left without a choice
     std::string keys;
