@@ -416,4 +416,41 @@ TEST_F(EditorTest, GetColorReadsThePanelPointOnTheScreen) {
       << "colour read: " << TextOf(Panel(kTxtColor));
 }
 
+// The keys that move the script grid's selection, pressed over the grid: the
+// panel shows the row they reach.
+TEST_F(EditorTest, ArrowAndPageKeysMoveTheGridsRow) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 40; ++i) lines.push_back(e2e::Line17("KeyBoardChar", "v" + std::to_string(i), 0, 0, "10", "", "0"));
+  const std::string path = e2e::JoinPath(folder_, "forty.txt");
+  ASSERT_TRUE(e2e::WriteScriptFile(path, lines));
+  ChooseFile(kCmdOpen, path);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return TextOf(Panel(kCobKeystore)) == "v40"; }, e2e::StartTimeoutMs()));
+  const auto rowShown = [&] { return std::atoi(TextOf(Panel(kCobKeystore)).c_str() + 1); };
+  // A click on a row number gives the grid the focus and selects the whole row.
+  ClickCell(1, 0);
+  Key("Home");
+  EXPECT_EQ(rowShown(), 1);
+  Key("Down Down");
+  EXPECT_EQ(rowShown(), 3);
+  Key("Up Up Up");
+  EXPECT_EQ(rowShown(), 1);
+  Key("End");
+  EXPECT_EQ(rowShown(), 40);
+  Key("Down");
+  EXPECT_EQ(rowShown(), 40);
+  Key("Home");
+  EXPECT_EQ(rowShown(), 1);
+  Key("Next");
+  const int page = rowShown() - 1;
+  EXPECT_GT(page, 1);
+  EXPECT_LT(page, 39);
+  Key("Next Prior");
+  EXPECT_EQ(rowShown(), 1 + page);
+  Key("Prior Prior");
+  EXPECT_EQ(rowShown(), 1);
+  // Sideways from the whole row selects a cell of it; up and down then keep its column.
+  Key("Right Down");
+  EXPECT_EQ(rowShown(), 2);
+}
+
 }  // namespace

@@ -121,4 +121,30 @@ TEST_F(DialogGridTest, NameColumnNeverOpensAndTwoLeftsLeaveTheValue) {
   EXPECT_EQ(table_.Text(1, 2), "one");
 }
 
+TEST_F(DialogGridTest, ArrowsMoveTheRowAndTheColumnWithinTheTable) {
+  POINT name = CellCentre(1, 1);
+  ASSERT_TRUE(e2e::ClickAt(name.x, name.y));
+  ASSERT_TRUE(PumpUntil([&] { return table_.Row() == 1 && table_.Col() == 1; }));
+  const int changes = selChanges_;
+  // Down twice, then once more past the last row: it stays on the last.
+  ASSERT_TRUE(e2e::PressKey("Down Down Down"));
+  ASSERT_TRUE(PumpUntil([&] { return table_.Row() == 3; }));
+  Pump();
+  EXPECT_EQ(table_.Row(), 3);
+  EXPECT_EQ(table_.Col(), 1);
+  EXPECT_EQ(selChanges_, changes + 2);
+  // Sideways moves the column alone; the page keys are none of this grid's.
+  ASSERT_TRUE(e2e::PressKey("Right Right Prior"));
+  ASSERT_TRUE(PumpUntil([&] { return table_.Col() == 2; }));
+  Pump();
+  EXPECT_EQ(table_.Col(), 2);
+  EXPECT_EQ(table_.Row(), 3);
+  EXPECT_EQ(selChanges_, changes + 2);
+  ASSERT_TRUE(e2e::PressKey("Up Left Left"));
+  ASSERT_TRUE(PumpUntil([&] { return table_.Row() == 2 && table_.Col() == 1; }));
+  Pump();
+  EXPECT_EQ(table_.Col(), 1);
+  EXPECT_FALSE(grid_.Editing());
+}
+
 }  // namespace

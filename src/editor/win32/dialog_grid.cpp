@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "editor/grid_keys.h"
 #include "keyboard/ansi.h"
 #include "trace/trace.h"
 
@@ -230,11 +231,23 @@ LRESULT DialogGrid::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_KEYDOWN: {
-      const int32_t row = table_.Row();
-      if (wParam == VK_DOWN && row + 1 < table_.Rows()) SelectByUser(row + 1, -1);
-      if (wParam == VK_UP && row > 1) SelectByUser(row - 1, -1);
-      if (wParam == VK_LEFT && table_.Col() > 1) table_.SetCol(table_.Col() - 1);
-      if (wParam == VK_RIGHT && table_.Col() + 1 < table_.Cols()) table_.SetCol(table_.Col() + 1);
+      const std::optional<GridKey> key = GridKeyOf(static_cast<int>(wParam));
+      if (!key) return 0;
+      GridKeyState state;
+      state.row = table_.Row();
+      state.col = table_.Col();
+      state.colSel = table_.Col();
+      state.lastRow = table_.DataRows();
+      state.cols = table_.Cols();
+      state.pageRows = VisibleRows();
+      const GridMove move = GridKeyMove(*key, state, kDialogGridKeys);
+      if (move.kind == GridMove::None) return 0;
+      // Up and down select the row, keeping the column; sideways moves the column alone.
+      if (move.row != table_.Row()) {
+        SelectByUser(move.row, -1);
+      } else {
+        table_.SetCol(move.col);
+      }
       return 0;
     }
     case WM_KEYUP: {

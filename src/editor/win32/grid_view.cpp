@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "editor/grid_keys.h"
 #include "editor/win32/main_window_ids.h"
 #include "keyboard/ansi.h"
 #include "platform/win32/deferred_updates.h"
@@ -292,13 +293,6 @@ void GridView::SelectCellByUser(int32_t row, int32_t col) {
   if (onSelChange) onSelChange();
 }
 
-int32_t GridView::NextVisibleCol(int32_t col, int step) const {
-  for (int32_t c = col + step; c >= 1 && c < grid_.Cols(); c += step) {
-    if (ColWidthPx(c) > 0) return c;
-  }
-  return col;
-}
-
 // ---------------------------------------------------------------- inline editor
 
 void GridView::ShowCellEditor(int32_t row, int32_t col, const std::u16string& text) {
@@ -553,38 +547,19 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_KEYDOWN: {
-      const int32_t last = LastRow();
-      const int32_t current = grid_.Row();
-      int32_t target = current;
-      const int page = VisibleRows();
-      switch (wParam) {
-        case VK_UP: target = current <= 1 ? 1 : current - 1; break;
-        case VK_DOWN: target = current < 1 ? 1 : current + 1; break;
-        case VK_PRIOR: target = current - page; break;
-        case VK_NEXT: target = (current < 1 ? 1 : current) + page; break;
-        case VK_HOME: target = 1; break;
-        case VK_END: target = last; break;
-        case VK_LEFT:
-        case VK_RIGHT: {
-          if (current < 1) return 0;
-          const int32_t from = std::min(grid_.Col(), grid_.ColSel()) >= 1 && grid_.Col() == grid_.ColSel()
-                                   ? grid_.Col()
-                                   : (wParam == VK_LEFT ? grid_.Cols() : 0);
-          const int32_t col = NextVisibleCol(from, wParam == VK_LEFT ? -1 : 1);
-          if (col >= 1 && col < grid_.Cols() && col != from) SelectCellByUser(current, col);
-          return 0;
-        }
-        default: return ::DefWindowProcW(window_, message, wParam, lParam);
-      }
-      if (last < 1) return 0;
-      target = std::clamp<int32_t>(target, 1, last);
-      if (target == current) return 0;
-      // Up and down keep the column, or the whole-row selection.
-      if (grid_.Col() == grid_.ColSel() && grid_.Col() >= 1) {
-        SelectCellByUser(target, grid_.Col());
-      } else {
-        SelectRowByUser(target);
-      }
+      const std::optional<GridKey> key = GridKeyOf(static_cast<int>(wParam));
+      if (!key) return ::DefWindowProcW(window_, message, wParam, lParam);
+      GridKeyState state;
+      state.row = grid_.Row();
+      state.col = grid_.Col();
+      state.colSel = grid_.ColSel();
+      state.lastRow = LastRow();
+      state.cols = grid_.Cols();
+      state.pageRows = VisibleRows();
+      state.shown = [this](int32_t col) { return ColWidthPx(col) > 0; };
+      const GridMove move = GridKeyMove(*key, state, kScriptGridKeys);
+      if (move.kind == GridMove::Row) SelectRowByUser(move.row);
+      if (move.kind == GridMove::Cell) SelectCellByUser(move.row, move.col);
       return 0;
     }
     case WM_KEYUP:

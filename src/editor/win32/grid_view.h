@@ -86,8 +86,6 @@ class GridView final : public GridObserver {
   void SelectRowByUser(int32_t row);
   // A cell chosen by a click or the keyboard: it alone is selected.
   void SelectCellByUser(int32_t row, int32_t col);
-  // The next visible scrolling column from col in direction step, col itself at the end.
-  int32_t NextVisibleCol(int32_t col, int step) const;
   void Scrolled();
   static LRESULT CALLBACK CellEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR id, DWORD_PTR self) noexcept;
