@@ -74,7 +74,10 @@ bool GridView::Create(HWND parent, int id, const RECT& place, int dpi) {
 void GridView::SetFont(HFONT font) {
   font_ = font;
   if (cellEdit_) ::SendMessageW(cellEdit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  if (window_) ::InvalidateRect(window_, nullptr, FALSE);
+  numberText_.clear();  // measured again in this font
+  if (!window_) return;
+  UpdateScrollBars();
+  ::InvalidateRect(window_, nullptr, FALSE);
 }
 
 void GridView::SetLanguage(Language language) {
@@ -86,7 +89,28 @@ void GridView::SetLanguage(Language language) {
 
 int GridView::ColWidthPx(int32_t col) const {
   const int32_t twips = grid_.ColWidth(col);
-  return twips > 0 ? Px(twips) : 0;
+  if (twips <= 0) return 0;
+  return col == 0 ? std::max(Px(twips), numberWidth_) : Px(twips);
+}
+
+void GridView::FitNumberColumn() {
+  // The largest number is the last row's; only a new count of digits (or a new
+  // font) can change its width.
+  const std::string text = FormatRowNumber(std::max<int32_t>(1, LastRow()));
+  if (text == numberText_ || !window_) return;
+  HDC dc = ::GetDC(window_);
+  if (!dc) return;
+  HGDIOBJ old = font_ ? ::SelectObject(dc, font_) : nullptr;
+  const std::u16string wide = AnsiToUnicode(text);
+  SIZE size{};
+  const bool measured =
+      ::GetTextExtentPoint32W(dc, win32::Wide(wide), static_cast<int>(wide.size()), &size) != FALSE;
+  if (old) ::SelectObject(dc, old);
+  ::ReleaseDC(window_, dc);
+  if (!measured) return;
+  numberText_ = text;
+  // Padding on both sides of the text, and the cell's grid line.
+  numberWidth_ = static_cast<int>(size.cx) + 2 * kTextPadding + 1;
 }
 
 int GridView::ScrollableWidth() const {
@@ -146,6 +170,7 @@ void GridView::HitTest(POINT p, int32_t* row, int32_t* col) const {
 void GridView::UpdateScrollBars() {
   if (!window_ || inScrollUpdate_) return;
   inScrollUpdate_ = true;
+  FitNumberColumn();
   // Showing or hiding a bar resizes the client area: settle in two rounds.
   for (int round = 0; round < 2; ++round) {
     RECT rc{};
