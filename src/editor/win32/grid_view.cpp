@@ -10,6 +10,7 @@
 #include "editor/win32/main_window_ids.h"
 #include "keyboard/ansi.h"
 #include "platform/win32/deferred_updates.h"
+#include "platform/win32/owned_handle.h"
 #include "trace/trace.h"
 
 namespace orvo::editor {
@@ -98,16 +99,14 @@ void GridView::FitNumberColumn() {
   // font) can change its width.
   const std::string text = FormatRowNumber(std::max<int32_t>(1, LastRow()));
   if (text == numberText_ || !window_) return;
-  HDC dc = ::GetDC(window_);
+  win32::WindowDc dc(window_);
   if (!dc) return;
-  HGDIOBJ old = font_ ? ::SelectObject(dc, font_) : nullptr;
+  win32::Selected inFont(dc.get(), font_);
   const std::u16string wide = AnsiToUnicode(text);
   SIZE size{};
-  const bool measured =
-      ::GetTextExtentPoint32W(dc, win32::Wide(wide), static_cast<int>(wide.size()), &size) != FALSE;
-  if (old) ::SelectObject(dc, old);
-  ::ReleaseDC(window_, dc);
-  if (!measured) return;
+  if (!::GetTextExtentPoint32W(dc.get(), win32::Wide(wide), static_cast<int>(wide.size()), &size)) {
+    return;
+  }
   numberText_ = text;
   // Padding on both sides of the text, and the cell's grid line.
   numberWidth_ = static_cast<int>(size.cx) + 2 * kTextPadding + 1;
