@@ -21,28 +21,24 @@ std::string Describe(const GridMove& m) {
   return "?";
 }
 
-// The script grid as the main window has it: 17 columns, 10 rows in view.
-GridKeyState Script(int32_t row, int32_t col, int32_t colSel, int32_t lastRow = 100) {
+GridKeyState Grid(int32_t row, int32_t col, int32_t colSel, int32_t lastRow, int32_t cols,
+                  int32_t pageRows) {
   GridKeyState g;
   g.row = row;
   g.col = col;
   g.colSel = colSel;
   g.lastRow = lastRow;
-  g.cols = 17;
-  g.pageRows = 10;
+  g.cols = cols;
+  g.pageRows = pageRows;
   return g;
 }
-
-// The variables grid: row number, name, value.
+// The script grid as the main window has it: 17 columns, 10 rows in view.
+GridKeyState Script(int32_t row, int32_t col, int32_t colSel, int32_t lastRow = 100) {
+  return Grid(row, col, colSel, lastRow, 17, 10);
+}
+// The variables grid: row number, name, value; a single current cell.
 GridKeyState Dialog(int32_t row, int32_t col, int32_t lastRow = 5) {
-  GridKeyState g;
-  g.row = row;
-  g.col = col;
-  g.colSel = col;
-  g.lastRow = lastRow;
-  g.cols = 3;
-  g.pageRows = 4;
-  return g;
+  return Grid(row, col, col, lastRow, 3, 4);
 }
 
 struct KeyCase {

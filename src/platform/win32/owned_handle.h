@@ -66,49 +66,30 @@ class Owned {
   Handle handle_ = nullptr;
 };
 
-template <class H>
-struct GdiObjectTraits {
+// What an owner frees its handle with, and which count the handle is in.
+template <class H, HandleKind Kind, auto kFree>
+struct HandleTraits {
   using Handle = H;
-  static constexpr HandleKind kKind = HandleKind::Gdi;
-  static void Free(H h) { ::DeleteObject(h); }
+  static constexpr HandleKind kKind = Kind;
+  static void Free(H h) { kFree(h); }
 };
-struct MemoryDcTraits {
-  using Handle = HDC;
-  static constexpr HandleKind kKind = HandleKind::Gdi;
-  static void Free(HDC h) { ::DeleteDC(h); }
-};
-struct IconTraits {
-  using Handle = HICON;
-  static constexpr HandleKind kKind = HandleKind::User;
-  static void Free(HICON h) { ::DestroyIcon(h); }
-};
-struct CursorTraits {
-  using Handle = HCURSOR;
-  static constexpr HandleKind kKind = HandleKind::User;
-  static void Free(HCURSOR h) { ::DestroyCursor(h); }
-};
-struct MenuTraits {
-  using Handle = HMENU;
-  static constexpr HandleKind kKind = HandleKind::User;
-  static void Free(HMENU h) { ::DestroyMenu(h); }
-};
-// An image list holds its bitmaps: it counts as one GDI handle.
-struct ImageListTraits {
-  using Handle = HIMAGELIST;
-  static constexpr HandleKind kKind = HandleKind::Gdi;
-  static void Free(HIMAGELIST h) { ::ImageList_Destroy(h); }
-};
+template <class H>
+using GdiObjectTraits = HandleTraits<H, HandleKind::Gdi, &::DeleteObject>;
 
 using OwnedFont = Owned<GdiObjectTraits<HFONT>>;
 using OwnedBrush = Owned<GdiObjectTraits<HBRUSH>>;
 using OwnedPen = Owned<GdiObjectTraits<HPEN>>;
 using OwnedBitmap = Owned<GdiObjectTraits<HBITMAP>>;
 using OwnedRegion = Owned<GdiObjectTraits<HRGN>>;
-using OwnedMemoryDc = Owned<MemoryDcTraits>;  // CreateCompatibleDC
-using OwnedIcon = Owned<IconTraits>;
-using OwnedCursor = Owned<CursorTraits>;      // a loaded one, not a shared system cursor
-using OwnedMenu = Owned<MenuTraits>;          // one no window holds
-using OwnedImageList = Owned<ImageListTraits>;
+// CreateCompatibleDC's.
+using OwnedMemoryDc = Owned<HandleTraits<HDC, HandleKind::Gdi, &::DeleteDC>>;
+using OwnedIcon = Owned<HandleTraits<HICON, HandleKind::User, &::DestroyIcon>>;
+// A loaded cursor, not a shared system one.
+using OwnedCursor = Owned<HandleTraits<HCURSOR, HandleKind::User, &::DestroyCursor>>;
+// A menu no window holds.
+using OwnedMenu = Owned<HandleTraits<HMENU, HandleKind::User, &::DestroyMenu>>;
+// An image list holds its bitmaps: it counts as one GDI handle.
+using OwnedImageList = Owned<HandleTraits<HIMAGELIST, HandleKind::Gdi, &::ImageList_Destroy>>;
 
 // A window's device context (GetDC, or GetWindowDC for the whole window with its
 // frame; the screen's for no window), given back with ReleaseDC.
