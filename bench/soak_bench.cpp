@@ -1,7 +1,10 @@
 // A soak of unlimited runs: ORVO.exe repeats a 20-row script without end (screen
 // clicks and typing, rows bound to target.exe's windows by selector, typing
 // through OrvoLib.dll, a colour test) for a number of minutes, while this program
-// samples ORVO's private bytes and its USER and GDI object counts. Then Stop, and
+// samples ORVO's private bytes, its USER and GDI object counts as the system gives
+// them, and the handles ORVO's own owners hold (the count it publishes: under Wine
+// GetGuiResources gives 0 for every process, so that is the only GDI count there
+// and covers only the handles kept by owners). Then Stop, and
 // the time until the Run button is enabled again. Wanted: growth under 1 MB and
 // no new objects after the first minute; Stop within 100 ms.
 //
@@ -42,6 +45,7 @@
 #include "editor_recording.h"
 #include "log_bench_support.h"
 #include "orvo_bench_support.h"
+#include "platform/win32/owned_handle.h"
 #include "script/settings.h"
 #include "script_lines.h"
 #include "targeting/window_targeting.h"
@@ -113,10 +117,14 @@ struct Sample {
   size_t workingSet = 0;
   DWORD user = 0;
   DWORD gdi = 0;
+  // The handles ORVO's owners hold (platform/win32/owned_handle.h); -1: not published.
+  long ownedUser = -1;
+  long ownedGdi = -1;
   size_t clicks = 0;
 };
 
-Sample Take(HANDLE process, const std::string& statusPath, double seconds, size_t clicks) {
+Sample Take(HANDLE process, DWORD processId, const std::string& statusPath, double seconds,
+            size_t clicks) {
   Sample s;
   s.seconds = seconds;
   if (!statusPath.empty()) s.rssAnonKb = StatusKb(e2e::ReadWholeFile(statusPath), "RssAnon");
@@ -128,6 +136,11 @@ Sample Take(HANDLE process, const std::string& statusPath, double seconds, size_
   }
   s.user = GetGuiResources(process, GR_USEROBJECTS);
   s.gdi = GetGuiResources(process, GR_GDIOBJECTS);
+  orvo::win32::LiveHandleCounts owned;
+  if (orvo::win32::ReadLiveHandles(processId, &owned)) {
+    s.ownedUser = owned.user;
+    s.ownedGdi = owned.gdi;
+  }
   s.clicks = clicks;
   return s;
 }
@@ -413,8 +426,8 @@ int main(int argc, char** argv) {
   std::vector<Sample> samples;
   const int64_t t0 = bench::CounterNow();
   auto seconds = [&] { return bench::CounterMs(bench::CounterNow() - t0) / 1000.0; };
-  Say("\n%8s %12s %12s %12s %6s %6s %10s\n", "t (s)", "anon RSS KB", "private KB", "working KB",
-      "USER", "GDI", "clicks");
+  Say("\n%8s %12s %12s %12s %6s %6s %10s %10s %10s\n", "t (s)", "anon RSS KB", "private KB",
+      "working KB", "USER", "GDI", "owned USER", "owned GDI", "clicks");
   const double total = o.minutes * 60;
   const std::string burstText = BurstText(o.burst);
   BurstResult burst;
@@ -424,10 +437,11 @@ int main(int argc, char** argv) {
       burst = TypeBurst(folder, target, burstText, !o.hooks, o.aids);
       continue;  // the next sample on its time
     }
-    const Sample s = Take(process, statusPath, seconds(), clicks.Count());
+    const Sample s = Take(process, orvo.Id(), statusPath, seconds(), clicks.Count());
     samples.push_back(s);
-    Say("%8.1f %12zu %12zu %12zu %6lu %6lu %10zu\n", s.seconds, s.rssAnonKb, s.privateBytes / 1024,
-        s.workingSet / 1024, s.user, s.gdi, s.clicks);
+    Say("%8.1f %12zu %12zu %12zu %6lu %6lu %10ld %10ld %10zu\n", s.seconds, s.rssAnonKb,
+        s.privateBytes / 1024, s.workingSet / 1024, s.user, s.gdi, s.ownedUser, s.ownedGdi,
+        s.clicks);
     if (!orvo.Running()) {
       Say("ORVO.exe ended during the soak\n");
       break;
@@ -482,6 +496,20 @@ int main(int argc, char** argv) {
         "(wanted 0)\n",
         (double(last.privateBytes) - double(minute->privateBytes)) / 1024.0,
         long(last.user) - long(minute->user), long(last.gdi) - long(minute->gdi));
+    if (last.ownedGdi >= 0 && minute->ownedGdi >= 0) {
+      long maxOwnedUser = 0, maxOwnedGdi = 0;
+      for (const Sample& s : samples) {
+        maxOwnedUser = std::max(maxOwnedUser, s.ownedUser);
+        maxOwnedGdi = std::max(maxOwnedGdi, s.ownedGdi);
+      }
+      Say("handles held by ORVO's owners: first %ld USER, %ld GDI; last %ld USER, %ld GDI; "
+          "maximum %ld USER, %ld GDI; growth after the first minute %+ld USER, %+ld GDI "
+          "(wanted 0)\n",
+          first.ownedUser, first.ownedGdi, last.ownedUser, last.ownedGdi, maxOwnedUser,
+          maxOwnedGdi, last.ownedUser - minute->ownedUser, last.ownedGdi - minute->ownedGdi);
+    } else {
+      Say("handles held by ORVO's owners: not published (no owner held a handle yet)\n");
+    }
     Say("left button-downs received by the target: %.1f a second\n", clicksPerSecond);
   }
   Say("Stop: %s in %.1f ms (wanted <= 100)\n", stopped ? "run ended" : "run did NOT end", stopMs);

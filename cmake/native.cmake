@@ -39,6 +39,9 @@ gtest_discover_tests(orvo_unit_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS uni
 # The folders of src/ stand in layers: no include may point up.
 add_test(NAME include_layers COMMAND sh ${CMAKE_SOURCE_DIR}/tests/check_layers.sh ${CMAKE_SOURCE_DIR}/src)
 set_tests_properties(include_layers PROPERTIES LABELS unit)
+# The check's own cases, on small trees of their own.
+add_test(NAME include_layers_cases COMMAND sh ${CMAKE_SOURCE_DIR}/tests/check_layers_test.sh)
+set_tests_properties(include_layers_cases PROPERTIES LABELS unit)
 
 include(ExternalProject)
 

@@ -17,6 +17,12 @@ struct NamedCode {
   int32_t code;
 };
 
+// The key names of a window-bound row, compared exactly (case and all, first
+// match), as saved scripts spell them. It is not the screen's table
+// (keyboard/key_names.cpp) on purpose: that one ignores case and also knows the
+// virtual-key names ({ADD}, {SNAPSHOT}...), so "{enter}" is a key on the screen
+// and seven characters posted to a window. Each executor's scripts rely on its
+// own table; one merged table would change what old scripts do.
 const NamedCode* FindNamedCode(std::string_view text) {
   static const NamedCode table[] = {
       {"{NUMPAD0}", 96},  {"{NUMPAD1}", 97},   {"{NUMPAD2}", 98},   {"{NUMPAD3}", 99},

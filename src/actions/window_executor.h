@@ -24,7 +24,10 @@ constexpr int32_t MakeLParam(int32_t x, int32_t y) {
   return static_cast<int32_t>((uint32_t(uint16_t(x))) | (uint32_t(uint16_t(y)) << 16));
 }
 
-// Key lParams.
+// Key lParams: the same few values for every key, whatever its real scan code
+// (0x1C, Enter's, on every ordinary key). Targets have always received exactly
+// these, and a program that reads the scan code or the flags of a posted key
+// would act differently on any other value: they stay fixed.
 constexpr int32_t kKeyLParam = 0x001C0001;
 constexpr int32_t kSysKeyLParam = 0x60100001;
 constexpr int32_t kMenuKeyLParam = 0x20380001;

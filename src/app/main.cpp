@@ -7,7 +7,7 @@
 #include "app/resource.h"
 #include "editor/command_line.h"
 #include "editor/main_window_model.h"
-#include "editor/win32/main_window.h"
+#include "app/win32/main_window.h"
 #include "keyboard/ansi.h"
 #include "orvolib/win32/dll_companion.h"
 #include "platform/win32/deferred_updates.h"

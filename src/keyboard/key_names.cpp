@@ -5,6 +5,10 @@
 namespace orvo {
 namespace {
 
+// The key names of screen input, found whatever their case. The window executor
+// keeps a table of its own (actions/window_executor.cpp), compared exactly and
+// without the virtual-key names: scripts of each kind rely on their own table,
+// so the two stay apart.
 std::vector<KeyEntry> BuildTable() {
   std::vector<KeyEntry> t;
   auto token = [&](const std::string& name, uint8_t vk) {

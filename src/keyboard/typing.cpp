@@ -13,7 +13,10 @@ constexpr uint8_t kRightShift = win::VK_RSHIFT;
 
 bool IsCapitalLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
-// Pieces posted as one WM_KEYDOWN, with or without the scan-code lParam.
+// Pieces posted as one WM_KEYDOWN, with or without the scan-code lParam. A third
+// view of the key names, for typing into a window: "{NUMPADENTER}" posts 13 here,
+// the virtual key of the real keypad Enter, where the two key tables give 108
+// (VK_SEPARATOR), as the scripts of those tables have it.
 struct PostedToken {
   const char* text;
   uint8_t vk;

@@ -38,7 +38,9 @@ class Typer {
   const Settings& settings_;
 };
 
-// lParam of the posted key-down of the function and editing keys that carry a scan code.
+// lParam of the posted key-down of the function and editing keys that carry a
+// scan code: one fixed value (scan code 0x1C) for all of them, as the window
+// executor's kKeyLParam, because targets that read it have always seen that one.
 constexpr int32_t kPostedScanLParam = 0x001C0001;
 
 }  // namespace orvo

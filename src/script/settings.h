@@ -57,6 +57,10 @@ struct Settings {
   int32_t waitWindowExists = 0;
   bool checkWindowLag = true;
   int32_t waitRunScripts = 0;
+  // Points taken against a window's outer corner but played as client
+  // coordinates (SCREENTOCLIENT 0): the player moves them by (-4, -30), the border
+  // and caption of a classic window frame, so they land where they were taken
+  // (row_player.cpp, which also does so for a few window classes always).
   bool fixDeviationXY = false;
   // COLOR
   bool autoGetColor = false;

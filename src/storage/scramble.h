@@ -6,6 +6,9 @@
 
 namespace orvo {
 
+// Fixed keys: every script, old script line and build data file ever saved was
+// scrambled with these, so a new key would make them unreadable. The scrambling
+// only keeps the cells from reading plainly: it is no protection.
 constexpr std::string_view kCellKey = "8357";
 constexpr std::string_view kLegacyLineKey = "WUXELDI";
 constexpr std::string_view kBuildKey = "BRONTELAX";

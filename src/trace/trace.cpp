@@ -224,26 +224,15 @@ size_t Trace::BytesUsed() const {
 
 namespace {
 std::atomic<Trace*> g_warnings{nullptr};
-}
 
-void SetWarningTrace(Trace* trace) { g_warnings.store(trace); }
-
-void TraceWarning(std::string_view text) {
+void WarnToProgramTrace(std::string_view text) {
   if (Trace* t = g_warnings.load()) t->Warn(text);
 }
+}  // namespace
 
-void TraceCaught(const char* where) noexcept {
-  try {
-    try {
-      throw;
-    } catch (const std::exception& e) {
-      TraceWarning(std::string(where) + ": " + e.what());
-    } catch (...) {
-      TraceWarning(std::string(where) + ": an unknown exception");
-    }
-  } catch (...) {
-    // Out of memory for the line itself: nothing more to do.
-  }
+void SetWarningTrace(Trace* trace) {
+  g_warnings.store(trace);
+  SetWarningSink(trace ? &WarnToProgramTrace : nullptr);
 }
 
 }  // namespace orvo

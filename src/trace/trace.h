@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/warnings.h"
 #include "trace/row_report.h"
 
 namespace orvo {
@@ -135,12 +136,8 @@ class Trace {
   size_t textBytes_ = 0;
 };
 
-// Where warnings from code that holds no trace go: the program's one trace, set
-// at start-up. None set: warnings are dropped.
+// The program's one trace takes the warnings of code that holds none
+// (platform/warnings.h), from start-up on. Null: warnings are dropped.
 void SetWarningTrace(Trace* trace);
-void TraceWarning(std::string_view text);
-// Inside a catch block: the exception being handled, and where it was caught.
-// Never throws, so a window or hook procedure can call it in its last catch.
-void TraceCaught(const char* where) noexcept;
 
 }  // namespace orvo

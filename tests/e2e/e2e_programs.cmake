@@ -62,7 +62,8 @@ target_link_libraries(e2e_widgets PRIVATE orvo_views)
 # with the core's scrambler.
 add_executable(e2e_editor ${CMAKE_SOURCE_DIR}/tests/e2e/editor_e2e.cpp)
 target_include_directories(e2e_editor PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(e2e_editor PRIVATE orvo_e2e_support gtest_main orvo_core ${ORVO_STATIC_LINK})
+# The grid's font, to measure what the row numbers need.
+target_link_libraries(e2e_editor PRIVATE orvo_e2e_support gtest_main orvo_views ${ORVO_STATIC_LINK})
 add_dependencies(e2e_editor ORVO OrvoLib target)
 # The options and variables dialogs: real clicks and keys through xdotool; the main
 # window's control ids find its toolbar buttons.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "editor/win32/ui_font.h"
 #include "orvo_folder_test.h"
 #include "script_lines.h"
 #include "storage/scramble.h"
@@ -414,6 +415,93 @@ TEST_F(EditorTest, GetColorReadsThePanelPointOnTheScreen) {
   Click(Panel(kCmdUpdateColor));
   EXPECT_TRUE(e2e::WaitUntil([&] { return TextOf(Panel(kTxtColor)) == "16711935"; }, 10000))
       << "colour read: " << TextOf(Panel(kTxtColor));
+}
+
+// Past 9,999 rows the row numbers' column widens to its largest number, in the
+// grid's own font: no "5032" for row 50322. A short script keeps the designed width.
+TEST_F(EditorTest, RowNumbersOfALongScriptFitTheirColumn) {
+  // The pixel column of the row numbers' grid line, on the top pixel row of the
+  // first script row, where no text is drawn.
+  const auto numberColumnWidth = [&]() {
+    HDC screen = GetDC(nullptr);
+    POINT origin{0, Px(240)};
+    ClientToScreen(grid_, &origin);
+    int width = -1;
+    for (int x = 0; x < Px(3000) && width < 0; ++x) {
+      if (GetPixel(screen, origin.x + x, origin.y) == RGB(128, 128, 128)) width = x + 1;
+    }
+    ReleaseDC(nullptr, screen);
+    return width;
+  };
+  const auto textWidth = [&](const wchar_t* text) {
+    HDC screen = GetDC(nullptr);
+    HFONT font = orvo::editor::CreateUiFont(8, dpi_);
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE size{};
+    GetTextExtentPoint32W(screen, text, static_cast<int>(wcslen(text)), &size);
+    SelectObject(screen, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    return static_cast<int>(size.cx);
+  };
+  const auto open = [&](int rows, const char* name) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < rows; ++i) lines.push_back(e2e::Line17("LeftClick", "", i % 1000, i % 700, "10", "", "0"));
+    const std::string path = e2e::JoinPath(folder_, name);
+    ASSERT_TRUE(e2e::WriteScriptFile(path, lines));
+    ChooseFile(kCmdOpen, path);
+  };
+
+  ASSERT_NO_FATAL_FAILURE(open(50322, "long.txt"));
+  // The last row read is current and in view.
+  ASSERT_TRUE(e2e::WaitUntil([&] { return numberColumnWidth() > Px(460); }, e2e::StartTimeoutMs()))
+      << "the column kept its width of " << numberColumnWidth() << " px";
+  Screenshot("row_numbers_50322");
+  const int wide = numberColumnWidth();
+  printf("row numbers' column: %d px for \"50322\" of %d px (designed %d px)\n", wide,
+         textWidth(L"50322"), Px(460));
+  EXPECT_GE(wide, textWidth(L"50322") + 4);
+
+  ASSERT_NO_FATAL_FAILURE(open(12, "short.txt"));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return numberColumnWidth() == Px(460); }, e2e::StartTimeoutMs()))
+      << "a short script's column is " << numberColumnWidth() << " px";
+}
+
+// The keys that move the script grid's selection, pressed over the grid: the
+// panel shows the row they reach.
+TEST_F(EditorTest, ArrowAndPageKeysMoveTheGridsRow) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 40; ++i) lines.push_back(e2e::Line17("KeyBoardChar", "v" + std::to_string(i), 0, 0, "10", "", "0"));
+  const std::string path = e2e::JoinPath(folder_, "forty.txt");
+  ASSERT_TRUE(e2e::WriteScriptFile(path, lines));
+  ChooseFile(kCmdOpen, path);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return TextOf(Panel(kCobKeystore)) == "v40"; }, e2e::StartTimeoutMs()));
+  const auto rowShown = [&] { return std::atoi(TextOf(Panel(kCobKeystore)).c_str() + 1); };
+  // A click on a row number gives the grid the focus and selects the whole row.
+  ClickCell(1, 0);
+  Key("Home");
+  EXPECT_EQ(rowShown(), 1);
+  Key("Down Down");
+  EXPECT_EQ(rowShown(), 3);
+  Key("Up Up Up");
+  EXPECT_EQ(rowShown(), 1);
+  Key("End");
+  EXPECT_EQ(rowShown(), 40);
+  Key("Down");
+  EXPECT_EQ(rowShown(), 40);
+  Key("Home");
+  EXPECT_EQ(rowShown(), 1);
+  Key("Next");
+  const int page = rowShown() - 1;
+  EXPECT_GT(page, 1);
+  EXPECT_LT(page, 39);
+  Key("Next Prior");
+  EXPECT_EQ(rowShown(), 1 + page);
+  Key("Prior Prior");
+  EXPECT_EQ(rowShown(), 1);
+  // Sideways from the whole row selects a cell of it; up and down then keep its column.
+  Key("Right Down");
+  EXPECT_EQ(rowShown(), 2);
 }
 
 }  // namespace

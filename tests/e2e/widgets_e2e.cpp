@@ -9,6 +9,7 @@
 
 #include "e2e_support.h"
 #include "editor/win32/ui_font.h"
+#include "platform/win32/owned_handle.h"
 
 namespace {
 
@@ -119,6 +120,96 @@ TEST_F(DialogGridTest, NameColumnNeverOpensAndTwoLeftsLeaveTheValue) {
   ASSERT_TRUE(PumpUntil([&] { return !grid_.Editing(); }));
   EXPECT_EQ(table_.Col(), 1);
   EXPECT_EQ(table_.Text(1, 2), "one");
+}
+
+TEST_F(DialogGridTest, ArrowsMoveTheRowAndTheColumnWithinTheTable) {
+  POINT name = CellCentre(1, 1);
+  ASSERT_TRUE(e2e::ClickAt(name.x, name.y));
+  ASSERT_TRUE(PumpUntil([&] { return table_.Row() == 1 && table_.Col() == 1; }));
+  const int changes = selChanges_;
+  // Down twice, then once more past the last row: it stays on the last.
+  ASSERT_TRUE(e2e::PressKey("Down Down Down"));
+  ASSERT_TRUE(PumpUntil([&] { return table_.Row() == 3; }));
+  Pump();
+  EXPECT_EQ(table_.Row(), 3);
+  EXPECT_EQ(table_.Col(), 1);
+  EXPECT_EQ(selChanges_, changes + 2);
+  // Sideways moves the column alone; the page keys are none of this grid's.
+  ASSERT_TRUE(e2e::PressKey("Right Right Prior"));
+  ASSERT_TRUE(PumpUntil([&] { return table_.Col() == 2; }));
+  Pump();
+  EXPECT_EQ(table_.Col(), 2);
+  EXPECT_EQ(table_.Row(), 3);
+  EXPECT_EQ(selChanges_, changes + 2);
+  ASSERT_TRUE(e2e::PressKey("Up Left Left"));
+  ASSERT_TRUE(PumpUntil([&] { return table_.Row() == 2 && table_.Col() == 1; }));
+  Pump();
+  EXPECT_EQ(table_.Col(), 1);
+  EXPECT_FALSE(grid_.Editing());
+}
+
+TEST_F(DialogGridTest, PaintingLeavesNoHandleBehind) {
+  const orvo::win32::LiveHandleCounts before = orvo::win32::LiveHandles();
+  for (int i = 0; i < 5; ++i) {
+    ::RedrawWindow(grid_.Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  }
+  Pump();
+  const orvo::win32::LiveHandleCounts after = orvo::win32::LiveHandles();
+  EXPECT_EQ(after.gdi, before.gdi);
+  EXPECT_EQ(after.user, before.user);
+}
+
+// The owners of GDI and USER handles free them, count what they hold and publish
+// the count for another process to read.
+TEST(OwnedHandles, FreeTheirHandlesAndCountThemByKind) {
+  using namespace orvo::win32;
+  const LiveHandleCounts base = LiveHandles();
+  HBRUSH rawBrush = nullptr;
+  HMENU rawMenu = nullptr;
+  {
+    OwnedBrush brush(::CreateSolidBrush(RGB(1, 2, 3)));
+    OwnedMenu menu(::CreatePopupMenu());
+    OwnedIcon icon(::CopyIcon(::LoadIconW(nullptr, IDI_APPLICATION)));
+    WindowDc screen(nullptr);
+    ASSERT_TRUE(brush && menu && icon && screen);
+    rawBrush = brush.get();
+    rawMenu = menu.get();
+    EXPECT_EQ(LiveHandles().gdi, base.gdi + 2);  // the brush and the screen's context
+    EXPECT_EQ(LiveHandles().user, base.user + 2);  // the menu and the icon
+    LiveHandleCounts published;
+    ASSERT_TRUE(ReadLiveHandles(::GetCurrentProcessId(), &published));
+    EXPECT_EQ(published.gdi, base.gdi + 2);
+    EXPECT_EQ(published.user, base.user + 2);
+  }
+  EXPECT_EQ(::GetObjectType(rawBrush), 0u) << "the brush was not deleted";
+  EXPECT_FALSE(::IsMenu(rawMenu)) << "the menu was not destroyed";
+  EXPECT_EQ(LiveHandles().gdi, base.gdi);
+  EXPECT_EQ(LiveHandles().user, base.user);
+}
+
+TEST(OwnedHandles, MovesKeepOneOwnerAndReleaseHandsTheHandleOn) {
+  using namespace orvo::win32;
+  const LiveHandleCounts base = LiveHandles();
+  OwnedPen first(::CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
+  OwnedPen second(std::move(first));
+  EXPECT_FALSE(first);
+  EXPECT_EQ(LiveHandles().gdi, base.gdi + 1);
+  OwnedPen third;
+  third = std::move(second);
+  EXPECT_EQ(LiveHandles().gdi, base.gdi + 1);
+  // reset frees the old pen before it holds the new one.
+  HPEN old = third.get();
+  third.reset(::CreatePen(PS_SOLID, 2, RGB(0, 0, 0)));
+  EXPECT_EQ(::GetObjectType(old), 0u);
+  EXPECT_EQ(LiveHandles().gdi, base.gdi + 1);
+  HPEN given = third.release();
+  EXPECT_FALSE(third);
+  EXPECT_EQ(LiveHandles().gdi, base.gdi);
+  EXPECT_EQ(::GetObjectType(given), static_cast<DWORD>(OBJ_PEN)) << "a released pen stays alive";
+  ::DeleteObject(given);
+  // No process publishes under a process id that is none.
+  LiveHandleCounts none;
+  EXPECT_FALSE(ReadLiveHandles(0xFFFFFFF0u, &none));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "keyboard/vietnamese.h"
 #include "script/settings.h"
 #include "orvo_folder_test.h"
+#include "platform/win32/owned_handle.h"
 #include "script_lines.h"
 #include "targeting/window_targeting.h"
 
@@ -553,6 +554,36 @@ TEST_F(WindowManagerTest, FormsSpeakVietnamese) {
   PostMessageW(editor, WM_CLOSE, 0, 0);
   EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(editor); }, e2e::Scaled(10000)));
   notepad_.End(e2e::Scaled(5000));
+}
+
+// Both forms, opened and closed, leave ORVO holding no more handles than before
+// (the count its handle owners publish: Wine's GetGuiResources counts nothing).
+TEST_F(WindowManagerTest, FormsOpenedAndClosedLeaveNoHandleBehind) {
+  ASSERT_NO_FATAL_FAILURE(StartOrvo("EN"));
+  orvo::win32::LiveHandleCounts before;
+  ASSERT_TRUE(orvo::win32::ReadLiveHandles(orvo_.Id(), &before)) << "ORVO publishes no count";
+  for (int round = 0; round < 2; ++round) {
+    HWND form = OpenWindowManager();
+    ASSERT_TRUE(form) << "no window manager";
+    // Open, it holds its picture list and its menu.
+    orvo::win32::LiveHandleCounts open;
+    ASSERT_TRUE(orvo::win32::ReadLiveHandles(orvo_.Id(), &open));
+    EXPECT_GT(open.gdi, before.gdi);
+    EXPECT_GT(open.user, before.user);
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(form) && IsWindowVisible(main_); },
+                               e2e::Scaled(10000)));
+    HWND editor = OpenTitleEditor();
+    ASSERT_TRUE(editor) << "no title editor";
+    PostMessageW(editor, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(editor); }, e2e::Scaled(10000)));
+  }
+  orvo::win32::LiveHandleCounts after;
+  ASSERT_TRUE(orvo::win32::ReadLiveHandles(orvo_.Id(), &after));
+  printf("ORVO's owned handles: %ld GDI, %ld USER before; %ld GDI, %ld USER after\n", before.gdi,
+         before.user, after.gdi, after.user);
+  EXPECT_EQ(after.gdi, before.gdi);
+  EXPECT_EQ(after.user, before.user);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "editor/win32/modal_loop.h"
 #include "editor/win32/ui_font.h"
 #include "keyboard/win32/key_picture.h"
+#include "platform/win32/owned_handle.h"
 #include "platform/win32/window_handle.h"
 #include "platform/win32/window_proc.h"
 
@@ -24,16 +25,13 @@ constexpr COLORREF kHeld = RGB(0, 0, 160);
 class KeyboardForm {
  public:
   explicit KeyboardForm(OnScreenKeyboard& keyboard) : keyboard_(keyboard) {}
-  ~KeyboardForm() {
-    if (font_) ::DeleteObject(font_);
-  }
 
   bool Create(HWND owner, const std::string& cursorFile) {
     win32::RegisterWindowClassFor<KeyboardForm>(kClassName, ::LoadCursorW(nullptr, IDC_ARROW),
                                                 ::GetSysColorBrush(COLOR_BTNFACE));
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     dpi_ = editor::SystemDpi();
-    font_ = editor::CreateUiFont(8, dpi_);
+    font_.reset(editor::CreateUiFont(8, dpi_));
     // The whole picture down to its last key row and the status bar below it.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     RECT frame{0, 0, Px(7530) - Px(90), Px(2350) + Px(330)};
@@ -77,7 +75,7 @@ class KeyboardForm {
     status_ = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
                                 window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdStatus)),
                                 instance, nullptr);
-    ::SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    ::SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     RECT client{};
     ::GetClientRect(window_, &client);
     const int unit = client.right / 10;
@@ -122,14 +120,14 @@ class KeyboardForm {
     if (i < 0 || i > 2) return;
     const bool held[3] = {keyboard_.Shift(), keyboard_.Ctrl(), keyboard_.Alt()};
     RECT r = item.rcItem;
-    HBRUSH brush = ::CreateSolidBrush(held[i] ? kHeld : ::GetSysColor(COLOR_BTNFACE));
-    ::FillRect(item.hDC, &r, brush);
-    ::DeleteObject(brush);
+    {
+      win32::OwnedBrush brush(::CreateSolidBrush(held[i] ? kHeld : ::GetSysColor(COLOR_BTNFACE)));
+      ::FillRect(item.hDC, &r, brush.get());
+    }
     ::SetBkMode(item.hDC, TRANSPARENT);
     ::SetTextColor(item.hDC, held[i] ? RGB(255, 255, 255) : ::GetSysColor(COLOR_BTNTEXT));
-    HGDIOBJ old = ::SelectObject(item.hDC, font_);
+    win32::Selected inFont(item.hDC, font_.get());
     ::DrawTextW(item.hDC, names[i], -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    ::SelectObject(item.hDC, old);
   }
 
   friend LRESULT CALLBACK win32::WindowProcFor<KeyboardForm>(HWND, UINT, WPARAM, LPARAM) noexcept;
@@ -166,9 +164,7 @@ class KeyboardForm {
         ::DestroyWindow(window);
         return 0;
       case WM_NCDESTROY:
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        window_ = nullptr;
-        break;
+        return win32::ForgetOwnWindow(window_, message, wParam, lParam);
       default:
         break;
     }
@@ -179,7 +175,7 @@ class KeyboardForm {
   int dpi_ = 96;
   HWND window_ = nullptr;
   HWND status_ = nullptr;
-  HFONT font_ = nullptr;
+  win32::OwnedFont font_;
   win32::KeyPictureControl picture_;
 };
 

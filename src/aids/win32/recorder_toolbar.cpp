@@ -4,6 +4,7 @@
 
 #include "editor/win32/toolbar_icons.h"
 #include "editor/win32/ui_font.h"
+#include "platform/win32/owned_handle.h"
 
 namespace orvo::aids {
 namespace {
@@ -24,12 +25,7 @@ bool RegisterToolbarClass(HINSTANCE instance) {
 
 }  // namespace
 
-RecorderToolbar::~RecorderToolbar() {
-  if (window_) {
-    ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    ::DestroyWindow(window_);
-  }
-}
+RecorderToolbar::~RecorderToolbar() { win32::DestroyOwnWindow(window_); }
 
 bool RecorderToolbar::Open(HWND owner) {
   if (window_) return true;
@@ -92,13 +88,8 @@ void RecorderToolbar::Pause() {
 
 void RecorderToolbar::Stop() {
   recorder_.Stop();
-  HWND gone = window_;
-  window_ = nullptr;
   start_ = pause_ = stop_ = nullptr;
-  if (gone) {
-    ::SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
-    ::DestroyWindow(gone);
-  }
+  win32::DestroyOwnWindow(window_);
   if (onClosed_) onClosed_();
 }
 

@@ -10,6 +10,7 @@
 
 #include "aids/window_list.h"
 #include "keyboard/ansi.h"
+#include "platform/win32/owned_handle.h"
 #include "platform/win32/window_proc.h"
 #include "trace/trace.h"
 
@@ -74,16 +75,13 @@ class WindowTreeForm {
 
   HWND window_ = nullptr;
   HWND tree_ = nullptr;
-  HIMAGELIST imageList_ = nullptr;
-  HMENU menu_ = nullptr;
+  win32::OwnedImageList imageList_;  // the tree's; a tree view leaves its list to its owner
+  win32::OwnedMenu menu_;
   std::vector<Node> nodes_;
   std::function<void()> onClosed_;
 };
 
-WindowTreeForm::~WindowTreeForm() {
-  if (menu_) ::DestroyMenu(menu_);
-  if (imageList_) ::ImageList_Destroy(imageList_);
-}
+WindowTreeForm::~WindowTreeForm() = default;
 
 bool WindowTreeForm::Create(HWND owner) {
   const bool manager = kind_ == WindowListKind::Manager;
@@ -148,15 +146,15 @@ void WindowTreeForm::AddImage(const Picture& picture) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  win32::OwnedBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!bitmap) return;
   auto* px = static_cast<uint32_t*>(bits);
   for (size_t i = 0; i < picture.size() && i < size_t(kPictureSize) * kPictureSize; ++i) {
     const Colour c = picture[i];  // red in the low byte
     px[i] = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
   }
-  ::ImageList_Add(imageList_, bitmap, nullptr);
-  ::DeleteObject(bitmap);
+  // The list copies the picture.
+  ::ImageList_Add(imageList_.get(), bitmap.get(), nullptr);
 }
 
 // New entries of the core's list go to the control's list, in the same order.
@@ -166,12 +164,12 @@ void WindowTreeForm::SyncImages() {
 }
 
 void WindowTreeForm::BuildMenu() {
-  menu_ = ::CreatePopupMenu();
+  menu_.reset(::CreatePopupMenu());
   const auto entries = kind_ == WindowListKind::Manager ? WindowManagerMenu(language_)
                                                         : TitleEditorMenu(language_);
   for (const MenuEntry& e : entries) {
-    if (e.id == kMenuCopySelector) ::AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(menu_, MF_STRING, e.id, win32::Wide(e.text));
+    if (e.id == kMenuCopySelector) ::AppendMenuW(menu_.get(), MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(menu_.get(), MF_STRING, e.id, win32::Wide(e.text));
   }
 }
 
@@ -204,10 +202,10 @@ HTREEITEM WindowTreeForm::AddNode(HTREEITEM parent, const WindowNode& node) {
 
 void WindowTreeForm::Load() {
   // Image list: "+" and "xp" first, then one picture per program as listed.
-  imageList_ = ::ImageList_Create(kPictureSize, kPictureSize, ILC_COLOR32, 8, 8);
+  imageList_.reset(::ImageList_Create(kPictureSize, kPictureSize, ILC_COLOR32, 8, 8));
   images_.AddFormPictures();
   SyncImages();
-  ::SendMessageW(tree_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(imageList_));
+  ::SendMessageW(tree_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(imageList_.get()));
   const bool manager = kind_ == WindowListKind::Manager;
   BuildMenu();
   if (manager) {
@@ -274,7 +272,7 @@ void WindowTreeForm::CopySelector(Hwnd window) {
 void WindowTreeForm::OnRightButtonDown() {
   POINT at{};
   ::GetCursorPos(&at);
-  const UINT id = UINT(::TrackPopupMenu(menu_, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+  const UINT id = UINT(::TrackPopupMenu(menu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
                                         at.x, at.y, 0, window_, nullptr));
   // The tree's selection, whatever node the click was over.
   const Node* node = SelectedNode();

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "editor/grid_keys.h"
 #include "keyboard/ansi.h"
+#include "platform/win32/owned_handle.h"
 #include "trace/trace.h"
 
 namespace orvo::editor {
@@ -32,10 +34,7 @@ DialogGrid::DialogGrid(TextTable& table, CellEditRules rules) : table_(table), e
 DialogGrid::~DialogGrid() {
   table_.SetObserver(nullptr);
   if (edit_ && ::IsWindow(edit_)) ::RemoveWindowSubclass(edit_, EditProc, kEditSubclassId);
-  if (window_) {
-    ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    ::DestroyWindow(window_);
-  }
+  win32::DestroyOwnWindow(window_);
 }
 
 bool DialogGrid::Create(HWND parent, int id, const RECT& place, int dpi, HFONT font,
@@ -230,11 +229,23 @@ LRESULT DialogGrid::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_KEYDOWN: {
-      const int32_t row = table_.Row();
-      if (wParam == VK_DOWN && row + 1 < table_.Rows()) SelectByUser(row + 1, -1);
-      if (wParam == VK_UP && row > 1) SelectByUser(row - 1, -1);
-      if (wParam == VK_LEFT && table_.Col() > 1) table_.SetCol(table_.Col() - 1);
-      if (wParam == VK_RIGHT && table_.Col() + 1 < table_.Cols()) table_.SetCol(table_.Col() + 1);
+      const std::optional<GridKey> key = GridKeyOf(static_cast<int>(wParam));
+      if (!key) return 0;
+      GridKeyState state;
+      state.row = table_.Row();
+      state.col = table_.Col();
+      state.colSel = table_.Col();
+      state.lastRow = table_.DataRows();
+      state.cols = table_.Cols();
+      state.pageRows = VisibleRows();
+      const GridMove move = GridKeyMove(*key, state, kDialogGridKeys);
+      if (move.kind == GridMove::None) return 0;
+      // Up and down select the row, keeping the column; sideways moves the column alone.
+      if (move.row != table_.Row()) {
+        SelectByUser(move.row, -1);
+      } else {
+        table_.SetCol(move.col);
+      }
       return 0;
     }
     case WM_KEYUP: {
@@ -292,14 +303,10 @@ LRESULT DialogGrid::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_INFOBK));
       }
       return ::DefWindowProcW(window_, message, wParam, lParam);
-    case WM_NCDESTROY: {
+    case WM_NCDESTROY:
       // The edit box, a child, is gone already.
       edit_ = nullptr;
-      HWND gone = window_;
-      window_ = nullptr;
-      ::SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
-      return ::DefWindowProcW(gone, message, wParam, lParam);
-    }
+      return win32::ForgetOwnWindow(window_, message, wParam, lParam);
     default:
       return ::DefWindowProcW(window_, message, wParam, lParam);
   }
@@ -366,16 +373,17 @@ void DialogGrid::Paint(HDC screen) {
   RECT client{};
   ::GetClientRect(window_, &client);
   // Drawn off screen in one go: no flicker while scrolling.
-  HDC dc = ::CreateCompatibleDC(screen);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, std::max<LONG>(1, client.right),
-                                            std::max<LONG>(1, client.bottom));
-  HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
-  HGDIOBJ oldFont = font_ ? ::SelectObject(dc, font_) : nullptr;
+  win32::OwnedMemoryDc memory(::CreateCompatibleDC(screen));
+  win32::OwnedBitmap bitmap(::CreateCompatibleBitmap(screen, std::max<LONG>(1, client.right),
+                                                     std::max<LONG>(1, client.bottom)));
+  HDC dc = memory.get();
+  win32::Selected onBitmap(dc, bitmap.get());
+  win32::Selected inFont(dc, font_);
   ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_APPWORKSPACE));
   ::SetBkMode(dc, TRANSPARENT);
 
-  HPEN gridPen = ::CreatePen(PS_SOLID, 1, kGridLine);
-  HPEN fixedPen = ::CreatePen(PS_SOLID, 1, kFixedLine);
+  win32::OwnedPen gridPen(::CreatePen(PS_SOLID, 1, kGridLine));
+  win32::OwnedPen fixedPen(::CreatePen(PS_SOLID, 1, kFixedLine));
   const int32_t last = std::min<int32_t>(table_.Rows() - 1, topRow_ + VisibleRows());
   auto paintRow = [&](int32_t row) {
     const bool header = row == 0;
@@ -390,9 +398,10 @@ void DialogGrid::Paint(HDC screen) {
         back = ::GetSysColor(COLOR_HIGHLIGHT);
         fore = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
       }
-      HBRUSH brush = ::CreateSolidBrush(back);
-      ::FillRect(dc, &cell, brush);
-      ::DeleteObject(brush);
+      {
+        win32::OwnedBrush brush(::CreateSolidBrush(back));
+        ::FillRect(dc, &cell, brush.get());
+      }
       ::SetTextColor(dc, fore);
       std::u16string text;
       if (header) {
@@ -403,23 +412,16 @@ void DialogGrid::Paint(HDC screen) {
       RECT inner{cell.left + kTextPadding, cell.top, cell.right - kTextPadding, cell.bottom};
       ::DrawTextW(dc, win32::Wide(text), static_cast<int>(text.size()), &inner,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-      HGDIOBJ oldPen = ::SelectObject(dc, fixed ? fixedPen : gridPen);
+      win32::Selected linePen(dc, fixed ? fixedPen.get() : gridPen.get());
       ::MoveToEx(dc, cell.left, cell.bottom - 1, nullptr);
       ::LineTo(dc, cell.right - 1, cell.bottom - 1);
       ::LineTo(dc, cell.right - 1, cell.top - 1);
-      ::SelectObject(dc, oldPen);
     }
   };
   paintRow(0);
   for (int32_t row = topRow_; row <= last; ++row) paintRow(row);
-  ::DeleteObject(gridPen);
-  ::DeleteObject(fixedPen);
 
   ::BitBlt(screen, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-  if (oldFont) ::SelectObject(dc, oldFont);
-  ::SelectObject(dc, oldBitmap);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(dc);
 }
 
 }  // namespace orvo::editor

@@ -6,9 +6,11 @@
 
 #include <vector>
 
+#include "editor/grid_keys.h"
 #include "editor/win32/main_window_ids.h"
 #include "keyboard/ansi.h"
 #include "platform/win32/deferred_updates.h"
+#include "platform/win32/owned_handle.h"
 #include "trace/trace.h"
 
 namespace orvo::editor {
@@ -73,7 +75,10 @@ bool GridView::Create(HWND parent, int id, const RECT& place, int dpi) {
 void GridView::SetFont(HFONT font) {
   font_ = font;
   if (cellEdit_) ::SendMessageW(cellEdit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  if (window_) ::InvalidateRect(window_, nullptr, FALSE);
+  numberText_.clear();  // measured again in this font
+  if (!window_) return;
+  UpdateScrollBars();
+  ::InvalidateRect(window_, nullptr, FALSE);
 }
 
 void GridView::SetLanguage(Language language) {
@@ -85,7 +90,26 @@ void GridView::SetLanguage(Language language) {
 
 int GridView::ColWidthPx(int32_t col) const {
   const int32_t twips = grid_.ColWidth(col);
-  return twips > 0 ? Px(twips) : 0;
+  if (twips <= 0) return 0;
+  return col == 0 ? std::max(Px(twips), numberWidth_) : Px(twips);
+}
+
+void GridView::FitNumberColumn() {
+  // The largest number is the last row's; only a new count of digits (or a new
+  // font) can change its width.
+  const std::string text = FormatRowNumber(std::max<int32_t>(1, LastRow()));
+  if (text == numberText_ || !window_) return;
+  win32::WindowDc dc(window_);
+  if (!dc) return;
+  win32::Selected inFont(dc.get(), font_);
+  const std::u16string wide = AnsiToUnicode(text);
+  SIZE size{};
+  if (!::GetTextExtentPoint32W(dc.get(), win32::Wide(wide), static_cast<int>(wide.size()), &size)) {
+    return;
+  }
+  numberText_ = text;
+  // Padding on both sides of the text, and the cell's grid line.
+  numberWidth_ = static_cast<int>(size.cx) + 2 * kTextPadding + 1;
 }
 
 int GridView::ScrollableWidth() const {
@@ -145,6 +169,7 @@ void GridView::HitTest(POINT p, int32_t* row, int32_t* col) const {
 void GridView::UpdateScrollBars() {
   if (!window_ || inScrollUpdate_) return;
   inScrollUpdate_ = true;
+  FitNumberColumn();
   // Showing or hiding a bar resizes the client area: settle in two rounds.
   for (int round = 0; round < 2; ++round) {
     RECT rc{};
@@ -290,13 +315,6 @@ void GridView::SelectCellByUser(int32_t row, int32_t col) {
   grid_.SetColSel(col);
   ::InvalidateRect(window_, nullptr, FALSE);
   if (onSelChange) onSelChange();
-}
-
-int32_t GridView::NextVisibleCol(int32_t col, int step) const {
-  for (int32_t c = col + step; c >= 1 && c < grid_.Cols(); c += step) {
-    if (ColWidthPx(c) > 0) return c;
-  }
-  return col;
 }
 
 // ---------------------------------------------------------------- inline editor
@@ -553,38 +571,19 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_KEYDOWN: {
-      const int32_t last = LastRow();
-      const int32_t current = grid_.Row();
-      int32_t target = current;
-      const int page = VisibleRows();
-      switch (wParam) {
-        case VK_UP: target = current <= 1 ? 1 : current - 1; break;
-        case VK_DOWN: target = current < 1 ? 1 : current + 1; break;
-        case VK_PRIOR: target = current - page; break;
-        case VK_NEXT: target = (current < 1 ? 1 : current) + page; break;
-        case VK_HOME: target = 1; break;
-        case VK_END: target = last; break;
-        case VK_LEFT:
-        case VK_RIGHT: {
-          if (current < 1) return 0;
-          const int32_t from = std::min(grid_.Col(), grid_.ColSel()) >= 1 && grid_.Col() == grid_.ColSel()
-                                   ? grid_.Col()
-                                   : (wParam == VK_LEFT ? grid_.Cols() : 0);
-          const int32_t col = NextVisibleCol(from, wParam == VK_LEFT ? -1 : 1);
-          if (col >= 1 && col < grid_.Cols() && col != from) SelectCellByUser(current, col);
-          return 0;
-        }
-        default: return ::DefWindowProcW(window_, message, wParam, lParam);
-      }
-      if (last < 1) return 0;
-      target = std::clamp<int32_t>(target, 1, last);
-      if (target == current) return 0;
-      // Up and down keep the column, or the whole-row selection.
-      if (grid_.Col() == grid_.ColSel() && grid_.Col() >= 1) {
-        SelectCellByUser(target, grid_.Col());
-      } else {
-        SelectRowByUser(target);
-      }
+      const std::optional<GridKey> key = GridKeyOf(static_cast<int>(wParam));
+      if (!key) return ::DefWindowProcW(window_, message, wParam, lParam);
+      GridKeyState state;
+      state.row = grid_.Row();
+      state.col = grid_.Col();
+      state.colSel = grid_.ColSel();
+      state.lastRow = LastRow();
+      state.cols = grid_.Cols();
+      state.pageRows = VisibleRows();
+      state.shown = [this](int32_t col) { return ColWidthPx(col) > 0; };
+      const GridMove move = GridKeyMove(*key, state, kScriptGridKeys);
+      if (move.kind == GridMove::Row) SelectRowByUser(move.row);
+      if (move.kind == GridMove::Cell) SelectCellByUser(move.row, move.col);
       return 0;
     }
     case WM_KEYUP:

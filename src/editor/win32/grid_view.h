@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "options/ui_text.h"
 #include "platform/win32/window_proc.h"
@@ -29,6 +30,7 @@ class GridView final : public GridObserver {
     if (dpi <= 0 || dpi == dpi_) return;
     rowHeight_ = std::max(8, ::MulDiv(rowHeight_, dpi, dpi_));
     dpi_ = dpi;
+    numberText_.clear();
     if (!window_) return;
     UpdateScrollBars();
     ::InvalidateRect(window_, nullptr, FALSE);
@@ -86,8 +88,6 @@ class GridView final : public GridObserver {
   void SelectRowByUser(int32_t row);
   // A cell chosen by a click or the keyboard: it alone is selected.
   void SelectCellByUser(int32_t row, int32_t col);
-  // The next visible scrolling column from col in direction step, col itself at the end.
-  int32_t NextVisibleCol(int32_t col, int step) const;
   void Scrolled();
   static LRESULT CALLBACK CellEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR id, DWORD_PTR self) noexcept;
@@ -95,7 +95,9 @@ class GridView final : public GridObserver {
   void ShowSelection();
 
   int Px(int twips) const { return ::MulDiv(twips, dpi_, 1440); }
+  // Column 0 is never narrower than the largest row number in the grid's font.
   int ColWidthPx(int32_t col) const;
+  void FitNumberColumn();
   int FixedWidth() const { return ColWidthPx(0); }
   int ScrollableWidth() const;
   int BodyTop() const { return rowHeight_; }
@@ -111,6 +113,8 @@ class GridView final : public GridObserver {
   int dpi_ = 96;
   int rowHeight_ = 16;
   int textHeight_ = 13;  // of the font, measured at each paint
+  std::string numberText_;  // the largest row number, as last measured
+  int numberWidth_ = 0;     // pixels it needs: text, padding, grid line
   int32_t topRow_ = 1;   // first script row in view
   int scrollX_ = 0;      // pixels of the scrolling columns hidden at the left
   int32_t paintedRow_ = -1;  // the selected row as last drawn

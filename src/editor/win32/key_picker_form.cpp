@@ -7,6 +7,7 @@
 #include "editor/win32/modal_loop.h"
 #include "editor/win32/ui_font.h"
 #include "keyboard/win32/key_picture.h"
+#include "platform/win32/owned_handle.h"
 #include "platform/win32/window_proc.h"
 
 namespace orvo::editor {
@@ -22,20 +23,15 @@ constexpr int kIdExit = 4;
 class KeyPickerForm {
  public:
   KeyPickerForm(ActionPanel& panel, Language language) : picker_(panel), language_(language) {}
-  ~KeyPickerForm() {
-    if (font_) ::DeleteObject(font_);
-    if (bold_) ::DeleteObject(bold_);
-    if (yellow_) ::DeleteObject(yellow_);
-  }
 
   bool Create(HWND owner, const std::string& cursorFile) {
     win32::RegisterWindowClassFor<KeyPickerForm>(kClassName, ::LoadCursorW(nullptr, IDC_ARROW),
                                                  nullptr);
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     dpi_ = SystemDpi();
-    yellow_ = ::CreateSolidBrush(kYellow);
-    font_ = CreateUiFont(8, dpi_);
-    bold_ = CreateUiFont(8, dpi_, true);
+    yellow_.reset(::CreateSolidBrush(kYellow));
+    font_.reset(CreateUiFont(8, dpi_));
+    bold_.reset(CreateUiFont(8, dpi_, true));
     RECT main{};
     ::GetWindowRect(owner, &main);
     const Point place = KeyPickerPlace({main.left, main.top, main.right, main.bottom}, dpi_);
@@ -44,7 +40,7 @@ class KeyPickerForm {
                                 place.y, Px(7560), Px(2715), owner, nullptr, instance, this);
     if (!window_) return false;
     HWND shift = Add(L"BUTTON", L"Shift", BS_AUTOCHECKBOX | WS_TABSTOP, kIdShift, 0, -30, 945, 285);
-    ::SendMessageW(shift, WM_SETFONT, reinterpret_cast<WPARAM>(bold_), FALSE);
+    ::SendMessageW(shift, WM_SETFONT, reinterpret_cast<WPARAM>(bold_.get()), FALSE);
     // The two labels sit at the top edge: a text box draws its text from its own
     // top, so any part above the window would be cut off.
     Add(L"STATIC", win32::Wide(UiString(language_, 301)), SS_LEFT | SS_NOPREFIX, kIdLabel2, 1470,
@@ -78,7 +74,7 @@ class KeyPickerForm {
                                Px(width), Px(height), window_,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                ::GetModuleHandleW(nullptr), nullptr);
-    if (w) ::SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (w) ::SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     return w;
   }
 
@@ -88,14 +84,12 @@ class KeyPickerForm {
     ::DrawFrameControl(item.hDC, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
     ::InflateRect(&r, -4, -4);
     if (pressed) ::OffsetRect(&r, 1, 1);
-    HPEN pen = ::CreatePen(PS_SOLID, std::max(1, dpi_ / 64), RGB(200, 0, 0));
-    HGDIOBJ old = ::SelectObject(item.hDC, pen);
+    win32::OwnedPen pen(::CreatePen(PS_SOLID, std::max(1, dpi_ / 64), RGB(200, 0, 0)));
+    win32::Selected inPen(item.hDC, pen.get());
     ::MoveToEx(item.hDC, r.left, r.top, nullptr);
     ::LineTo(item.hDC, r.right, r.bottom);
     ::MoveToEx(item.hDC, r.right - 1, r.top, nullptr);
     ::LineTo(item.hDC, r.left - 1, r.bottom);
-    ::SelectObject(item.hDC, old);
-    ::DeleteObject(pen);
   }
 
   friend LRESULT CALLBACK win32::WindowProcFor<KeyPickerForm>(HWND, UINT, WPARAM, LPARAM) noexcept;
@@ -106,7 +100,7 @@ class KeyPickerForm {
       case WM_ERASEBKGND: {
         RECT r;
         ::GetClientRect(window, &r);
-        ::FillRect(reinterpret_cast<HDC>(wParam), &r, yellow_);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &r, yellow_.get());
         return 1;
       }
       case WM_CTLCOLORSTATIC:
@@ -117,7 +111,7 @@ class KeyPickerForm {
         ::SetTextColor(dc, id == kIdLabel2 ? RGB(0, 0, 255)
                            : id == kIdLabel1 ? RGB(128, 0, 128)
                                              : RGB(0, 0, 0));
-        return reinterpret_cast<LRESULT>(yellow_);
+        return reinterpret_cast<LRESULT>(yellow_.get());
       }
       case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -149,9 +143,7 @@ class KeyPickerForm {
         ::DestroyWindow(window);
         return 0;
       case WM_NCDESTROY:
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        window_ = nullptr;
-        break;
+        return win32::ForgetOwnWindow(window_, message, wParam, lParam);
       default:
         break;
     }
@@ -162,9 +154,9 @@ class KeyPickerForm {
   Language language_;
   int dpi_ = 96;
   HWND window_ = nullptr;
-  HFONT font_ = nullptr;
-  HFONT bold_ = nullptr;
-  HBRUSH yellow_ = nullptr;
+  win32::OwnedFont font_;
+  win32::OwnedFont bold_;
+  win32::OwnedBrush yellow_;
   HCURSOR cursor_ = nullptr;  // owned by picture_
   win32::KeyPictureControl picture_;
   BalloonTooltip tooltip_;

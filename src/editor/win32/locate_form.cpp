@@ -4,6 +4,7 @@
 
 #include "editor/win32/modal_loop.h"
 #include "editor/win32/ui_font.h"
+#include "platform/win32/owned_handle.h"
 #include "platform/win32/window_proc.h"
 
 namespace orvo::editor {
@@ -20,12 +21,8 @@ class LocateForm {
  public:
   LocateForm() : dpi_(SystemDpi()) {}
   ~LocateForm() {
-    if (surface_) {
-      ::SelectObject(surface_, oldBitmap_);
-      ::DeleteObject(bitmap_);
-      ::DeleteDC(surface_);
-    }
-    if (font_) ::DeleteObject(font_);
+    // The bitmap leaves the surface before both go (the members, in reverse order).
+    if (surface_ && oldBitmap_) ::SelectObject(surface_.get(), oldBitmap_);
   }
 
   bool Create(HWND owner) {
@@ -38,12 +35,13 @@ class LocateForm {
     window_ = ::CreateWindowExW(WS_EX_LAYERED, kClassName, L"FrmLocate", WS_POPUP, 0, 0, width_,
                                 height_, owner, nullptr, instance, this);
     if (!window_) return false;
-    HDC screen = ::GetDC(window_);
-    surface_ = ::CreateCompatibleDC(screen);
-    bitmap_ = ::CreateCompatibleBitmap(screen, width_, height_);
-    ::ReleaseDC(window_, screen);
-    oldBitmap_ = ::SelectObject(surface_, bitmap_);
-    font_ = CreateUiFont(12, dpi_);
+    {
+      win32::WindowDc screen(window_);
+      surface_.reset(::CreateCompatibleDC(screen.get()));
+      bitmap_.reset(::CreateCompatibleBitmap(screen.get(), width_, height_));
+    }
+    oldBitmap_ = ::SelectObject(surface_.get(), bitmap_.get());
+    font_.reset(CreateUiFont(12, dpi_));
 
     ::SetWindowLongA(window_, GWL_EXSTYLE, WS_EX_LAYERED);
     ::SetLayeredWindowAttributes(window_, 0, kOpacity, LWA_ALPHA);
@@ -64,20 +62,20 @@ class LocateForm {
   int Tw(int twips) const { return ::MulDiv(twips, dpi_, 1440); }
 
   void Text(int left, int top, const std::wstring& text) {
-    ::TextOutW(surface_, left, top, text.c_str(), static_cast<int>(text.size()));
+    ::TextOutW(surface_.get(), left, top, text.c_str(), static_cast<int>(text.size()));
   }
 
   void Line(int x1, int y1, int x2, int y2) {
-    ::MoveToEx(surface_, x1, y1, nullptr);
-    ::LineTo(surface_, x2, y2);
+    ::MoveToEx(surface_.get(), x1, y1, nullptr);
+    ::LineTo(surface_.get(), x2, y2);
   }
 
   void DrawRulers() {
-    ::SetTextColor(surface_, RGB(0, 0, 0));
-    HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    HGDIOBJ old = ::SelectObject(surface_, pen);
+    ::SetTextColor(surface_.get(), RGB(0, 0, 0));
+    win32::OwnedPen pen(::CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
+    win32::Selected inPen(surface_.get(), pen.get());
     SIZE digit{};
-    ::GetTextExtentPoint32W(surface_, L"0", 1, &digit);
+    ::GetTextExtentPoint32W(surface_.get(), L"0", 1, &digit);
     // Left edge: a tick every 10 pixels, every fifth longer and labelled.
     for (int i = 0; i <= height_ / 10; ++i) {
       const int y = i * 10;
@@ -92,43 +90,42 @@ class LocateForm {
       if (fifth && i > 0) {
         const std::wstring label = std::to_wstring(x);
         SIZE size{};
-        ::GetTextExtentPoint32W(surface_, label.c_str(), static_cast<int>(label.size()), &size);
+        ::GetTextExtentPoint32W(surface_.get(), label.c_str(), static_cast<int>(label.size()),
+                                &size);
         Text(x - size.cx / 2, Tw(100), label);
       }
     }
-    ::SelectObject(surface_, old);
-    ::DeleteObject(pen);
   }
 
   // The pointer at (mx, my) of the window, which lies on the screen's origin.
   void Draw(int mx, int my) {
     RECT all{0, 0, width_, height_};
-    HBRUSH back = ::CreateSolidBrush(kBackground);
-    ::FillRect(surface_, &all, back);
-    ::DeleteObject(back);
-    HGDIOBJ oldFont = ::SelectObject(surface_, font_);
-    ::SetBkMode(surface_, TRANSPARENT);
+    {
+      win32::OwnedBrush back(::CreateSolidBrush(kBackground));
+      ::FillRect(surface_.get(), &all, back.get());
+    }
+    win32::Selected inFont(surface_.get(), font_.get());
+    ::SetBkMode(surface_.get(), TRANSPARENT);
     DrawRulers();
 
-    HPEN cross = ::CreatePen(PS_DASHDOTDOT, 1, kInk);
-    HGDIOBJ old = ::SelectObject(surface_, cross);
-    Line(0, my, width_, my);
-    Line(mx, 0, mx, height_);
-    ::SelectObject(surface_, old);
-    ::DeleteObject(cross);
+    {
+      win32::OwnedPen cross(::CreatePen(PS_DASHDOTDOT, 1, kInk));
+      win32::Selected inCross(surface_.get(), cross.get());
+      Line(0, my, width_, my);
+      Line(mx, 0, mx, height_);
+    }
 
     POINT cursor{};
     ::GetCursorPos(&cursor);
     SIZE digit{};
-    ::GetTextExtentPoint32W(surface_, L"0", 1, &digit);
-    ::SetTextColor(surface_, kInk);
+    ::GetTextExtentPoint32W(surface_.get(), L"0", 1, &digit);
+    ::SetTextColor(surface_.get(), kInk);
     // Above the horizontal line, or below it near the top edge.
     const int xTop = my - Tw(600) < Tw(600) ? my + Tw(400) : my - Tw(600);
     Text(mx - static_cast<int>(digit.cy / 1.19), xTop, std::to_wstring(cursor.x));
     // Left of the vertical line, or right of it near the left edge.
     const int yLeft = mx - Tw(1000) < Tw(600) ? mx + Tw(400) : mx - Tw(1000);
     Text(yLeft, my - static_cast<int>(digit.cx / 0.9), std::to_wstring(cursor.y));
-    ::SelectObject(surface_, oldFont);
   }
 
   friend LRESULT CALLBACK win32::WindowProcFor<LocateForm>(HWND, UINT, WPARAM, LPARAM) noexcept;
@@ -149,8 +146,8 @@ class LocateForm {
         PAINTSTRUCT ps;
         HDC dc = ::BeginPaint(window, &ps);
         ::BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-                 ps.rcPaint.bottom - ps.rcPaint.top, surface_, ps.rcPaint.left, ps.rcPaint.top,
-                 SRCCOPY);
+                 ps.rcPaint.bottom - ps.rcPaint.top, surface_.get(), ps.rcPaint.left,
+                 ps.rcPaint.top, SRCCOPY);
         ::EndPaint(window, &ps);
         return 0;
       }
@@ -170,9 +167,7 @@ class LocateForm {
         // Escape and Alt+F4 do not cancel: only a click ends the pick.
         return 0;
       case WM_NCDESTROY:
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        window_ = nullptr;
-        break;
+        return win32::ForgetOwnWindow(window_, message, wParam, lParam);
       default:
         break;
     }
@@ -182,10 +177,10 @@ class LocateForm {
   int dpi_;
   HWND window_ = nullptr;
   int width_ = 0, height_ = 0;
-  HDC surface_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
+  win32::OwnedMemoryDc surface_;
+  win32::OwnedBitmap bitmap_;
   HGDIOBJ oldBitmap_ = nullptr;
-  HFONT font_ = nullptr;
+  win32::OwnedFont font_;
   bool pressed_ = false;
 };
 

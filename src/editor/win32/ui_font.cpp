@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/win32/owned_handle.h"
+
 namespace orvo::editor {
 namespace {
 
@@ -29,12 +31,13 @@ HFONT MakeFont(const wchar_t* face, int points, int dpi, bool bold) {
 }
 
 bool HasVietnameseLetters(HDC dc, HFONT font) {
-  HGDIOBJ old = ::SelectObject(dc, font);
   constexpr int n = static_cast<int>(sizeof kVietnameseSample / sizeof(wchar_t)) - 1;
   WORD glyphs[n] = {};
-  const DWORD got = ::GetGlyphIndicesW(dc, kVietnameseSample, n, glyphs,
-                                       GGI_MARK_NONEXISTING_GLYPHS);
-  ::SelectObject(dc, old);
+  DWORD got = GDI_ERROR;
+  {
+    win32::Selected inFont(dc, font);
+    got = ::GetGlyphIndicesW(dc, kVietnameseSample, n, glyphs, GGI_MARK_NONEXISTING_GLYPHS);
+  }
   if (got == GDI_ERROR) return false;
   for (WORD g : glyphs) {
     if (g == 0xFFFF) return false;
@@ -48,27 +51,23 @@ const wchar_t* PickFace() {
   static const wchar_t* const kFaces[] = {L"Tahoma", L"Segoe UI", L"Arial", L"DejaVu Sans",
                                           L"Liberation Sans", L"Microsoft Sans Serif"};
   picked = kFaces[0];
-  HDC dc = ::GetDC(nullptr);
+  win32::WindowDc screen(nullptr);
   for (const wchar_t* face : kFaces) {
-    if (!FamilyInstalled(dc, face)) continue;
-    HFONT font = MakeFont(face, 8, 96, false);
-    const bool fits = font && HasVietnameseLetters(dc, font);
-    if (font) ::DeleteObject(font);
-    if (fits) {
+    if (!FamilyInstalled(screen.get(), face)) continue;
+    win32::OwnedFont font(MakeFont(face, 8, 96, false));
+    if (font && HasVietnameseLetters(screen.get(), font.get())) {
       picked = face;
       break;
     }
   }
-  ::ReleaseDC(nullptr, dc);
   return picked;
 }
 
 }  // namespace
 
 int SystemDpi() {
-  HDC dc = ::GetDC(nullptr);
-  const int dpi = dc ? ::GetDeviceCaps(dc, LOGPIXELSY) : 96;
-  if (dc) ::ReleaseDC(nullptr, dc);
+  win32::WindowDc screen(nullptr);
+  const int dpi = screen ? ::GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
   return dpi > 0 ? dpi : 96;
 }
 

@@ -45,20 +45,21 @@ std::wstring Caption(const std::string& label) {
 void DrawKeyPicture(HDC dc, int left, int top, const std::vector<KeyArea>& areas, bool shift,
                     int dpi, COLORREF background) {
   RECT all{left, top, left + Edge(kKeyPictureWidth, dpi), top + Edge(kKeyPictureHeight, dpi)};
-  HBRUSH back = ::CreateSolidBrush(background);
-  ::FillRect(dc, &all, back);
-  ::DeleteObject(back);
+  {
+    OwnedBrush back(::CreateSolidBrush(background));
+    ::FillRect(dc, &all, back.get());
+  }
 
   LOGFONTW lf{};
   lf.lfHeight = -::MulDiv(7, dpi, 72);
   lf.lfWeight = FW_NORMAL;
   ::lstrcpyW(lf.lfFaceName, L"Arial");
-  HFONT font = ::CreateFontIndirectW(&lf);
-  HGDIOBJ oldFont = ::SelectObject(dc, font);
-  HBRUSH face = ::CreateSolidBrush(RGB(245, 245, 240));
-  HPEN edge = ::CreatePen(PS_SOLID, 1, RGB(70, 70, 70));
-  HGDIOBJ oldBrush = ::SelectObject(dc, face);
-  HGDIOBJ oldPen = ::SelectObject(dc, edge);
+  OwnedFont font(::CreateFontIndirectW(&lf));
+  OwnedBrush face(::CreateSolidBrush(RGB(245, 245, 240)));
+  OwnedPen edge(::CreatePen(PS_SOLID, 1, RGB(70, 70, 70)));
+  Selected inFont(dc, font.get());
+  Selected inFace(dc, face.get());
+  Selected inEdge(dc, edge.get());
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, RGB(20, 20, 20));
   for (const KeyFace& f : KeyFaces(areas)) {
@@ -83,12 +84,6 @@ void DrawKeyPicture(HDC dc, int left, int top, const std::vector<KeyArea>& areas
     }
     ::DrawTextW(dc, text.c_str(), -1, &inner, flags);
   }
-  ::SelectObject(dc, oldBrush);
-  ::SelectObject(dc, oldPen);
-  ::SelectObject(dc, oldFont);
-  ::DeleteObject(face);
-  ::DeleteObject(edge);
-  ::DeleteObject(font);
 }
 
 }  // namespace orvo::win32
@@ -112,15 +107,11 @@ HWND KeyPictureControl::Create(HWND parent, int x, int y, int dpi,
   return window_;
 }
 
-KeyPictureControl::~KeyPictureControl() {
-  if (keyCursor_) ::DestroyCursor(keyCursor_);
-}
-
 HCURSOR KeyPictureControl::LoadKeyCursor(const std::string& file) {
   if (!file.empty() && ::GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    keyCursor_ = ::LoadCursorFromFileA(file.c_str());
+    keyCursor_.reset(::LoadCursorFromFileA(file.c_str()));
   }
-  return keyCursor_;
+  return keyCursor_.get();
 }
 
 void KeyPictureControl::SetShift(bool shift) {
@@ -140,20 +131,19 @@ LRESULT KeyPictureControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       RECT client;
       ::GetClientRect(window, &client);
       // Drawn off screen first, so a Shift change does not flicker.
-      HDC memory = ::CreateCompatibleDC(dc);
-      HBITMAP bitmap = ::CreateCompatibleBitmap(dc, client.right, client.bottom);
-      HGDIOBJ old = ::SelectObject(memory, bitmap);
-      DrawKeyPicture(memory, 0, 0, *areas_, shift_, dpi_, background_);
-      ::BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-      ::SelectObject(memory, old);
-      ::DeleteObject(bitmap);
-      ::DeleteDC(memory);
+      {
+        OwnedMemoryDc memory(::CreateCompatibleDC(dc));
+        OwnedBitmap bitmap(::CreateCompatibleBitmap(dc, client.right, client.bottom));
+        Selected onBitmap(memory.get(), bitmap.get());
+        DrawKeyPicture(memory.get(), 0, 0, *areas_, shift_, dpi_, background_);
+        ::BitBlt(dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
+      }
       ::EndPaint(window, &ps);
       return 0;
     }
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT) {
-        ::SetCursor(overKey_ && keyCursor_ ? keyCursor_ : ::LoadCursorW(nullptr, IDC_ARROW));
+        ::SetCursor(overKey_ && keyCursor_ ? keyCursor_.get() : ::LoadCursorW(nullptr, IDC_ARROW));
         return TRUE;
       }
       break;
@@ -161,7 +151,7 @@ LRESULT KeyPictureControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       const int x = PictureTwips(static_cast<short>(LOWORD(lParam)), dpi_);
       const int y = PictureTwips(static_cast<short>(HIWORD(lParam)), dpi_);
       overKey_ = onMove ? onMove(x, y) : false;
-      ::SetCursor(overKey_ && keyCursor_ ? keyCursor_ : ::LoadCursorW(nullptr, IDC_ARROW));
+      ::SetCursor(overKey_ && keyCursor_ ? keyCursor_.get() : ::LoadCursorW(nullptr, IDC_ARROW));
       return 0;
     }
     case WM_MOUSEACTIVATE:
@@ -186,9 +176,7 @@ LRESULT KeyPictureControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_NCDESTROY:
-      ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      window_ = nullptr;
-      break;
+      return ForgetOwnWindow(window_, message, wParam, lParam);
     default:
       break;
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "keyboard/key_areas.h"
+#include "platform/win32/owned_handle.h"
 #include "platform/win32/window_proc.h"
 #include "platform/win32/windows_include.h"
 
@@ -29,7 +30,6 @@ namespace orvo::win32 {
 class KeyPictureControl {
  public:
   KeyPictureControl() = default;
-  ~KeyPictureControl();
   KeyPictureControl(const KeyPictureControl&) = delete;
   KeyPictureControl& operator=(const KeyPictureControl&) = delete;
 
@@ -64,7 +64,7 @@ class KeyPictureControl {
   bool overKey_ = false;
   bool pressed_ = false;
   bool noActivate_ = false;
-  HCURSOR keyCursor_ = nullptr;
+  OwnedCursor keyCursor_;
 };
 
 }  // namespace orvo::win32

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/owned_handle.h"
+
 namespace orvo::win32 {
 
 // ---------------------------------------------------------------- input
@@ -182,20 +184,20 @@ Point Win32Windows::ScreenSize() {
 void Win32Windows::DrawHighlightFrame(Hwnd w, int32_t thickness) {
   HWND window = ToHwnd(w);
   if (!::IsWindow(window)) return;
-  HDC dc = ::GetWindowDC(window);
-  if (!dc) return;
+  WindowDc frame(window, WindowDc::Whole);
+  if (!frame) return;
+  HDC dc = frame.get();
   const int cx = ::GetSystemMetrics(SM_CXBORDER) * thickness;
   const int cy = ::GetSystemMetrics(SM_CYBORDER) * thickness;
   // Inverting: the same frame drawn twice leaves the screen as it was.
-  HPEN pen = ::CreatePen(PS_INSIDEFRAME, cx, RGB(0, 0, 0));
-  HGDIOBJ oldPen = ::SelectObject(dc, pen);
-  HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
+  OwnedPen pen(::CreatePen(PS_INSIDEFRAME, cx, RGB(0, 0, 0)));
+  Selected inPen(dc, pen.get());
+  Selected hollow(dc, ::GetStockObject(NULL_BRUSH));
   const int oldMix = ::SetROP2(dc, R2_NOT);
-  HRGN region = ::CreateRectRgn(0, 0, 0, 0);
-  if (region && ::GetWindowRgn(window, region) != ERROR) {
-    HBRUSH hatch = ::CreateHatchBrush(HS_DIAGCROSS, ::GetSysColor(COLOR_WINDOWFRAME));
-    ::FrameRgn(dc, region, hatch, cx, cy);
-    ::DeleteObject(hatch);
+  OwnedRegion region(::CreateRectRgn(0, 0, 0, 0));
+  if (region && ::GetWindowRgn(window, region.get()) != ERROR) {
+    OwnedBrush hatch(::CreateHatchBrush(HS_DIAGCROSS, ::GetSysColor(COLOR_WINDOWFRAME)));
+    ::FrameRgn(dc, region.get(), hatch.get(), cx, cy);
   } else if (::IsZoomed(window)) {
     ::Rectangle(dc, ::GetSystemMetrics(SM_CXFRAME), ::GetSystemMetrics(SM_CYFRAME),
                 ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
@@ -205,11 +207,6 @@ void Win32Windows::DrawHighlightFrame(Hwnd w, int32_t thickness) {
     ::Rectangle(dc, 0, 0, rc.right - rc.left, rc.bottom - rc.top);
   }
   ::SetROP2(dc, oldMix);
-  ::SelectObject(dc, oldBrush);
-  ::SelectObject(dc, oldPen);
-  ::DeleteObject(pen);
-  if (region) ::DeleteObject(region);
-  ::ReleaseDC(window, dc);
 }
 
 // ---------------------------------------------------------------- messages

@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "platform/win32/win32_desktop.h"
-#include "trace/trace.h"
+#include "platform/warnings.h"
 
 namespace orvo::win32 {
 namespace {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/win32/win32_desktop.h"
+#include "platform/win32/owned_handle.h"
 
 namespace orvo::win32 {
 namespace {
@@ -172,9 +173,10 @@ PingReply Win32Network::Ping(const std::string& dottedAddress, uint32_t timeoutM
 std::optional<std::vector<Colour>> Win32Shell::SmallIconPicture(const std::string& path,
                                                                 Colour background) {
   // Wine leaves garbage in the outputs when the file has no icon: start from none.
-  HICON small = nullptr;
-  const UINT count = ::ExtractIconExA(path.c_str(), 0, nullptr, &small, 1);
-  if (count == 0 || count == UINT(-1) || !small) return std::nullopt;
+  HICON extracted = nullptr;
+  const UINT count = ::ExtractIconExA(path.c_str(), 0, nullptr, &extracted, 1);
+  if (count == 0 || count == UINT(-1) || !extracted) return std::nullopt;
+  const OwnedIcon small(extracted);
   constexpr int kSize = kSmallIconSize;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -184,18 +186,22 @@ std::optional<std::vector<Colour>> Win32Shell::SmallIconPicture(const std::strin
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HDC screen = ::GetDC(nullptr);
-  HDC dc = ::CreateCompatibleDC(screen);
-  HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  ::ReleaseDC(nullptr, screen);
+  OwnedMemoryDc dc;
+  OwnedBitmap bitmap;
+  {
+    WindowDc screen(nullptr);
+    dc.reset(::CreateCompatibleDC(screen.get()));
+    bitmap.reset(::CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  }
   std::optional<std::vector<Colour>> picture;
   if (dc && bitmap && bits) {
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    Selected onBitmap(dc.get(), bitmap.get());
     RECT all{0, 0, kSize, kSize};
-    HBRUSH fill = ::CreateSolidBrush(background);
-    ::FillRect(dc, &all, fill);
-    ::DeleteObject(fill);
-    ::DrawIconEx(dc, 0, 0, small, kSize, kSize, 0, nullptr, DI_NORMAL);
+    {
+      OwnedBrush fill(::CreateSolidBrush(background));
+      ::FillRect(dc.get(), &all, fill.get());
+    }
+    ::DrawIconEx(dc.get(), 0, 0, small.get(), kSize, kSize, 0, nullptr, DI_NORMAL);
     ::GdiFlush();
     const auto* px = static_cast<const uint32_t*>(bits);  // 0x00RRGGBB
     std::vector<Colour> out(size_t(kSize) * kSize);
@@ -204,11 +210,7 @@ std::optional<std::vector<Colour>> Win32Shell::SmallIconPicture(const std::strin
       out[i] = Rgb(uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v));
     }
     picture = std::move(out);
-    ::SelectObject(dc, old);
   }
-  if (bitmap) ::DeleteObject(bitmap);
-  if (dc) ::DeleteDC(dc);
-  ::DestroyIcon(small);
   return picture;
 }
 

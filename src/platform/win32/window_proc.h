@@ -5,7 +5,7 @@
 //   friend LRESULT CALLBACK win32::WindowProcFor<Form>(HWND, UINT, WPARAM, LPARAM) noexcept;
 #pragma once
 #include "platform/win32/windows_include.h"
-#include "trace/trace.h"
+#include "platform/warnings.h"
 
 namespace orvo::win32 {
 

@@ -1,4 +1,4 @@
-#include "editor/win32/main_window.h"
+#include "app/win32/main_window.h"
 
 #include <algorithm>
 #include <cstdio>
