@@ -1,0 +1,99 @@
+#include "platform/win32/window_capture.h"
+
+namespace orvo::win32 {
+namespace {
+
+int32_t g_alive = 0;
+uint32_t g_made = 0;
+
+// Two marks tell a window that printed nothing at the point from one whose pixel
+// there happens to be the first mark's colour.
+constexpr Colour kFirstMark = RGB(1, 2, 3);
+constexpr Colour kSecondMark = RGB(254, 253, 252);
+
+bool OwnProcess(HWND window) {
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(window, &pid);
+  return pid == ::GetCurrentProcessId();
+}
+
+}  // namespace
+
+int32_t WindowCapture::ObjectsAlive() { return g_alive; }
+uint32_t WindowCapture::ObjectsMade() { return g_made; }
+
+void WindowCapture::Release() {
+  if (dc_) {
+    ::SelectObject(dc_, previous_);
+    if (::DeleteDC(dc_)) --g_alive;
+  }
+  if (bitmap_ && ::DeleteObject(bitmap_)) --g_alive;
+  dc_ = nullptr;
+  bitmap_ = nullptr;
+  previous_ = nullptr;
+  window_ = nullptr;
+  width_ = height_ = 0;
+}
+
+bool WindowCapture::Prepare(HWND window, int32_t width, int32_t height) {
+  if (dc_ && window == window_ && width == width_ && height == height_) return true;
+  Release();
+  HDC screen = ::GetDC(nullptr);
+  if (!screen) return false;
+  dc_ = ::CreateCompatibleDC(screen);
+  if (dc_) {
+    ++g_alive;
+    ++g_made;
+    bitmap_ = ::CreateCompatibleBitmap(screen, width, height);
+    if (bitmap_) {
+      ++g_alive;
+      ++g_made;
+    }
+  }
+  ::ReleaseDC(nullptr, screen);
+  if (!dc_ || !bitmap_) {
+    Release();
+    return false;
+  }
+  previous_ = ::SelectObject(dc_, bitmap_);
+  window_ = window;
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+Colour WindowCapture::PrintOver(HWND window, int32_t x, int32_t y, Colour mark) {
+  ::SetPixel(dc_, x, y, mark);
+  // PW_RENDERFULLCONTENT takes what the compositor keeps for the window (Windows
+  // 8.1 on); older systems refuse the flag and print as before.
+  if (!::PrintWindow(window, dc_, PW_RENDERFULLCONTENT) && !::PrintWindow(window, dc_, 0)) {
+    return kInvalidColour;
+  }
+  Colour c = ::GetPixel(dc_, x, y);
+  // A context is no use in another process: WM_PRINT only reaches our own windows.
+  if (c == mark && OwnProcess(window)) {
+    ::SendMessageW(window, WM_PRINT, reinterpret_cast<WPARAM>(dc_),
+                   PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+    c = ::GetPixel(dc_, x, y);
+  }
+  return c;
+}
+
+Colour WindowCapture::Pixel(HWND window, int32_t x, int32_t y) {
+  if (!::IsWindow(window) || !::IsWindowVisible(window)) return kInvalidColour;
+  if (::IsIconic(::GetAncestor(window, GA_ROOT))) return kInvalidColour;
+  // Printing waits for the window's thread: a hung window would hold the run.
+  if (::IsHungAppWindow(::GetAncestor(window, GA_ROOT))) return kInvalidColour;
+  RECT r{};
+  if (!::GetWindowRect(window, &r)) return kInvalidColour;
+  const int32_t width = r.right - r.left;
+  const int32_t height = r.bottom - r.top;
+  if (x < 0 || y < 0 || x >= width || y >= height) return kInvalidColour;
+  if (!Prepare(window, width, height)) return kInvalidColour;
+  const Colour first = PrintOver(window, x, y, kFirstMark);
+  if (first != kFirstMark) return first;
+  const Colour second = PrintOver(window, x, y, kSecondMark);
+  return second == kSecondMark ? kInvalidColour : second;
+}
+
+}  // namespace orvo::win32
