@@ -110,7 +110,8 @@ RowPlayer::ColourVerdict RowPlayer::ColourTest(int32_t x, int32_t y, Hwnd window
     report.colourRead = r.colour;
     report.colourWay = r.way;
     report.colourCovered = r.covered;
-    report.colourMinimised = r.minimised;
+    // A window found minimised stays named, though a read restored it.
+    report.colourMinimised = report.colourMinimised || r.minimised;
     report.colourCaptureEmpty = r.captureEmpty;
     if (r.minimised) Warn(report, RowReason::WindowMinimised);
     ++report.colourReads;
