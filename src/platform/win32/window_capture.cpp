@@ -10,6 +10,8 @@ uint32_t g_made = 0;
 // there happens to be the first mark's colour.
 constexpr Colour kFirstMark = RGB(1, 2, 3);
 constexpr Colour kSecondMark = RGB(254, 253, 252);
+// PW_RENDERFULLCONTENT, which the headers give only for Windows 8.1 and later.
+constexpr UINT kRenderFullContent = 0x00000002;
 
 bool OwnProcess(HWND window) {
   DWORD pid = 0;
@@ -66,7 +68,7 @@ Colour WindowCapture::PrintOver(HWND window, int32_t x, int32_t y, Colour mark) 
   ::SetPixel(dc_, x, y, mark);
   // PW_RENDERFULLCONTENT takes what the compositor keeps for the window (Windows
   // 8.1 on); older systems refuse the flag and print as before.
-  if (!::PrintWindow(window, dc_, PW_RENDERFULLCONTENT) && !::PrintWindow(window, dc_, 0)) {
+  if (!::PrintWindow(window, dc_, kRenderFullContent) && !::PrintWindow(window, dc_, 0)) {
     return kInvalidColour;
   }
   Colour c = ::GetPixel(dc_, x, y);
