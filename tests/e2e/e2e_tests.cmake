@@ -125,7 +125,7 @@ add_test(NAME bench_sendkeys COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/send
 set_tests_properties(bench_sendkeys PROPERTIES
   FIXTURES_REQUIRED wine LABELS bench RUN_SERIAL TRUE TIMEOUT 3600
   ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env")
-foreach(bench hotkey_hooks record_replay)
+foreach(bench hotkey_hooks record_replay capture)
   add_test(NAME bench_${bench} COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/${bench}_bench.exe)
   set_tests_properties(bench_${bench} PROPERTIES
     FIXTURES_REQUIRED wine LABELS bench RUN_SERIAL TRUE TIMEOUT 3600

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/session.h"
+#include "editor/trace_view_model.h"
 #include "orvolib/desktop_platform.h"
 #include "orvolib/window_exports.h"
 #include "platform/colour_read.h"
@@ -283,6 +284,10 @@ TEST_F(ColourRowsTest, CoveredRowsGoAndSkipAsOnTheUncoveredWindowAndNothingTakes
   EXPECT_TRUE(sim.InputLog().empty());
   for (const std::string& line : sim.Log()) EXPECT_EQ(line.find("Foreground"), std::string::npos) << line;
   EXPECT_FALSE(sim.CaptureBitmapHeld()) << "the bitmap goes with the row";
+  // The trace window shows the same words in its colour column.
+  TraceViewModel view(session.trace);
+  view.Refresh(true);
+  EXPECT_EQ(view.Cells(0, Language::English)[8], u"20,30 want 0x0000FF read 0x0000FF x2 by capture, covered");
 
   // Off: the covered point reads black under Wine, as before: red rows skip.
   Play("BACKGROUND_READ=0\r\n", wanted);
