@@ -207,10 +207,21 @@ void OnInit(HWND dialog, OptionContext& c) {
 
   c.form->Load();
   HWND backgroundRead = Control(dialog, "CobBackgroundRead");
+  // The list drops as wide as its longest entry, which the box may be narrower than.
+  HDC dc = ::GetDC(backgroundRead);
+  HGDIOBJ oldFont = ::SelectObject(dc, c.font);
+  LONG widest = 0;
   for (int i = 0; i < kBackgroundReadChoices; ++i) {
-    ::SendMessageW(backgroundRead, CB_ADDSTRING, 0,
-                   reinterpret_cast<LPARAM>(win32::Wide(BackgroundReadChoiceText(language, i))));
+    const std::u16string text = BackgroundReadChoiceText(language, i);
+    ::SendMessageW(backgroundRead, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win32::Wide(text)));
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, win32::Wide(text), static_cast<int>(text.size()), &size);
+    widest = std::max(widest, size.cx);
   }
+  ::SelectObject(dc, oldFont);
+  ::ReleaseDC(backgroundRead, dc);
+  ::SendMessageW(backgroundRead, CB_SETDROPPEDWIDTH,
+                 static_cast<WPARAM>(widest + 2 * ::GetSystemMetrics(SM_CXVSCROLL)), 0);
   for (const auto& b : OptionBindings()) {
     if (b.kind == OptionKind::Check) {
       ::CheckDlgButton(dialog, IdOf(b.control), c.form->Checked(b.control) ? BST_CHECKED : BST_UNCHECKED);
