@@ -86,6 +86,14 @@ HWND SolidWindow(int x, int y, int w, int h, COLORREF colour) {
 
 DWORD GdiObjects() { return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); }
 
+// Address space in use, MB: a bitmap or context leaked by anyone shows here.
+double UsedVirtualMb() {
+  MEMORYSTATUSEX m{};
+  m.dwLength = sizeof m;
+  GlobalMemoryStatusEx(&m);
+  return double(m.ullTotalVirtual - m.ullAvailVirtual) / (1024.0 * 1024.0);
+}
+
 struct Figures {
   double p50 = 0, p99 = 0;
   int wrong = 0;  // reads that did not give the wanted colour
@@ -97,6 +105,12 @@ Figures Time(int reads, COLORREF wanted, const std::function<COLORREF()>& read) 
   us.reserve(size_t(reads));
   Figures f;
   for (int i = 0; i < reads; ++i) {
+    // A thread that takes no message for 5 s counts as hung, and a hung window
+    // is not printed: this program's windows are read from its own thread.
+    if (i % 64 == 0) {
+      MSG m;
+      while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    }
     const int64_t t0 = bench::CounterNow();
     const COLORREF c = read();
     us.push_back(bench::CounterMs(bench::CounterNow() - t0) * 1000.0);
@@ -108,7 +122,8 @@ Figures Time(int reads, COLORREF wanted, const std::function<COLORREF()>& read) 
 }
 
 void Row(const char* what, const Figures& f, int reads) {
-  Say("  %-46s p50 %8.1f us  p99 %8.1f us  wrong %d/%d\n", what, f.p50, f.p99, f.wrong, reads);
+  Say("  %-46s p50 %8.1f us  p99 %8.1f us  wrong %d/%d  (address space %.0f MB)\n", what, f.p50, f.p99,
+      f.wrong, reads, UsedVirtualMb());
 }
 
 // One PrintWindow into a fresh bitmap over a marked pixel: what it left there.
@@ -163,6 +178,7 @@ int main(int argc, char** argv) {
       static_cast<unsigned long>(GetPixel(screenDc, x, y)), static_cast<unsigned long>(kOwnColour));
   ReleaseDC(nullptr, screenDc);
 
+  Say("  address space in use at the start: %.0f MB\n", UsedVirtualMb());
   const DWORD gdiBefore = GdiObjects();
   const int32_t ownBefore = WindowCapture::ObjectsAlive();
   const uint32_t madeBefore = WindowCapture::ObjectsMade();

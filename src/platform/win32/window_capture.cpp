@@ -32,31 +32,37 @@ void WindowCapture::Release() {
   if (bitmap_ && ::DeleteObject(bitmap_)) --g_alive;
   dc_ = nullptr;
   bitmap_ = nullptr;
+  bits_ = nullptr;
   previous_ = nullptr;
   window_ = nullptr;
   width_ = height_ = 0;
 }
 
+// A 32-bit top-down DIB section in a memory context of its own: no screen
+// context is taken from the system's cache, and a pixel is read from memory.
 bool WindowCapture::Prepare(HWND window, int32_t width, int32_t height) {
   if (dc_ && window == window_ && width == width_ && height == height_) return true;
   Release();
-  HDC screen = ::GetDC(nullptr);
-  if (!screen) return false;
-  dc_ = ::CreateCompatibleDC(screen);
-  if (dc_) {
-    ++g_alive;
-    ++g_made;
-    bitmap_ = ::CreateCompatibleBitmap(screen, width, height);
-    if (bitmap_) {
-      ++g_alive;
-      ++g_made;
-    }
-  }
-  ::ReleaseDC(nullptr, screen);
-  if (!dc_ || !bitmap_) {
+  dc_ = ::CreateCompatibleDC(nullptr);
+  if (!dc_) return false;
+  ++g_alive;
+  ++g_made;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  bitmap_ = ::CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap_ || !bits) {
     Release();
     return false;
   }
+  ++g_alive;
+  ++g_made;
+  bits_ = static_cast<uint32_t*>(bits);
   previous_ = ::SelectObject(dc_, bitmap_);
   window_ = window;
   width_ = width;
@@ -64,19 +70,32 @@ bool WindowCapture::Prepare(HWND window, int32_t width, int32_t height) {
   return true;
 }
 
+Colour WindowCapture::At(int32_t x, int32_t y) const {
+  const uint32_t p = bits_[size_t(y) * size_t(width_) + size_t(x)];
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+void WindowCapture::Mark(int32_t x, int32_t y, Colour c) {
+  bits_[size_t(y) * size_t(width_) + size_t(x)] =
+      (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+}
+
 Colour WindowCapture::PrintOver(HWND window, int32_t x, int32_t y, Colour mark) {
-  ::SetPixel(dc_, x, y, mark);
+  ::GdiFlush();
+  Mark(x, y, mark);
   // PW_RENDERFULLCONTENT takes what the compositor keeps for the window (Windows
   // 8.1 on); older systems refuse the flag and print as before.
   if (!::PrintWindow(window, dc_, kRenderFullContent) && !::PrintWindow(window, dc_, 0)) {
     return kInvalidColour;
   }
-  Colour c = ::GetPixel(dc_, x, y);
+  ::GdiFlush();
+  Colour c = At(x, y);
   // A context is no use in another process: WM_PRINT only reaches our own windows.
   if (c == mark && OwnProcess(window)) {
     ::SendMessageW(window, WM_PRINT, reinterpret_cast<WPARAM>(dc_),
                    PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
-    c = ::GetPixel(dc_, x, y);
+    ::GdiFlush();
+    c = At(x, y);
   }
   return c;
 }

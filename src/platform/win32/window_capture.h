@@ -34,10 +34,13 @@ class WindowCapture {
   bool Prepare(HWND window, int32_t width, int32_t height);
   // The pixel after one print over a marked pixel.
   Colour PrintOver(HWND window, int32_t x, int32_t y, Colour mark);
+  Colour At(int32_t x, int32_t y) const;
+  void Mark(int32_t x, int32_t y, Colour c);
 
   HWND window_ = nullptr;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
+  uint32_t* bits_ = nullptr;  // the bitmap's pixels, rows top down
   HGDIOBJ previous_ = nullptr;
   int32_t width_ = 0;
   int32_t height_ = 0;
