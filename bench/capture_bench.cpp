@@ -27,6 +27,7 @@
 #include "e2e_support.h"
 #include "log_bench_support.h"
 #include "orvo_bench_support.h"
+#include "solid_window.h"
 
 namespace {
 
@@ -40,48 +41,8 @@ constexpr UINT kRenderFullContent = 0x00000002;  // PW_RENDERFULLCONTENT
 constexpr int kWidth = 1280;
 constexpr int kHeight = 1024;
 
-LRESULT CALLBACK SolidProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto fill = [w](HDC dc) {
-    RECT r;
-    GetClientRect(w, &r);
-    HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(w, GWLP_USERDATA)));
-    FillRect(dc, &r, b);
-    DeleteObject(b);
-  };
-  switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      fill(BeginPaint(w, &ps));
-      EndPaint(w, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      fill(reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    default:
-      return DefWindowProcW(w, msg, wParam, lParam);
-  }
-}
-
 HWND SolidWindow(int x, int y, int w, int h, COLORREF colour) {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = SolidProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"OrvoCaptureBench";
-    RegisterClassW(&wc);
-    registered = true;
-  }
-  HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"OrvoCaptureBench", L"Capture bench", WS_POPUP, x, y,
-                                w, h, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  SetWindowLongPtrW(window, GWLP_USERDATA, static_cast<LONG_PTR>(colour));
-  ShowWindow(window, SW_SHOWNOACTIVATE);
-  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  UpdateWindow(window);
-  return window;
+  return e2e::SolidWindow({x, y, x + w, y + h}, colour, false);
 }
 
 DWORD GdiObjects() { return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); }

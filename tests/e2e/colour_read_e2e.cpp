@@ -18,6 +18,7 @@
 #include "e2e_support.h"
 #include "orvo_folder_test.h"
 #include "script_lines.h"
+#include "solid_window.h"
 
 namespace {
 
@@ -30,55 +31,7 @@ constexpr const char* kMainSelector = "[\"Window\"](\"OrvoTarget\",\"ORVO Target
 constexpr COLORREF kCoverColour = RGB(255, 0, 255);
 constexpr COLORREF kOwnColour = RGB(200, 40, 10);
 
-COLORREF g_paint = kCoverColour;
-
-// Paints its whole client area one colour, on WM_PAINT and on WM_PRINTCLIENT.
-LRESULT CALLBACK SolidProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto fill = [w](HDC dc) {
-    RECT r;
-    GetClientRect(w, &r);
-    HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(w, GWLP_USERDATA)));
-    FillRect(dc, &r, b);
-    DeleteObject(b);
-  };
-  switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      fill(BeginPaint(w, &ps));
-      EndPaint(w, &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      fill(reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    default:
-      return DefWindowProcW(w, msg, wParam, lParam);
-  }
-}
-
-// A top-level window of this program in one colour, shown at a screen rectangle.
-HWND SolidWindow(const RECT& at, COLORREF colour, DWORD style = WS_POPUP) {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = SolidProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"OrvoColourCover";
-    RegisterClassW(&wc);
-    registered = true;
-  }
-  HWND w = CreateWindowExW(WS_EX_TOOLWINDOW, L"OrvoColourCover", L"Cover", style, at.left, at.top,
-                           at.right - at.left, at.bottom - at.top, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
-  SetWindowLongPtrW(w, GWLP_USERDATA, static_cast<LONG_PTR>(colour));
-  ShowWindow(w, SW_SHOW);
-  SetForegroundWindow(w);
-  BringWindowToTop(w);
-  UpdateWindow(w);
-  return w;
-}
+using e2e::SolidWindow;
 
 void Pump(DWORD ms) {
   const DWORD end = GetTickCount() + ms;
@@ -222,7 +175,7 @@ TEST_F(ColourReadTest, RowsOfACoveredTargetGoAndSkipAsUncoveredWhereCapturedAndN
 // colour where the screen shows the cover's; a standard control prints itself as it shows; a minimised window gives nothing;
 // the bitmap is kept for the same window and every object goes at Release.
 TEST_F(ColourReadTest, TheCaptureReadsAWindowsOwnPixelsUnderACover) {
-  HWND own = SolidWindow({100, 100, 400, 300}, kOwnColour, WS_POPUP);
+  HWND own = SolidWindow({100, 100, 400, 300}, kOwnColour);
   HWND button = CreateWindowExW(0, L"BUTTON", L"Print me", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20,
                                 20, 120, 30, own, nullptr, GetModuleHandleW(nullptr), nullptr);
   Pump(300);

@@ -16,6 +16,7 @@
 #include "platform/win_constants.h"
 #include "player/trace_file.h"
 #include "quiet_views.h"
+#include "trace_rows.h"
 #include "script/settings.h"
 
 namespace orvo {
@@ -244,14 +245,7 @@ class ColourRowsTest : public ColourReadTest {
     session.trace.Clear();
     session.controller.Run();
   }
-  std::vector<TraceEntry> Entries() const {
-    std::vector<TraceEntry> out;
-    TraceEntry e;
-    for (uint64_t n = session.trace.First(); n < session.trace.End(); ++n) {
-      if (session.trace.Get(n, &e) && !e.IsWarning()) out.push_back(e);
-    }
-    return out;
-  }
+  std::vector<TraceEntry> Entries() const { return test::TraceRows(session.trace); }
   std::vector<RowOutcome> Outcomes() const {
     std::vector<RowOutcome> out;
     for (const TraceEntry& e : Entries()) out.push_back(e.outcome);

@@ -47,13 +47,7 @@ bool WindowCapture::Prepare(HWND window, int32_t width, int32_t height) {
   if (!dc_) return false;
   ++g_alive;
   ++g_made;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = TopDown32BitInfo(width, height);
   void* bits = nullptr;
   bitmap_ = ::CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!bitmap_ || !bits) {
