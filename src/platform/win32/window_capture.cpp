@@ -95,12 +95,12 @@ Colour WindowCapture::PrintOver(HWND window, int32_t x, int32_t y, Colour mark) 
 }
 
 Colour WindowCapture::Pixel(HWND window, int32_t x, int32_t y) {
-  if (!::IsWindow(window) || !::IsWindowVisible(window)) return kInvalidColour;
-  if (::IsIconic(::GetAncestor(window, GA_ROOT))) return kInvalidColour;
-  // Printing waits for the window's thread: a hung window would hold the run.
-  if (::IsHungAppWindow(::GetAncestor(window, GA_ROOT))) return kInvalidColour;
   RECT r{};
-  if (!::GetWindowRect(window, &r)) return kInvalidColour;
+  if (!::GetWindowRect(window, &r) || !::IsWindowVisible(window)) return kInvalidColour;
+  const HWND root = ::GetAncestor(window, GA_ROOT);
+  // A minimised window has nothing to print; printing waits for the window's
+  // thread, so a hung window would hold the run.
+  if (::IsIconic(root) || ::IsHungAppWindow(root)) return kInvalidColour;
   const int32_t width = r.right - r.left;
   const int32_t height = r.bottom - r.top;
   if (x < 0 || y < 0 || x >= width || y >= height) return kInvalidColour;
