@@ -218,7 +218,32 @@ int main(int argc, char** argv) {
     HDC odc = GetDC(nullptr);
     const COLORREF ownChildShown = GetPixel(odc, 20, 20);
     ReleaseDC(nullptr, odc);
-    Probe("this program's child control", ownChild, 10, 10, ownChildShown);
+    Probe("this program's covered child control", ownChild, 10, 10, ownChildShown);
+    // Wine's notepad, another program with a standard Edit control, covered too.
+    e2e::Process notepad;
+    char system[MAX_PATH] = "";
+    GetSystemDirectoryA(system, MAX_PATH);
+    if (notepad.Start(e2e::JoinPath(system, "notepad.exe"), "", folder)) {
+      HWND pad = e2e::WaitForProcessWindow(notepad, "Notepad");
+      HWND padEdit = pad ? FindWindowExW(pad, nullptr, L"Edit", nullptr) : nullptr;
+      if (padEdit) {
+        RECT p;
+        GetWindowRect(padEdit, &p);
+        bench::PumpFor(300);
+        HDC pdc = GetDC(nullptr);
+        const COLORREF padShown = GetPixel(pdc, p.left + 20, p.top + 20);
+        ReleaseDC(nullptr, pdc);
+        HWND padCover = SolidWindow(p.left - 10, p.top - 10, p.right - p.left + 20, p.bottom - p.top + 20,
+                                    kCoverColour);
+        bench::PumpFor(300);
+        Probe("notepad's covered Edit control", padEdit, 20, 20, padShown);
+        Say("  capture read of notepad's covered Edit: 0x%08lX\n",
+            static_cast<unsigned long>(capture.Pixel(padEdit, 20, 20)));
+        capture.Release();
+        DestroyWindow(padCover);
+      }
+      notepad.End();
+    }
     DestroyWindow(coverTarget);
     ShowWindow(main, SW_MINIMIZE);
     ShowWindow(own, SW_MINIMIZE);
