@@ -77,7 +77,8 @@ const std::vector<const char*>& PresetControls();
 // CobBackgroundRead: [COLOR] BACKGROUND_READ, one entry a value (0, 1, 2).
 constexpr int kBackgroundReadChoices = 3;
 std::u16string BackgroundReadChoiceText(Language language, int entry);  // "" outside 0-2
-// The entry a stored value shows: as the player reads the value.
+// The entry a stored value of a Choice control shows (BACKGROUND_READ is the one
+// list of that kind): as the player reads the value.
 int ChoiceEntryOf(std::string_view stored);
 
 constexpr const char* kPrifixFileFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
