@@ -33,3 +33,10 @@ add_executable(record_replay_bench ${CMAKE_SOURCE_DIR}/bench/record_replay_bench
 target_include_directories(record_replay_bench PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests/e2e)
 target_link_libraries(record_replay_bench PRIVATE orvo_e2e_support orvo_win32 ${ORVO_STATIC_LINK})
 add_dependencies(record_replay_bench ORVO OrvoLib target)
+
+# A capture read of a covered 1280 x 1024 window beside its floors, the GDI
+# objects it leaves, and what the system's PrintWindow can print.
+add_executable(capture_bench ${CMAKE_SOURCE_DIR}/bench/capture_bench.cpp)
+target_include_directories(capture_bench PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests/e2e)
+target_link_libraries(capture_bench PRIVATE orvo_e2e_support orvo_win32 ${ORVO_STATIC_LINK})
+add_dependencies(capture_bench ORVO OrvoLib target)

@@ -59,6 +59,8 @@ const std::vector<OptionBinding> kBindings = {
     {"chkShift", "CONFIG", "KEYBOARD_SHIFT", "1", K::Check},
     {"chkAlt", "CONFIG", "KEYBOARD_ALT", "0", K::Check},
     {"ChkWindow", "CONFIG", "KEYBOARD_WINDOW", "1", K::Check},
+    // FrColor again
+    {"CobBackgroundRead", "COLOR", "BACKGROUND_READ", "1", K::Choice},
 };
 
 constexpr const char* kRecordKeyEvent = "RECORD_KEY_EVENT";
@@ -106,6 +108,7 @@ const std::vector<std::pair<const char*, const char*>> kWriteOrder = {
     {"CONFIG", "CLICK_ROOT_WINDOWS"},
     {"CONFIG", "SENDKEY_ROOT_WINDOWS"},
     {"CONFIG", "MOVE_MOUSE_CLICK"},
+    {"COLOR", "BACKGROUND_READ"},
 };
 
 // How a caption reaches the screen.
@@ -172,6 +175,18 @@ const std::vector<Caption> kCaptions = {
     {"CmdOK", Form::Check, "Save", "Lu7u", 0},
     {"CmdClose", Form::Check, "Close", "D9o1ng", 0},
     {"FrmOption", Form::Plain, "Options", nullptr, 0},
+    {"lblBackgroundRead", Form::Label, "Covered windows:", "Cu73a so63 bi5 che:", 0},
+};
+
+// CobBackgroundRead's entries, by the value each stores.
+struct ChoiceText {
+  const char* english;
+  const char* vietnamese;  // typing notation
+};
+const ChoiceText kBackgroundReadTexts[kBackgroundReadChoices] = {
+    {"Read as the screen shows", "D9o5c nhu7 tre6n ma2n hi2nh"},
+    {"Read by capture", "D9o5c ba82ng ca1ch chu5p"},
+    {"By capture; minimised: skip row", "Chu5p; thu nho3: bo3 qua do2ng"},
 };
 
 const std::vector<const char*> kHandCursor = {"CmdOK",     "CmdClose",       "ChkClientToScreen",
@@ -299,6 +314,16 @@ std::optional<std::vector<std::string>> PresetValues(int preset) {
 
 const std::vector<const char*>& PresetControls() { return kPresetControls; }
 
+std::u16string BackgroundReadChoiceText(Language language, int entry) {
+  if (entry < 0 || entry >= kBackgroundReadChoices) return u"";
+  const ChoiceText& c = kBackgroundReadTexts[entry];
+  return language == Language::Vietnamese ? Converted(c.vietnamese) : AnsiToUnicode(c.english);
+}
+
+int ChoiceEntryOf(std::string_view stored) {
+  return static_cast<int>(BackgroundReadFromSetting(CellWhole(stored)));
+}
+
 // ---------------------------------------------------------------- the form
 
 OptionForm::OptionForm(Desktop& desktop, SettingsStore& store, Settings& settings,
@@ -319,6 +344,9 @@ void OptionForm::Load() {
         break;
       case OptionKind::AsTyped:
         values_[b.control] = stored;
+        break;
+      case OptionKind::Choice:
+        values_[b.control] = std::to_string(ChoiceEntryOf(stored));
         break;
     }
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "options/ui_text.h"
+#include "platform/colour_read.h"
 #include "platform/desktop.h"
 #include "script/settings.h"
 
@@ -22,6 +23,7 @@ enum class OptionKind {
   Check,    // whole number of the text: ticked when not 0; written "0" or "1"
   AsTyped,  // shows and stores the raw text
   Number,   // shows the text's leading number; stores what is typed
+  Choice,   // a drop-down list: shows and stores the number of the entry
 };
 
 struct OptionBinding {
@@ -71,6 +73,13 @@ std::u16string PresetText(int preset);  // "Default BUTTON", "MK BUTTON"
 std::optional<std::vector<std::string>> PresetValues(int preset);
 // The three boxes a preset fills.
 const std::vector<const char*>& PresetControls();
+
+// CobBackgroundRead: [COLOR] BACKGROUND_READ, one entry a value (0, 1, 2).
+constexpr int kBackgroundReadChoices = 3;
+std::u16string BackgroundReadChoiceText(Language language, int entry);  // "" outside 0-2
+// The entry a stored value of a Choice control shows (BACKGROUND_READ is the one
+// list of that kind): as the player reads the value.
+int ChoiceEntryOf(std::string_view stored);
 
 constexpr const char* kPrifixFileFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
 

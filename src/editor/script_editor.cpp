@@ -4,6 +4,7 @@
 
 #include "keyboard/vietnamese.h"
 #include "platform/busy_wait.h"
+#include "platform/colour_read.h"
 #include "platform/win_constants.h"
 #include "script/cell_number.h"
 #include "script/row_colour.h"
@@ -295,9 +296,17 @@ void ScriptEditor::UpdateColour() {
     y = CellWhole(panel_.Y());
   }
   // As the library's 32-bit result reads in decimal: no colour is -1.
-  const int32_t colour = static_cast<int32_t>(session_.companion.GetPixel(x, y, window));
+  const int32_t colour = static_cast<int32_t>(ReadPanelColour(x, y, window));
   panel_.SetColour(std::to_string(colour));
   targeting.FocusRootAndType(main, "", session_.typer);
+}
+
+// The colour test's own read, so a covered window gives the colour its rows will see.
+Colour ScriptEditor::ReadPanelColour(int32_t x, int32_t y, Hwnd window) {
+  const CaptureScope capture(session_.desktop.pixels);
+  return ReadColour(session_.desktop, session_.companion, x, y, window,
+                    BackgroundReadFromSetting(session_.settings.backgroundRead))
+      .colour;
 }
 
 // ---------------------------------------------------------------- pickers
@@ -329,8 +338,8 @@ void ScriptEditor::FillCapture(const Capture& c) {
 
 void ScriptEditor::ReadCaptureColour(const Capture& c) {
   // As the library's 32-bit result reads in decimal.
-  const uint32_t colour = panel_.Handle() ? session_.companion.GetPixel(c.px, c.py, c.window)
-                                          : session_.companion.GetPixel(c.x, c.y, kNoWindow);
+  const uint32_t colour = panel_.Handle() ? ReadPanelColour(c.px, c.py, c.window)
+                                          : ReadPanelColour(c.x, c.y, kNoWindow);
   panel_.SetColour(std::to_string(static_cast<int32_t>(colour)));
 }
 

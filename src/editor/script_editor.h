@@ -140,6 +140,7 @@ class ScriptEditor {
   void TellCellBreaksLine();
   void FillCapture(const Capture& c);
   void ReadCaptureColour(const Capture& c);
+  Colour ReadPanelColour(int32_t x, int32_t y, Hwnd window);
 
   Session& session_;
   ScriptGrid& grid_;

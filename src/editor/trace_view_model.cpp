@@ -85,6 +85,7 @@ const std::vector<std::u16string>& TraceViewModel::Cells(size_t line, Language l
   cells_[5] = AnsiToUnicode(f[5]);
   cells_[6] = AnsiToUnicode(f[6]);
   cells_[7] = AnsiToUnicode(f[7]);
+  cells_[8] = AnsiToUnicode(f[10]);
   cachedNumber_ = n;
   cachedLanguage_ = language;
   return cells_;

@@ -39,6 +39,7 @@ std::u16string TraceColumnTitle(Language l, int column) {
     case 5: return Pick(l, "Late (\xB5s)", "Tre64 (\xB5s)");
     case 6: return Pick(l, "Window", "Cu73a so63");
     case 7: return Pick(l, "Detail", "Chi tie61t");
+    case 8: return Pick(l, "Colour", "Ma2u");
     default: return {};
   }
 }
@@ -74,6 +75,7 @@ std::u16string RowReasonText(Language l, RowReason r) {
     case RowReason::StoppedByUser: return Pick(l, "stopped by the user", "ngu7o72i du2ng d9a4 du72ng");
     case RowReason::WaitOnly: return Pick(l, "play mode waits only", "che61 d9o65 chi3 cho72");
     case RowReason::LibraryMissing: return Pick(l, "OrvoLib not loaded", "kho6ng na5p d9u7o75c OrvoLib");
+    case RowReason::WindowMinimised: return Pick(l, "window minimised", "cu73a so63 d9ang thu nho3");
   }
   return {};
 }

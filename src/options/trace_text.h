@@ -20,8 +20,8 @@ enum class TraceText {
 
 std::u16string TraceUiText(Language language, TraceText which);
 
-// Columns: time, row, action, outcome, reason, late (µs), window, detail.
-constexpr int kTraceColumns = 8;
+// Columns: time, row, action, outcome, reason, late (µs), window, detail, colour.
+constexpr int kTraceColumns = 9;
 std::u16string TraceColumnTitle(Language language, int column);
 
 std::u16string RowOutcomeText(Language language, RowOutcome outcome);

@@ -102,6 +102,14 @@ class PixelOps {
   virtual ~PixelOps() = default;
   virtual Colour ScreenPixel(int32_t x, int32_t y) = 0;               // GetDC(0)
   virtual Colour WindowPixel(Hwnd w, int32_t x, int32_t y) = 0;       // GetWindowDC(w)
+  // The window's own pixel at (x, y) of its frame, whatever covers it: the window
+  // prints itself (PrintWindow with PW_RENDERFULLCONTENT, then WM_PRINT) into a
+  // memory bitmap sized to it. CLR_INVALID when it printed nothing there (a
+  // minimised or hidden window, or a system that cannot print it). Nothing moves
+  // and the foreground stays. The bitmap is kept for the next capture of the same
+  // window until ReleaseCapture.
+  virtual Colour CapturePixel(Hwnd w, int32_t x, int32_t y) { return kInvalidColour; }
+  virtual void ReleaseCapture() {}
 };
 
 // What a low-level hook saw; handed on at once, handled later in order.

@@ -102,10 +102,20 @@ RowPlayer::ColourVerdict RowPlayer::ColourTest(int32_t x, int32_t y, Hwnd window
   const Colour wanted = static_cast<Colour>(expected);
   report.colourPoint = {x, y};
   report.colourExpected = wanted;
+  // One capture bitmap serves every read of the row and goes with it.
+  const CaptureScope capture(desktop_.pixels);
+  const BackgroundRead mode = BackgroundReadFromSetting(settings_.backgroundRead);
   auto read = [&] {
-    report.colourRead = companion_->GetPixel(x, y, window);
+    const ColourRead r = ReadColour(desktop_, *companion_, x, y, window, mode);
+    report.colourRead = r.colour;
+    report.colourWay = r.way;
+    report.colourCovered = r.covered;
+    // A window found minimised stays named, though a read restored it.
+    report.colourMinimised = report.colourMinimised || r.minimised;
+    report.colourCaptureEmpty = r.captureEmpty;
+    if (r.minimised) Warn(report, RowReason::WindowMinimised);
     ++report.colourReads;
-    return report.colourRead == wanted;
+    return r.way != ColourWay::None && report.colourRead == wanted;
   };
   bool matched = false;
   for (int64_t i = 1;;) {
@@ -113,6 +123,7 @@ RowPlayer::ColourVerdict RowPlayer::ColourTest(int32_t x, int32_t y, Hwnd window
       matched = true;
       break;
     }
+    if (report.colourWay == ColourWay::None) return ColourVerdict::LeftMinimised;
     if (!settings_.checkUnlimited) {
       if (settings_.checkNumber < i) break;
       ++i;
@@ -124,7 +135,8 @@ RowPlayer::ColourVerdict RowPlayer::ColourTest(int32_t x, int32_t y, Hwnd window
     if (!matched) Warn(report, RowReason::ColourWaitEnded);
     return ColourVerdict::Go;
   }
-  return read() ? ColourVerdict::Go : ColourVerdict::Skip;
+  if (read()) return ColourVerdict::Go;
+  return report.colourWay == ColourWay::None ? ColourVerdict::LeftMinimised : ColourVerdict::Skip;
 }
 
 void RowPlayer::Act(const PlayedRow& row, PlayerKind kind, const WindowHooks& hooks, Hwnd picked,
@@ -220,6 +232,10 @@ void RowPlayer::WindowRow(const PlayedRow& row, PlayerKind kind, const WindowHoo
     if (!className.empty() && verdict == ColourVerdict::Skip) {
       NoteWindow(window, className, true, report);
       return End(report, RowOutcome::Skipped, RowReason::ColourDiffers);
+    }
+    if (verdict == ColourVerdict::LeftMinimised) {
+      NoteWindow(window, className, true, report);
+      return End(report, RowOutcome::Skipped, RowReason::WindowMinimised);
     }
   }
   if (className.empty()) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "actions/screen_executor.h"
+#include "platform/colour_read.h"
 #include "platform/companion.h"
 #include "platform/desktop.h"
 #include "player/run_controller.h"
@@ -56,7 +57,8 @@ class RowPlayer {
   }
 
  private:
-  enum class ColourVerdict { Go, Skip, Interrupted };
+  // LeftMinimised: the window is minimised and the settings leave it alone.
+  enum class ColourVerdict { Go, Skip, Interrupted, LeftMinimised };
   ColourVerdict ColourTest(int32_t x, int32_t y, Hwnd window, int32_t expected, RowReport& report);
   void ScreenRow(const PlayedRow& row, bool colourTest, RowReport& report);
   void WindowRow(const PlayedRow& row, PlayerKind kind, const WindowHooks& hooks, Hwnd picked,

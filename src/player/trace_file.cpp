@@ -21,6 +21,22 @@ std::string Hex(uint32_t v, int digits) {
   return buffer;
 }
 
+// "160,195 want 0x0000FF read 0x0000FF x1 by capture, covered": the point, the
+// colours, the reads and the way of the last one with what was in its way.
+std::string ColourField(const TraceEntry& e) {
+  const ColourWay way = e.Way();
+  std::string f = std::to_string(e.x) + "," + std::to_string(e.y) + " want " + Hex(e.colourExpected, 6) +
+                  " read " + (way == ColourWay::None ? std::string("nothing") : Hex(e.colourRead, 6)) +
+                  " x" + std::to_string(e.colourReads);
+  if (way != ColourWay::None) f += std::string(" by ") + ColourWayName(way);
+  if (e.flags & TraceEntry::kCovered) f += ", covered";
+  if (e.flags & TraceEntry::kCaptureEmpty) f += ", capture gave nothing";
+  if (e.flags & TraceEntry::kMinimised) {
+    f += way == ColourWay::None ? ", window minimised, left where it is" : ", window minimised";
+  }
+  return f;
+}
+
 }  // namespace
 
 const std::string& TraceFileHeader() {
@@ -52,10 +68,7 @@ std::vector<std::string> TraceFields(const Trace& trace, const TraceEntry& e) {
   if (e.postsGiven) {
     f[9] = std::to_string(e.postsGiven - e.postsRefused) + "/" + std::to_string(e.postsGiven);
   }
-  if (e.colourReads) {
-    f[10] = std::to_string(e.x) + "," + std::to_string(e.y) + " want " + Hex(e.colourExpected, 6) +
-            " read " + Hex(e.colourRead, 6) + " x" + std::to_string(e.colourReads);
-  }
+  if (e.colourReads) f[10] = ColourField(e);
   if (e.pingTries) {
     f[11] = std::to_string(e.pingTries) + " tries, last " + std::to_string(e.pingRoundTripMs) + " ms";
   }

@@ -101,6 +101,10 @@ struct Settings {
   std::vector<std::string> prefixList;
   // [TRACE] ROWS: how many played rows the playback trace keeps (0: no trace).
   int32_t traceRows = 1000000;
+  // [COLOR] BACKGROUND_READ: how a window's colour is read when the window is
+  // covered or minimised (0 as the library reads it, 1 covered points by
+  // capture, 2 also leave minimised windows alone); see BackgroundReadFromSetting.
+  int32_t backgroundRead = 1;
 };
 
 // The most entries a FROM..TO range gives.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/colour_read.h"
 #include "platform/types.h"
 
 namespace orvo {
@@ -32,8 +33,9 @@ enum class RowReason : uint8_t {
   StoppedByUser,      // Stop or Pause before the row acted
   WaitOnly,           // the play mode plays no action, only the waits
   LibraryMissing,     // OrvoLib could not be loaded
+  WindowMinimised,    // the colour test left a minimised window alone: not acted
 };
-constexpr int kRowReasonCount = 15;
+constexpr int kRowReasonCount = 16;
 
 // The words of the saved trace and the command line: "done", "skipped"...;
 // "window not found"..., "" for None. The interface's own words are in options/.
@@ -71,6 +73,12 @@ struct RowReport {
   Colour colourExpected = 0;
   Colour colourRead = 0;
   uint32_t colourReads = 0;
+  // How the last read went: the way, and whether the window was covered at the
+  // point, minimised, or printed nothing into its capture.
+  ColourWay colourWay = ColourWay::Screen;
+  bool colourCovered = false;
+  bool colourMinimised = false;
+  bool colourCaptureEmpty = false;
   InputTally input;
   // The ping gate before the row.
   std::string pingHost;

@@ -35,6 +35,7 @@ const char* RowReasonName(RowReason r) {
     case RowReason::StoppedByUser: return "stopped by the user";
     case RowReason::WaitOnly: return "play mode waits only";
     case RowReason::LibraryMissing: return "OrvoLib not loaded";
+    case RowReason::WindowMinimised: return "window minimised";
   }
   return "";
 }
@@ -114,6 +115,13 @@ void Trace::Add(const RowReport& r, uint16_t run) {
   e.outcome = r.outcome;
   e.reason = r.reason;
   e.flags = r.input.sent ? TraceEntry::kSent : 0;
+  if (r.colourReads) {
+    e.flags |= static_cast<uint8_t>(static_cast<uint8_t>(r.colourWay) << TraceEntry::kWayShift) &
+               TraceEntry::kWayMask;
+    if (r.colourCovered) e.flags |= TraceEntry::kCovered;
+    if (r.colourMinimised) e.flags |= TraceEntry::kMinimised;
+    if (r.colourCaptureEmpty) e.flags |= TraceEntry::kCaptureEmpty;
+  }
   e.window = r.window;
   e.x = r.colourPoint.x;
   e.y = r.colourPoint.y;

@@ -29,7 +29,7 @@ struct TraceEntry {
   uint8_t action = 0;
   RowOutcome outcome = RowOutcome::Done;
   RowReason reason = RowReason::None;
-  uint8_t flags = 0;  // kSent: something went out
+  uint8_t flags = 0;  // kSent: something went out; the colour read's way and marks
   Hwnd window = kNoWindow;
   uint32_t windowText = 0;  // text id: class and caption
   uint32_t detail = 0;      // text id: failed step, host, cell, warning
@@ -44,9 +44,15 @@ struct TraceEntry {
   uint16_t run = 0;  // which run played it, from 1; kFileRun: a script file's line
 
   static constexpr uint8_t kSent = 1;
+  static constexpr uint8_t kWayShift = 1;
+  static constexpr uint8_t kWayMask = 3u << kWayShift;  // ColourWay
+  static constexpr uint8_t kCovered = 1u << 3;
+  static constexpr uint8_t kMinimised = 1u << 4;
+  static constexpr uint8_t kCaptureEmpty = 1u << 5;
   static constexpr uint16_t kFileRun = 0xFFFF;
   bool IsWarning() const { return row == 0; }
   bool Sent() const { return (flags & kSent) != 0; }
+  ColourWay Way() const { return static_cast<ColourWay>((flags & kWayMask) >> kWayShift); }
   // Not done, or done with a warning: what "only rows that were not done" shows.
   bool Notable() const { return IsWarning() || outcome != RowOutcome::Done || reason != RowReason::None; }
 };

@@ -190,7 +190,7 @@ TEST_F(CommandLineRunTest, RowsThatWereNotDoneSayWhyAndTheRunExitsTwo) {
   // The colour test read the point twice and found green.
   const auto lines = TraceLines();
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[2][10], "480,195 want 0x0000FF read 0x00FF00 x2");
+  EXPECT_EQ(lines[2][10], "480,195 want 0x0000FF read 0x00FF00 x2 by window");
   // The rows that acted reached the target; no box was left on the screen.
   EXPECT_EQ(Edit1Text(target), "ab@pc");
 }

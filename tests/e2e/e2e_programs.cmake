@@ -120,3 +120,10 @@ add_executable(e2e_work_kept ${CMAKE_SOURCE_DIR}/tests/e2e/work_kept_e2e.cpp)
 target_include_directories(e2e_work_kept PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_work_kept PRIVATE orvo_e2e_support gtest_main orvo_core ${ORVO_STATIC_LINK})
 add_dependencies(e2e_work_kept ORVO OrvoLib target)
+
+# Colour reads of covered windows: ORVO.exe against a covered target, and the
+# program's own capture code on windows of the test program.
+add_executable(e2e_colour_read ${CMAKE_SOURCE_DIR}/tests/e2e/colour_read_e2e.cpp)
+target_include_directories(e2e_colour_read PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_colour_read PRIVATE orvo_e2e_support gtest_main orvo_win32 ${ORVO_STATIC_LINK})
+add_dependencies(e2e_colour_read ORVO OrvoLib target)

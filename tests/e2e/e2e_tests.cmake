@@ -48,6 +48,7 @@ set(ORVO_E2E_TESTS
   "e2e_command_line_run|e2e_command_line|CommandLineRunTest.*"
   "e2e_work_kept|e2e_work_kept|WorkKeptTest.*"
   "e2e_owned_handles|e2e_widgets|OwnedHandles.*"
+  "e2e_colour_read|e2e_colour_read|ColourReadTest.*"
 )
 # Not yet proven under the emulated Wine of this machine: label "pending", left out
 # of scripts/test.sh until they have passed there (`ctest -L pending` runs them).
@@ -125,7 +126,7 @@ add_test(NAME bench_sendkeys COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/send
 set_tests_properties(bench_sendkeys PROPERTIES
   FIXTURES_REQUIRED wine LABELS bench RUN_SERIAL TRUE TIMEOUT 3600
   ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env")
-foreach(bench hotkey_hooks record_replay)
+foreach(bench hotkey_hooks record_replay capture)
   add_test(NAME bench_${bench} COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/${bench}_bench.exe)
   set_tests_properties(bench_${bench} PROPERTIES
     FIXTURES_REQUIRED wine LABELS bench RUN_SERIAL TRUE TIMEOUT 3600

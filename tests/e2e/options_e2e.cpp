@@ -335,6 +335,14 @@ TEST_F(DialogsTest, ShowBothDialogsForScreenshots) {
   HWND options = WaitForDialog(orvo_, "Options");
   ASSERT_TRUE(options);
   Screenshot("options_" + lang + "_" + dpi);
+  // The covered-windows list (the one with three entries), dropped.
+  for (HWND c : e2e::Descendants(options)) {
+    if (e2e::ClassOf(c) == "ComboBox" && SendMessageW(c, CB_GETCOUNT, 0, 0) == 3) {
+      SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+      Screenshot("options_" + lang + "_" + dpi + "_covered_windows");
+      SendMessageW(c, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+  }
   PostMessageW(options, WM_CLOSE, 0, 0);
   ASSERT_TRUE(WaitGone(options));
 

@@ -458,4 +458,47 @@ TEST_F(TraceWindowTest, SaveWritesTheLinesShown) {
   EXPECT_EQ(done, 2);
 }
 
+// Each row's colour test in the last column: the point, what was wanted and read,
+// and which way the pixel was read (here the target's window, uncovered).
+TEST_F(TraceWindowTest, ShowsHowEachRowsColourWasRead) {
+  e2e::IniSet(ini_, "CONFIG", "LANGUAGE", "EN");
+  e2e::IniSet(ini_, "CONFIG", "CONTROL_HANDLE", "1");
+  e2e::IniSet(ini_, "CONFIG", "ORVOLEFT", "150");
+  e2e::IniSet(ini_, "CONFIG", "ORVOTOP", "150");
+  e2e::IniSet(ini_, "COLOR", "CHECK_COLOR", "1");
+  e2e::IniSet(ini_, "COLOR", "CHECK_NUMBER", "0");
+  e2e::IniSet(ini_, "COLOR", "IGNORE_CLICK", "1");
+  ASSERT_TRUE(target_.Start(folder_));
+  HWND main = target_.Window("main");
+  RECT r;
+  GetWindowRect(main, &r);
+  POINT red{160, 195};
+  ClientToScreen(main, &red);
+  const int x = red.x - r.left, y = red.y - r.top;
+  const char* selector = "[\"Window\"](\"OrvoTarget\",\"ORVO Target\",1)";
+  script_ = e2e::JoinPath(folder_, "colours.txt");
+  ASSERT_TRUE(e2e::WriteScriptFile(
+      script_, {Line17("None", "a", x, y, "0", selector, "1", std::to_string(RGB(255, 0, 0))),
+                Line17("None", "b", x, y, "0", selector, "1", std::to_string(RGB(0, 255, 0))),
+                Line17("None", "c", 0, 0, "0", kTargetEdit, "1")}));
+  main_ = e2e::StartOrvo(orvo_, folder_, e2e::Quoted(script_));
+  ASSERT_TRUE(main_);
+  target_.WaitForRecord([](const InputRecord& rec) { return rec.name == "WM_CHAR" && rec.wParam == 'c'; },
+                        e2e::StartTimeoutMs());
+  ASSERT_TRUE(OpenTraceWindow()) << "no trace window";
+  RemoteList list(list_);
+  ASSERT_TRUE(list.Ok());
+  constexpr int kColColour = 8;
+  EXPECT_EQ(list.ColumnTitle(kColColour), "Colour");
+  const int row1 = LineOfRow(list, "1"), row2 = LineOfRow(list, "2");
+  ASSERT_GE(row1, 0) << Dump(list);
+  ASSERT_GE(row2, 0) << Dump(list);
+  const std::string at = std::to_string(x) + "," + std::to_string(y);
+  EXPECT_EQ(list.Text(row1, kColColour), at + " want 0x0000FF read 0x0000FF x2 by window");
+  EXPECT_EQ(list.Text(row2, kColColour), at + " want 0x00FF00 read 0x0000FF x2 by window");
+  EXPECT_EQ(list.Text(row2, kColReason), "colour differs");
+  SendMessageW(list_, LVM_SCROLL, 4000, 0);  // the last columns into view
+  e2e::Screenshot("trace_window_colour");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 //
 // Command line:
 //   target.exe --log <path> [--title <title>] [--hwnds <path>] [--owned 1] [--hang-ms <n>]
+//              [--client <w>x<h>]
 //
 // Windows (all coordinates are client coordinates of the main window, pixels):
 //   Main window, class "OrvoTarget", caption <title> (default "ORVO Target"),
@@ -18,6 +19,10 @@
 //     blue   (0,0,255)    x   0..319, y 290..479   sample point (160, 385)
 //     yellow (255,255,0)  x 320..639, y 290..479   sample point (480, 385)
 //   Client rows 0..99 outside the controls are grey (192,192,192).
+//   --client <w>x<h> makes the client area larger (never smaller than 640 x 480);
+//   what lies beyond the quadrants is grey too.
+//   The main window answers WM_PRINTCLIENT with the same picture, as standard
+//   controls do, so PrintWindow and WM_PRINT give its own pixels when covered.
 //   Second top-level window, class "OrvoTargetAux", caption "Target Aux (2)",
 //   client 300 x 120 at screen (720, 40), with Button id 301 "OK" and Button id 302
 //   "Cancel" (10, 10 and 130, 10, 110 x 26).
@@ -173,18 +178,25 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UI
   return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
-void PaintQuadrants(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  RECT top = {0, 0, kClientWidth, kColourTop};
+int g_clientWidth = kClientWidth;
+int g_clientHeight = kClientHeight;
+
+void DrawQuadrants(HDC dc) {
   HBRUSH grey = CreateSolidBrush(RGB(192, 192, 192));
-  FillRect(dc, &top, grey);
+  const RECT whole = {0, 0, g_clientWidth, g_clientHeight};
+  FillRect(dc, &whole, grey);
   DeleteObject(grey);
   for (const Quadrant& q : kQuadrants) {
     HBRUSH brush = CreateSolidBrush(q.colour);
     FillRect(dc, &q.rect, brush);
     DeleteObject(brush);
   }
+}
+
+void PaintQuadrants(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  DrawQuadrants(dc);
   EndPaint(hwnd, &ps);
 }
 
@@ -195,6 +207,12 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       PaintQuadrants(hwnd);
       return 0;
+    case WM_PRINTCLIENT:
+      if (hwnd == g_main) {
+        DrawQuadrants(reinterpret_cast<HDC>(wParam));
+        return 0;
+      }
+      return DefWindowProcW(hwnd, msg, wParam, lParam);
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT covers every pixel
     case WM_SETFOCUS:
@@ -284,6 +302,8 @@ struct Options {
   std::wstring title = L"ORVO Target";
   bool owned = false;
   DWORD hangMs = 0;
+  int clientWidth = kClientWidth;
+  int clientHeight = kClientHeight;
 };
 
 bool ParseOptions(Options& o) {
@@ -302,6 +322,12 @@ bool ParseOptions(Options& o) {
       o.owned = std::wstring(argv[i + 1]) == L"1";
     } else if (name == L"--hang-ms") {
       o.hangMs = static_cast<DWORD>(wcstoul(argv[i + 1], nullptr, 10));
+    } else if (name == L"--client") {
+      wchar_t* end = nullptr;
+      const long w = wcstol(argv[i + 1], &end, 10);
+      const long h = end && (*end == L'x' || *end == L'X') ? wcstol(end + 1, nullptr, 10) : 0;
+      if (w > kClientWidth && w < 10000) o.clientWidth = static_cast<int>(w);
+      if (h > kClientHeight && h < 10000) o.clientHeight = static_cast<int>(h);
     }
   }
   LocalFree(argv);
@@ -334,6 +360,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   Options options;
   if (!ParseOptions(options)) return 2;
   g_hangMs = options.hangMs;
+  g_clientWidth = options.clientWidth;
+  g_clientHeight = options.clientHeight;
   if (!options.log.empty()) {
     g_log = CreateFileW(options.log.c_str(), GENERIC_WRITE,
                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -347,7 +375,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   if (!RegisterClasses(instance)) return 4;
 
   std::vector<Listed> list;
-  g_main = MakeTopLevel(L"OrvoTarget", options.title, 40, 40, kClientWidth, kClientHeight);
+  g_main = MakeTopLevel(L"OrvoTarget", options.title, 40, 40, g_clientWidth, g_clientHeight);
   if (!g_main) return 5;
   list.push_back({"main", g_main});
   MakeChild(g_main, L"Button", L"Save [x] (1)", 101, 10, 10, 110, 26, BS_PUSHBUTTON, list,

@@ -69,7 +69,7 @@ TEST_F(OptionFormTest, EveryControlShowsItsValueWhenTheKeyIsMissing) {
       {"txtSpeedMouse", "0"},      {"txtWaitWindow", "0"},         {"txtSpeedKeyDownUp", "0"},
       {"txtTicker", "0"},          {"txtWParamLMouse", "0"},       {"txtWParamRMouse", "0"},
       {"txtWParamMMouse", "0"},    {"chkCtrl", "1"},               {"chkShift", "1"},
-      {"chkAlt", "0"},             {"ChkWindow", "1"},
+      {"chkAlt", "0"},             {"ChkWindow", "1"},             {"CobBackgroundRead", "1"},
   };
   EXPECT_EQ(shown.size(), OptionBindings().size());
   LoadSettingsNow();
@@ -114,6 +114,7 @@ TEST_F(OptionFormTest, SavingWithoutChangesWritesEveryKeyInOrderWithPlainNumbers
       "CONFIG/WParamRMouse=0",         "CONFIG/WParamMMouse=16",
       "CONFIG/SetActiveWindow=0",      "CONFIG/CLICK_ROOT_WINDOWS=0",
       "CONFIG/SENDKEY_ROOT_WINDOWS=0", "CONFIG/MOVE_MOUSE_CLICK=0",
+      "COLOR/BACKGROUND_READ=1",
   };
   EXPECT_EQ(profiles.writes, expected);
   EXPECT_EQ(reloads, 1);
@@ -351,6 +352,34 @@ TEST_F(OptionFormTest, ClosingWithoutSaveWritesNothing) {
   EXPECT_TRUE(profiles.writes.empty());
   EXPECT_FALSE(sim.HasFile(kIni));
   EXPECT_EQ(reloads, 0);
+}
+
+// BACKGROUND_READ is a list of three entries; a stored value shows the entry the
+// player reads it as, and Save stores the entry's number.
+TEST_F(OptionFormTest, BackgroundReadListShowsThePlayersReadingAndStoresItsEntry) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "1"}, {"-1", "1"}, {"abc", "0"}, {"2x", "2"}};
+  for (const auto& [stored, shown] : cases) {
+    sim.SetIniText(kIni, std::string("[COLOR]\r\nBACKGROUND_READ=") + stored + "\r\n");
+    LoadSettingsNow();
+    OptionForm form = MakeForm();
+    form.Load();
+    EXPECT_EQ(form.Value("CobBackgroundRead"), shown) << stored;
+  }
+  OptionForm form = MakeForm();
+  form.Load();
+  form.SetValue("CobBackgroundRead", "2");
+  form.Save();
+  EXPECT_EQ(Ini("COLOR", "BACKGROUND_READ"), "2");
+  EXPECT_EQ(settings.backgroundRead, 2);
+  for (Language l : {Language::English, Language::Vietnamese}) {
+    for (int i = 0; i < kBackgroundReadChoices; ++i) EXPECT_FALSE(BackgroundReadChoiceText(l, i).empty());
+    EXPECT_TRUE(BackgroundReadChoiceText(l, kBackgroundReadChoices).empty());
+  }
+  EXPECT_EQ(BackgroundReadChoiceText(Language::English, 1), u"Read by capture");
+  EXPECT_EQ(BackgroundReadChoiceText(Language::Vietnamese, 1), u"\u0110\u1ECDc b\u1EB1ng c\u00E1ch ch\u1EE5p");
+  EXPECT_EQ(OptionCaption(Language::English, "lblBackgroundRead"), u"Covered windows:");
+  EXPECT_EQ(OptionCaption(Language::Vietnamese, "lblBackgroundRead"), u"C\u1EEDa s\u1ED5 b\u1ECB che:");
 }
 
 TEST_F(OptionFormTest, CaptionsInBothLanguages) {

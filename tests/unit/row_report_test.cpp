@@ -10,6 +10,7 @@
 #include "platform/sim/sim_desktop.h"
 #include "player/trace_file.h"
 #include "quiet_views.h"
+#include "trace_rows.h"
 #include "storage/script_file.h"
 #include "storage/variables.h"
 
@@ -53,14 +54,7 @@ class Rig {
   }
 
   // Every row of the last run, in the order played.
-  std::vector<TraceEntry> Entries() const {
-    std::vector<TraceEntry> out;
-    TraceEntry e;
-    for (uint64_t n = session.trace.First(); n < session.trace.End(); ++n) {
-      if (session.trace.Get(n, &e) && !e.IsWarning()) out.push_back(e);
-    }
-    return out;
-  }
+  std::vector<TraceEntry> Entries() const { return test::TraceRows(session.trace); }
 
   sim::SimDesktop sim;
   sim::SimCompanion companion{sim};

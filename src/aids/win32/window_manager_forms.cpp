@@ -138,13 +138,7 @@ bool WindowTreeForm::Create(HWND owner) {
 }
 
 void WindowTreeForm::AddImage(const Picture& picture) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kPictureSize;
-  info.bmiHeader.biHeight = -kPictureSize;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = win32::TopDown32BitInfo(kPictureSize, kPictureSize);
   void* bits = nullptr;
   win32::OwnedBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!bitmap) return;

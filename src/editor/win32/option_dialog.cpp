@@ -102,6 +102,9 @@ const Item kItems[] = {
 
     {"CmdOK", Ctl::Button, {7080, 6870, 1440, 390}},
     {"CmdClose", Ctl::Button, {8640, 6870, 1440, 390}},
+
+    {"lblBackgroundRead", Ctl::Label, {5280, 3945, 1740, 255}},
+    {"CobBackgroundRead", Ctl::List, {7080, 3885, 2820, 1200}},
 };
 
 constexpr int kFirstId = 1001;
@@ -143,6 +146,9 @@ void ReadControls(HWND dialog, OptionForm& form) {
   for (const auto& b : OptionBindings()) {
     if (b.kind == OptionKind::Check) {
       form.SetChecked(b.control, ::IsDlgButtonChecked(dialog, IdOf(b.control)) == BST_CHECKED);
+    } else if (b.kind == OptionKind::Choice) {
+      const LRESULT entry = ::SendMessageW(Control(dialog, b.control), CB_GETCURSEL, 0, 0);
+      if (entry >= 0) form.SetValue(b.control, std::to_string(entry));
     } else {
       form.SetValue(b.control, TextOf(dialog, b.control));
     }
@@ -200,9 +206,28 @@ void OnInit(HWND dialog, OptionContext& c) {
   }
 
   c.form->Load();
+  HWND backgroundRead = Control(dialog, "CobBackgroundRead");
+  // The list drops as wide as its longest entry, which the box may be narrower than.
+  HDC dc = ::GetDC(backgroundRead);
+  HGDIOBJ oldFont = ::SelectObject(dc, c.font);
+  LONG widest = 0;
+  for (int i = 0; i < kBackgroundReadChoices; ++i) {
+    const std::u16string text = BackgroundReadChoiceText(language, i);
+    ::SendMessageW(backgroundRead, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win32::Wide(text)));
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, win32::Wide(text), static_cast<int>(text.size()), &size);
+    widest = std::max(widest, size.cx);
+  }
+  ::SelectObject(dc, oldFont);
+  ::ReleaseDC(backgroundRead, dc);
+  ::SendMessageW(backgroundRead, CB_SETDROPPEDWIDTH,
+                 static_cast<WPARAM>(widest + 2 * ::GetSystemMetrics(SM_CXVSCROLL)), 0);
   for (const auto& b : OptionBindings()) {
     if (b.kind == OptionKind::Check) {
       ::CheckDlgButton(dialog, IdOf(b.control), c.form->Checked(b.control) ? BST_CHECKED : BST_UNCHECKED);
+    } else if (b.kind == OptionKind::Choice) {
+      ::SendMessageW(Control(dialog, b.control), CB_SETCURSEL,
+                     static_cast<WPARAM>(ChoiceEntryOf(c.form->Value(b.control))), 0);
     } else {
       SetTextOf(dialog, b.control, c.form->Value(b.control));
     }

@@ -38,9 +38,9 @@ constexpr int kClientWidthTwips = 13500;
 constexpr int kClientHeightTwips = 6000;
 constexpr int kLeastListTwips = 1800;
 
-// Columns: time, row, action, outcome, reason, late (µs), window, detail.
-constexpr int kColumnTwips[kTraceColumns] = {1150, 600, 1400, 1000, 2600, 1000, 2700, 3000};
-constexpr bool kColumnRight[kTraceColumns] = {false, true, false, false, false, true, false, false};
+// Columns: time, row, action, outcome, reason, late (µs), window, detail, colour.
+constexpr int kColumnTwips[kTraceColumns] = {1150, 600, 1400, 1000, 2600, 1000, 2700, 3000, 5400};
+constexpr bool kColumnRight[kTraceColumns] = {false, true, false, false, false, true, false, false, false};
 
 // The dots per inch of the window's monitor where the system can tell; else the system's.
 int WindowDpi(HWND window) {

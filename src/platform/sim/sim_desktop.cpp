@@ -797,6 +797,45 @@ Colour SimDesktop::WindowPixel(Hwnd w, int32_t x, int32_t y) {
   SimWindow* s = Window(w);
   if (!s || !s->spec.visible || s->minimized) return kInvalidColour;
   if (s->spec.parent != kNoWindow && childContextsReadNothing_) return kInvalidColour;
+  const Rect& r = s->spec.rect;
+  const Point screen{r.left + x, r.top + y};
+  if (x >= 0 && y >= 0 && x < r.Width() && y < r.Height() && CoverAt(w, screen) != kNoWindow) {
+    return coveredReadsBlack_ ? Rgb(0, 0, 0) : ScreenPixel(screen.x, screen.y);
+  }
+  return ShownPixel(w, x, y);
+}
+
+Hwnd SimDesktop::CoverAt(Hwnd w, Point p) {
+  Hwnd top = w;
+  while (windows_[top].spec.parent != kNoWindow) top = windows_[top].spec.parent;
+  for (Hwnd h : topLevel_) {
+    if (h == top) return kNoWindow;
+    const SimWindow& x = windows_[h];
+    const Rect& r = x.spec.rect;
+    if (x.spec.visible && !x.minimized && p.x >= r.left && p.x < r.right && p.y >= r.top &&
+        p.y < r.bottom) {
+      return h;
+    }
+  }
+  return kNoWindow;
+}
+
+// The window prints itself and its visible children, whatever covers it; a
+// minimised or hidden one has nothing to print.
+Colour SimDesktop::CapturePixel(Hwnd w, int32_t x, int32_t y) {
+  SimWindow* s = Window(w);
+  if (!s) return kInvalidColour;
+  ++captures_;
+  const Point size{s->spec.rect.Width(), s->spec.rect.Height()};
+  if (captureHeld_ != w || captureSize_.x != size.x || captureSize_.y != size.y) {
+    ++captureBitmapsMade_;
+    captureHeld_ = w;
+    captureSize_ = size;
+  }
+  for (Hwnd h = w; h != kNoWindow; h = windows_[h].spec.parent) {
+    if (!windows_[h].spec.visible || windows_[h].minimized) return kInvalidColour;
+  }
+  if (s->printsNothing) return kInvalidColour;
   return ShownPixel(w, x, y);
 }
 

@@ -39,6 +39,7 @@ struct SimWindow {
   bool maximized = false;
   bool hung = false;
   bool neverPaints = false;
+  bool printsNothing = false;  // a capture of it gives nothing
   bool invalid = false;  // a pixel invalidated and not yet painted
   std::vector<Hwnd> children;  // front to back
   std::map<std::pair<int32_t, int32_t>, Colour> pixels;  // window coordinates
@@ -128,6 +129,17 @@ class SimDesktop : public InputOps,
   // As Wine: GetPixel through a child window's own context gives CLR_INVALID,
   // while its top-level window's context shows the same point.
   void SetChildContextsReadNothing(bool on) { childContextsReadNothing_ = on; }
+  // A window's context at a point another top-level window covers reads what is
+  // shown there (Windows); as Wine, black instead.
+  void SetCoveredReadsBlack(bool on) { coveredReadsBlack_ = on; }
+  // The window prints nothing into a capture: as Wine with another process's
+  // window, or a program that ignores WM_PRINT.
+  void SetPrintsNothing(Hwnd w, bool on) { if (auto* x = Window(w)) x->printsNothing = on; }
+  // Captures: how many were taken, how many bitmaps were made for them, and
+  // whether one is held now (kept until ReleaseCapture).
+  int Captures() const { return captures_; }
+  int CaptureBitmapsMade() const { return captureBitmapsMade_; }
+  bool CaptureBitmapHeld() const { return captureHeld_ != kNoWindow; }
   void SetProcess(uint32_t pid, uint64_t creationTime, const std::string& module);
   void SetScreenSize(int32_t w, int32_t h) { screen_ = {w, h}; }
   void SetForeground(Hwnd w) { foreground_ = w; }
@@ -267,6 +279,8 @@ class SimDesktop : public InputOps,
   // ---- PixelOps ----
   Colour ScreenPixel(int32_t x, int32_t y) override;
   Colour WindowPixel(Hwnd w, int32_t x, int32_t y) override;
+  Colour CapturePixel(Hwnd w, int32_t x, int32_t y) override;
+  void ReleaseCapture() override { captureHeld_ = kNoWindow; }
 
   // ---- HookOps ----
   uint32_t InstallKeyboardHook(KeyboardProc proc) override;
@@ -364,6 +378,13 @@ class SimDesktop : public InputOps,
   Hwnd Deepest(Hwnd w, Point p);
   Colour ShownPixel(Hwnd w, int32_t x, int32_t y);
   bool childContextsReadNothing_ = false;
+  bool coveredReadsBlack_ = false;
+  int captures_ = 0;
+  int captureBitmapsMade_ = 0;
+  Hwnd captureHeld_ = kNoWindow;
+  Point captureSize_;
+  // The top-level window in front of w's own at a screen point, if any.
+  Hwnd CoverAt(Hwnd w, Point screen);
   void Record(std::string line);
   bool textLog_ = true;
 

@@ -261,6 +261,10 @@ Colour Win32Pixels::WindowPixel(Hwnd w, int32_t x, int32_t y) {
   return c;
 }
 
+Colour Win32Pixels::CapturePixel(Hwnd w, int32_t x, int32_t y) {
+  return capture_.Pixel(ToHwnd(w), x, y);
+}
+
 // ---------------------------------------------------------------- processes
 
 uint64_t Win32Processes::CreationTime(uint32_t processId) {

@@ -10,6 +10,7 @@
 
 #include "platform/desktop.h"
 #include "platform/profile_cache.h"
+#include "platform/win32/window_capture.h"
 #include "platform/win32/windows_include.h"
 
 namespace orvo::win32 {
@@ -80,6 +81,11 @@ class Win32Pixels final : public PixelOps {
  public:
   Colour ScreenPixel(int32_t x, int32_t y) override;
   Colour WindowPixel(Hwnd w, int32_t x, int32_t y) override;
+  Colour CapturePixel(Hwnd w, int32_t x, int32_t y) override;
+  void ReleaseCapture() override { capture_.Release(); }
+
+ private:
+  WindowCapture capture_;
 };
 
 // Low-level hooks. One system hook per kind, shared by every subscriber. The hook

@@ -53,6 +53,19 @@ inline std::u16string FromWide(const wchar_t* s, size_t n) {
   return std::u16string(reinterpret_cast<const char16_t*>(s), n);
 }
 
+// The header of a 32-bit bitmap of width x height whose rows run top down, as
+// CreateDIBSection takes it.
+inline BITMAPINFO TopDown32BitInfo(int32_t width, int32_t height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
 // The signed client coordinates of a mouse message.
 inline int MouseX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
 inline int MouseY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }

@@ -1,0 +1,89 @@
+#include "platform/colour_read.h"
+
+#include "platform/win_constants.h"
+
+namespace orvo {
+namespace {
+
+// The window's top-level window: up through the parents of child windows only,
+// as GetParent gives an owner for a popup (a window with no style at all is one
+// of the simulated desktop's older scenes, whose children carry none).
+Hwnd TopLevelOf(WindowOps& windows, Hwnd w) {
+  for (int depth = 0; depth < 256; ++depth) {
+    const auto style = static_cast<uint32_t>(windows.GetWindowLong(w, win::GWL_STYLE));
+    const Hwnd parent = windows.GetParent(w);
+    if (parent == kNoWindow || (style != 0 && (style & win::WS_CHILD) == 0)) break;
+    w = parent;
+  }
+  return w;
+}
+
+// What shows at the point belongs to another top-level window, or to none (the
+// point is off every screen).
+bool Covered(WindowOps& windows, Hwnd window, Hwnd top, int32_t x, int32_t y) {
+  Rect r;
+  if (!windows.GetWindowRect(window, &r)) return false;
+  if (x < 0 || y < 0 || x >= r.Width() || y >= r.Height()) return false;
+  const Point p{int32_t(int64_t(r.left) + x), int32_t(int64_t(r.top) + y)};
+  const Hwnd shown = windows.WindowFromPoint(p);
+  return shown == kNoWindow || TopLevelOf(windows, shown) != top;
+}
+
+}  // namespace
+
+BackgroundRead BackgroundReadFromSetting(int32_t value) {
+  switch (value) {
+    case 0: return BackgroundRead::Off;
+    case 2: return BackgroundRead::LeaveMinimised;
+    default: return BackgroundRead::Covered;
+  }
+}
+
+const char* ColourWayName(ColourWay way) {
+  switch (way) {
+    case ColourWay::Screen: return "screen";
+    case ColourWay::Window: return "window";
+    case ColourWay::Capture: return "capture";
+    case ColourWay::None: return "none";
+  }
+  return "";
+}
+
+ColourRead ReadColour(Desktop& desktop, CompanionLibrary& companion, int32_t x, int32_t y,
+                      Hwnd window, BackgroundRead mode) {
+  ColourRead read;
+  if (window == kNoWindow) {
+    read.colour = companion.GetPixel(x, y, kNoWindow);
+    return read;
+  }
+  read.way = ColourWay::Window;
+  WindowOps& windows = desktop.windows;
+  if (!windows.IsWindow(window)) {
+    read.colour = companion.GetPixel(x, y, window);
+    return read;
+  }
+  const Hwnd top = TopLevelOf(windows, window);
+  read.minimised = windows.IsIconic(top);
+  if (read.minimised) {
+    if (mode == BackgroundRead::LeaveMinimised) {
+      read.way = ColourWay::None;
+      return read;
+    }
+    read.colour = companion.GetPixel(x, y, window);
+    return read;
+  }
+  read.covered = windows.IsWindowVisible(window) && Covered(windows, window, top, x, y);
+  if (read.covered && mode != BackgroundRead::Off) {
+    const Colour captured = desktop.pixels.CapturePixel(window, x, y);
+    if (captured != kInvalidColour) {
+      read.colour = captured;
+      read.way = ColourWay::Capture;
+      return read;
+    }
+    read.captureEmpty = true;
+  }
+  read.colour = companion.GetPixel(x, y, window);
+  return read;
+}
+
+}  // namespace orvo
