@@ -18,6 +18,18 @@ void HookWatchdog::InstallFailed(uint32_t nowMs) {
   brokenMs_ = nowMs;
 }
 
+const char* HookWatchdog::Reinstalled(bool keyboard, bool ok, uint32_t nowMs, uint32_t lastInputMs) {
+  if (ok) {
+    Installed(nowMs, lastInputMs);
+    failureSaid_ = false;
+    return HookReinstalledWarning(keyboard, lastDoubtLate_);
+  }
+  InstallFailed(nowMs);
+  if (failureSaid_) return nullptr;
+  failureSaid_ = true;
+  return HookReinstallFailedWarning(keyboard);
+}
+
 HookWatchdog::Event HookWatchdog::Seen(uint32_t extraInfo, uint32_t eventMs, uint32_t enteredMs) {
   // Any event proves the hook was still called, another ORVO's probe too.
   ++seen_;

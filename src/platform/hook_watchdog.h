@@ -59,6 +59,10 @@ class HookWatchdog {
 
   // The hook could not be installed again: Check asks again a second later.
   void InstallFailed(uint32_t nowMs);
+  // After a Reinstall: whether the hook is in again. Gives the trace's line, or
+  // null when it has nothing new to say (a failure is said once, until the hook
+  // is in again).
+  const char* Reinstalled(bool keyboard, bool ok, uint32_t nowMs, uint32_t lastInputMs);
 
   uint32_t ProbesSent() const { return probesSent_; }
   // Why the last Reinstall came: the hook was late, or missed input.
@@ -83,6 +87,7 @@ class HookWatchdog {
   uint32_t probeMs_ = 0;
   uint32_t probesSent_ = 0;
   bool broken_ = false;  // gone, and the last install failed
+  bool failureSaid_ = false;
   uint32_t brokenMs_ = 0;
 };
 

@@ -20,16 +20,7 @@
 namespace orvo {
 namespace {
 
-class CountingTarget : public HotkeyTarget {
- public:
-  int runs = 0;
-  RunState State() override { return RunState::Stop; }
-  void Run() override { ++runs; }
-  void Pause() override {}
-  void Stop() override {}
-  void RunScriptFile(const std::string&) override {}
-  void InsertLeftClick() override {}
-};
+using test::CountingTarget;
 
 class HookWatchdogTest : public ::testing::Test {
  protected:
@@ -213,7 +204,7 @@ TEST_F(HookWatchdogTest, ProbesReachNeitherTheHotkeysNorTheRecorder) {
   recorder.Stop();
 }
 
-TEST_F(HookWatchdogTest, AHookThatCannotBeInstalledAgainIsSaidOnceAndTriedEachSecond) {
+TEST_F(HookWatchdogTest, AHookThatCannotBeInstalledAgainIsSaidOnceTriedEachSecondAndSaidWhenItIsBack) {
   hotkeys.SetEnabled(true);
   sim.DropHooks();
   sim.FailHookInstalls(true);
@@ -225,7 +216,8 @@ TEST_F(HookWatchdogTest, AHookThatCannotBeInstalledAgainIsSaidOnceAndTriedEachSe
   EXPECT_TRUE(sim.KeyboardHookLive());
   EXPECT_EQ(Warnings(), (std::vector<std::string>{
                             "the keyboard hook had stopped receiving input and could not be installed again: "
-                            "the hotkeys and the recorder miss keys until it is"}));
+                            "the hotkeys and the recorder miss keys until it is",
+                            "the keyboard hook had stopped receiving input; it is installed again"}));
   Press(116);
   EXPECT_EQ(target.runs, 1);
   EXPECT_TRUE(hotkeys.Installed());

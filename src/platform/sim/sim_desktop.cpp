@@ -695,26 +695,32 @@ bool SimDesktop::InstallSystemHook(SystemHook& h) {
   return true;
 }
 
-bool SimDesktop::CallKeyboardHook(const KeyboardHookEvent& e, uint32_t extraInfo) {
-  if (!keyboardSystem_.live) return true;
-  const uint32_t tick = TickCount();
-  const HookWatchdog::Event kind = keyboardSystem_.dog.Seen(extraInfo, tick, tick + hookLateMs_);
-  if (hookLateMs_ >= kLowLevelHooksTimeoutMs) keyboardSystem_.live = false;
+namespace {
+
+// The system calls a live hook: the watchdog sees the event first, and only the
+// user's input reaches the subscribers. A call that keeps the system waiting
+// past its time-out is the hook's last, as on Windows. False when the hook ate
+// the event (our own probe).
+template <class Event, class Procs, class SystemHook>
+bool CallSystemHook(SystemHook& hook, Procs& procs, const Event& e, uint32_t extraInfo, uint32_t tick,
+                    uint32_t lateMs) {
+  if (!hook.live) return true;
+  const HookWatchdog::Event kind = hook.dog.Seen(extraInfo, tick, tick + lateMs);
+  if (lateMs >= SimDesktop::kLowLevelHooksTimeoutMs) hook.live = false;
   if (kind == HookWatchdog::Event::Input) {
-    for (auto& [id, proc] : keyboardHooks_) proc(e);
+    for (auto& [id, proc] : procs) proc(e);
   }
   return kind != HookWatchdog::Event::OwnProbe;
 }
 
+}  // namespace
+
+bool SimDesktop::CallKeyboardHook(const KeyboardHookEvent& e, uint32_t extraInfo) {
+  return CallSystemHook(keyboardSystem_, keyboardHooks_, e, extraInfo, TickCount(), hookLateMs_);
+}
+
 bool SimDesktop::CallMouseHook(const MouseHookEvent& e, uint32_t extraInfo) {
-  if (!mouseSystem_.live) return true;
-  const uint32_t tick = TickCount();
-  const HookWatchdog::Event kind = mouseSystem_.dog.Seen(extraInfo, tick, tick + hookLateMs_);
-  if (hookLateMs_ >= kLowLevelHooksTimeoutMs) mouseSystem_.live = false;
-  if (kind == HookWatchdog::Event::Input) {
-    for (auto& [id, proc] : mouseHooks_) proc(e);
-  }
-  return kind != HookWatchdog::Event::OwnProbe;
+  return CallSystemHook(mouseSystem_, mouseHooks_, e, extraInfo, TickCount(), hookLateMs_);
 }
 
 void SimDesktop::RunHookChecks() {
@@ -735,18 +741,12 @@ void SimDesktop::CheckHook(SystemHook& h, bool keyboard, uint32_t atMs) {
     case HookWatchdog::Action::Probe:
       SendHookProbe(keyboard);
       return;
-    case HookWatchdog::Action::Reinstall:
+    case HookWatchdog::Action::Reinstall: {
       h.live = false;
-      if (InstallSystemHook(h)) {
-        if (!h.failing) TraceWarning(HookReinstalledWarning(keyboard, h.dog.LastDoubtWasLateness()));
-        h.failing = false;
-      } else {
-        // Said once; tried again each second.
-        if (!h.failing) TraceWarning(HookReinstallFailedWarning(keyboard));
-        h.failing = true;
-        h.dog.InstallFailed(atMs);
-      }
+      const bool ok = InstallSystemHook(h);
+      if (const char* line = h.dog.Reinstalled(keyboard, ok, atMs, lastInputMs_)) TraceWarning(line);
       return;
+    }
   }
 }
 

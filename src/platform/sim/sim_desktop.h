@@ -416,7 +416,6 @@ class SimDesktop : public InputOps,
   // the hook thread, which runs every HookWatchdog::kCheckEveryMs of virtual time.
   struct SystemHook {
     bool live = false;
-    bool failing = false;  // gone, and installing it again failed
     int installs = 0;
     HookWatchdog dog{HookProbeMark(kProcessId)};
   };

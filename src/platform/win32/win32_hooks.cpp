@@ -44,8 +44,6 @@ struct HookState {
   HookWatchdog keyboardDog{0};
   HookWatchdog mouseDog{0};
   uint32_t probeMark = 0;
-  bool keyboardFailing = false;  // gone, and installing it again failed
-  bool mouseFailing = false;
   // The modifiers as the keyboard hook has seen them go down and up, so the hook
   // procedure asks the system nothing (under load each question costs milliseconds).
   bool shift[2] = {false, false};
@@ -164,21 +162,22 @@ void ReportDuration(bool keyboard, uint64_t entered) noexcept {
   }
 }
 
+// A probe reaches no subscriber. Ours goes no further, to no program either;
+// another ORVO's goes on to its own hook.
+LRESULT AnswerProbe(bool keyboard, HookWatchdog::Event kind, uint64_t entered, int code, WPARAM wParam,
+                    LPARAM lParam) noexcept {
+  ReportDuration(keyboard, entered);
+  if (kind == HookWatchdog::Event::OwnProbe) return 1;
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept {
   const uint64_t entered = NowUs();
   if (code == HC_ACTION) {
     const auto* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
     const HookWatchdog::Event kind = State().keyboardDog.Seen(
         static_cast<uint32_t>(k->dwExtraInfo), k->time, ::GetTickCount());
-    if (kind == HookWatchdog::Event::OwnProbe) {
-      // Our own probe: it goes no further, to no program and no subscriber.
-      ReportDuration(true, entered);
-      return 1;
-    }
-    if (kind == HookWatchdog::Event::OtherProbe) {
-      ReportDuration(true, entered);
-      return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
+    if (kind != HookWatchdog::Event::Input) return AnswerProbe(true, kind, entered, code, wParam, lParam);
     KeyboardHookEvent e;
     e.message = static_cast<uint32_t>(wParam);
     e.vk = k->vkCode;
@@ -211,14 +210,7 @@ LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept 
     const auto* m = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
     const HookWatchdog::Event kind = State().mouseDog.Seen(
         static_cast<uint32_t>(m->dwExtraInfo), m->time, ::GetTickCount());
-    if (kind == HookWatchdog::Event::OwnProbe) {
-      ReportDuration(false, entered);
-      return 1;
-    }
-    if (kind == HookWatchdog::Event::OtherProbe) {
-      ReportDuration(false, entered);
-      return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
+    if (kind != HookWatchdog::Event::Input) return AnswerProbe(false, kind, entered, code, wParam, lParam);
     MouseHookEvent e;
     e.message = static_cast<uint32_t>(wParam);
     e.point = Point{m->pt.x, m->pt.y};
@@ -296,7 +288,6 @@ void Watch(bool keyboard, uint32_t now, uint32_t lastInput) {
   HookState& s = State();
   HookWatchdog& dog = keyboard ? s.keyboardDog : s.mouseDog;
   HHOOK& hook = keyboard ? s.keyboardHook : s.mouseHook;
-  bool& failing = keyboard ? s.keyboardFailing : s.mouseFailing;
   switch (dog.Check(now, lastInput)) {
     case HookWatchdog::Action::None:
       return;
@@ -307,14 +298,8 @@ void Watch(bool keyboard, uint32_t now, uint32_t lastInput) {
       // Fails harmlessly when the system has removed it.
       if (hook) ::UnhookWindowsHookEx(hook);
       hook = InstallHook(keyboard);
-      if (hook) {
-        if (!failing) TraceWarning(HookReinstalledWarning(keyboard, dog.LastDoubtWasLateness()));
-        failing = false;
-      } else {
-        // Said once; tried again each second.
-        if (!failing) TraceWarning(HookReinstallFailedWarning(keyboard));
-        failing = true;
-        dog.InstallFailed(now);
+      if (const char* line = dog.Reinstalled(keyboard, hook != nullptr, ::GetTickCount(), LastInputTick())) {
+        TraceWarning(line);
       }
       return;
   }
@@ -335,14 +320,12 @@ LRESULT SetHooks(bool keyboard, bool mouse) {
   s.wantMouse = mouse;
   if (keyboard && !s.keyboardHook) {
     s.keyboardHook = InstallHook(true);
-    s.keyboardFailing = false;
   } else if (!keyboard && s.keyboardHook) {
     ::UnhookWindowsHookEx(s.keyboardHook);
     s.keyboardHook = nullptr;
   }
   if (mouse && !s.mouseHook) {
     s.mouseHook = InstallHook(false);
-    s.mouseFailing = false;
   } else if (!mouse && s.mouseHook) {
     ::UnhookWindowsHookEx(s.mouseHook);
     s.mouseHook = nullptr;
