@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aids/win32/hotkey_dialog.h"
@@ -125,6 +126,13 @@ class HotkeysTest : public e2e::OrvoFolderTest {
       if (r.name == name && r.id == kEdit1 && r.wParam == vk) ++n;
     }
     return n;
+  }
+
+  // A screen point inside the target's first box.
+  std::pair<int, int> InEdit1() const {
+    RECT e{};
+    GetWindowRect(target_.Window("edit1"), &e);
+    return {e.left + 20, (e.top + e.bottom) / 2};
   }
 
   // Records of the target's log from the index on.
@@ -461,9 +469,7 @@ TEST_F(HotkeysTest, HookDroppedBySystemIsInstalledAgainAndTheRunKeyWorks) {
 TEST_F(HotkeysTest, HeldButtonAndShiftAreLetGoWhenTheStopKeyEndsTheRun) {
   IniSet(ini_, "HOTKEY", "F5", "HOTKEY_RUN");
   IniSet(ini_, "HOTKEY", "F7", "HOTKEY_STOP");
-  RECT e{};
-  GetWindowRect(target_.Window("edit1"), &e);
-  const int x = e.left + 20, y = (e.top + e.bottom) / 2;
+  const auto [x, y] = InEdit1();
   HWND main = StartOrvo({Line17("LeftClickDown", "", x, y, "0", "", "0"),
                          WithShift(Line17("None", "b", x, y, "0", "", "0")),
                          Line17("None", "z", x, y, "4000", "", "0")});
@@ -495,6 +501,33 @@ TEST_F(HotkeysTest, HeldButtonAndShiftAreLetGoWhenTheStopKeyEndsTheRun) {
   EXPECT_FALSE(Has(after, "WM_CHAR", 'z')) << "the stopped run typed nothing more";
   EXPECT_EQ(KeysDown(), std::vector<int>{});
   e2e::Screenshot("held_input_let_go");
+}
+
+// ORVO closed while a row's button is still down (the window closes in the
+// middle of a long wait, as when the user ends the program): the button goes up
+// before the program ends.
+TEST_F(HotkeysTest, HeldButtonIsLetGoWhenOrvoClosesDuringTheRun) {
+  IniSet(ini_, "HOTKEY", "F5", "HOTKEY_RUN");
+  const auto [x, y] = InEdit1();
+  HWND main = StartOrvo({TypeRow("r", 0), Line17("LeftClickDown", "", x, y, "0", "", "0"),
+                         Line17("None", "z", x, y, "4000", "", "0")});
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(WaitForEdit2("r"));
+  TickHotkeyBox(main);
+  FocusTarget();
+  Sleep(e2e::Scaled(300));
+  const size_t first = target_.Log().size();
+  ASSERT_TRUE(e2e::Xdotool("key F5"));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Has(LogFrom(first), "WM_LBUTTONDOWN", MK_LBUTTON); },
+                             e2e::Scaled(10000)));
+  ASSERT_TRUE(WaitForEdit2("rr"));
+  EXPECT_TRUE(GetAsyncKeyState(VK_LBUTTON) & 0x8000) << "held during the wait";
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(orvo_.WaitExit(e2e::ExitTimeoutMs()));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return Has(LogFrom(first), "WM_LBUTTONUP", 0); }, e2e::Scaled(3000)))
+      << "the button went up as ORVO closed";
+  EXPECT_FALSE(Has(LogFrom(first), "WM_CHAR", 'z'));
+  EXPECT_EQ(KeysDown(), std::vector<int>{});
 }
 
 }  // namespace
