@@ -128,6 +128,52 @@ class HotkeysTest : public e2e::OrvoFolderTest {
     return n;
   }
 
+  // CmdRecorder: the toolbar, once it shows; null when it did not.
+  HWND OpenRecorder(HWND main) {
+    HWND frame1 = GetDlgItem(main, orvo::editor::kIdFrame1);
+    if (!frame1 || !e2e::ClickCentre(GetDlgItem(frame1, orvo::editor::kCmdRecorder))) return nullptr;
+    HWND toolbar = nullptr;
+    e2e::WaitUntil(
+        [&] {
+          toolbar = FindWindowW(orvo::aids::kRecorderClass, nullptr);
+          return toolbar && IsWindowVisible(toolbar);
+        },
+        e2e::Scaled(10000));
+    return toolbar && IsWindowVisible(toolbar) ? toolbar : nullptr;
+  }
+
+  // The script saved through the File menu's Save and the save dialog, read
+  // back line by line (the file's text in text).
+  std::vector<orvo::RowCells> SaveAndReadRows(HWND main, std::string* text) {
+    const std::string saved = e2e::JoinPath(folder_, "recorded.txt");
+    PostMessageA(main, WM_COMMAND, orvo::editor::kMnuSaveScript, 0);
+    HWND dialog = e2e::WaitForProcessDialog(orvo_);
+    EXPECT_TRUE(dialog);
+    if (!dialog) return {};
+    e2e::FillFileDialog(dialog, saved);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::FileExists(saved); }, e2e::StartTimeoutMs()));
+    Sleep(e2e::Scaled(300));
+    *text = e2e::ReadWholeFile(saved);
+    std::vector<orvo::RowCells> rows;
+    for (std::string_view line : orvo::SplitLines(*text)) {
+      if (line.empty()) continue;
+      const orvo::ParsedLine parsed = orvo::ReadScriptLine(line, false);
+      EXPECT_EQ(parsed.status, orvo::LineStatus::Row) << line;
+      rows.push_back(parsed.cells);
+    }
+    return rows;
+  }
+
+  // Tells ORVO's hook thread to drop its hooks as the system drops a late hook.
+  void DropOrvoHooks() {
+    HWND hooks = HookThreadWindow(orvo_.Id());
+    ASSERT_TRUE(hooks);
+    DWORD_PTR dropped = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(hooks, RegisterWindowMessageW(orvo::win32::kDropHooksMessageName), 0,
+                                    0, SMTO_NORMAL, 5000, &dropped));
+    EXPECT_EQ(dropped, 1u);
+  }
+
   // A screen point inside the target's first box.
   std::pair<int, int> InEdit1() const {
     RECT e{};
@@ -324,17 +370,8 @@ TEST_F(HotkeysTest, RecorderTurnsAClickAndTypedKeysIntoRows) {
   // No script: a plain start.
   HWND main = e2e::StartOrvo(orvo_, folder_);
   ASSERT_TRUE(main);
-  HWND frame1 = GetDlgItem(main, orvo::editor::kIdFrame1);
-  ASSERT_TRUE(frame1);
-  ASSERT_TRUE(e2e::ClickCentre(GetDlgItem(frame1, orvo::editor::kCmdRecorder)));
-
-  HWND toolbar = nullptr;
-  ASSERT_TRUE(e2e::WaitUntil(
-      [&] {
-        toolbar = FindWindowW(orvo::aids::kRecorderClass, nullptr);
-        return toolbar && IsWindowVisible(toolbar);
-      },
-      e2e::Scaled(10000)));
+  HWND toolbar = OpenRecorder(main);
+  ASSERT_TRUE(toolbar);
   EXPECT_EQ(e2e::WindowTitle(toolbar), "Mouse & Keyboard");
   ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(main); }, e2e::Scaled(10000)));
   RECT bar{};
@@ -369,25 +406,10 @@ TEST_F(HotkeysTest, RecorderTurnsAClickAndTypedKeysIntoRows) {
   ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(main) && !IsWindow(toolbar); },
                              e2e::Scaled(10000)));
 
-  // Saved through the File menu's Save and the save dialog.
-  const std::string saved = e2e::JoinPath(folder_, "recorded.txt");
-  PostMessageA(main, WM_COMMAND, orvo::editor::kMnuSaveScript, 0);
-  HWND dialog = e2e::WaitForProcessDialog(orvo_);
-  ASSERT_TRUE(dialog);
-  e2e::FillFileDialog(dialog, saved);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::FileExists(saved); }, e2e::StartTimeoutMs()));
-  Sleep(e2e::Scaled(300));
   (void)empty;
-
   // Line by line, each cell as expected; waits are the user's own pace.
-  const std::string text = e2e::ReadWholeFile(saved);
-  std::vector<orvo::RowCells> rows;
-  for (std::string_view line : orvo::SplitLines(text)) {
-    if (line.empty()) continue;
-    const orvo::ParsedLine parsed = orvo::ReadScriptLine(line, false);
-    ASSERT_EQ(parsed.status, orvo::LineStatus::Row) << line;
-    rows.push_back(parsed.cells);
-  }
+  std::string text;
+  const std::vector<orvo::RowCells> rows = SaveAndReadRows(main, &text);
   ASSERT_EQ(rows.size(), 2u) << text;
   const std::string selector = targeting_.BuildWindowSelector(FromHwnd(edit1));
   const std::string px = std::to_string(x - e.left), py = std::to_string(y - e.top);
@@ -434,12 +456,7 @@ TEST_F(HotkeysTest, HookDroppedBySystemIsInstalledAgainAndTheRunKeyWorks) {
   ASSERT_TRUE(e2e::Xdotool("key F5"));
   ASSERT_TRUE(WaitForEdit2("rr")) << Edit2Chars();
 
-  HWND hooks = HookThreadWindow(orvo_.Id());
-  ASSERT_TRUE(hooks);
-  DWORD_PTR dropped = 0;
-  ASSERT_TRUE(SendMessageTimeoutW(hooks, RegisterWindowMessageW(orvo::win32::kDropHooksMessageName), 0,
-                                  0, SMTO_NORMAL, 5000, &dropped));
-  EXPECT_EQ(dropped, 1u);
+  ASSERT_NO_FATAL_FAILURE(DropOrvoHooks());
   // Gone: this F5 reaches the focused program only.
   ASSERT_TRUE(e2e::Xdotool("key F5"));
   Sleep(e2e::Scaled(2000));
@@ -459,6 +476,37 @@ TEST_F(HotkeysTest, HookDroppedBySystemIsInstalledAgainAndTheRunKeyWorks) {
       << trace;
   e2e::Screenshot("hook_watchdog_trace");
   EXPECT_EQ(Edit2Chars(), "rrr") << "each F5 that the hook saw ran the script once";
+}
+
+// The recorder's two hooks dropped the same way: the click they missed makes
+// no row, the watchdog installs both again, and the next click and keys are
+// recorded.
+TEST_F(HotkeysTest, HookDroppedBySystemIsInstalledAgainAndTheRecorderRecords) {
+  HWND main = e2e::StartOrvo(orvo_, folder_);
+  ASSERT_TRUE(main);
+  HWND toolbar = OpenRecorder(main);
+  ASSERT_TRUE(toolbar);
+  HWND stop = GetDlgItem(toolbar, orvo::aids::kCmdRecStop);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowEnabled(stop); }, e2e::Scaled(5000)));
+  ASSERT_NO_FATAL_FAILURE(DropOrvoHooks());
+
+  const auto [x, y] = InEdit1();
+  ASSERT_TRUE(e2e::ClickAt(x, y));  // missed
+  Sleep(e2e::Scaled(1500));
+  ASSERT_TRUE(e2e::ClickAt(x + 10, y));
+  Sleep(e2e::Scaled(300));
+  ASSERT_TRUE(e2e::Xdotool("type --delay 60 ok"));
+  Sleep(e2e::Scaled(300));
+  ASSERT_TRUE(e2e::ClickCentre(stop));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(main) && !IsWindow(toolbar); },
+                             e2e::Scaled(10000)));
+
+  std::string text;
+  const std::vector<orvo::RowCells> rows = SaveAndReadRows(main, &text);
+  ASSERT_EQ(rows.size(), 2u) << text;
+  EXPECT_EQ(rows[0][size_t(orvo::kColMouseEvent)], "LeftClick");
+  EXPECT_EQ(rows[0][size_t(orvo::kColMouseX)], std::to_string(x + 10)) << "the second click, not the first";
+  EXPECT_EQ(rows[1][size_t(orvo::kColValues)], "ok");
 }
 
 // Rows that hold real input: a drag's button pressed on the target's first box
