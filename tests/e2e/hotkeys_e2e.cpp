@@ -174,6 +174,17 @@ class HotkeysTest : public e2e::OrvoFolderTest {
     EXPECT_EQ(dropped, 1u);
   }
 
+  // The box ticked, the keyboard given to the target, F5 pressed: the index of
+  // the target's log from which the run's input shows.
+  size_t TickBoxAndPressRunKey(HWND main) {
+    TickHotkeyBox(main);
+    FocusTarget();
+    Sleep(e2e::Scaled(300));
+    const size_t first = target_.Log().size();
+    EXPECT_TRUE(e2e::Xdotool("key F5"));
+    return first;
+  }
+
   // A screen point inside the target's first box.
   std::pair<int, int> InEdit1() const {
     RECT e{};
@@ -527,11 +538,7 @@ TEST_F(HotkeysTest, HeldButtonAndShiftAreLetGoWhenTheStopKeyEndsTheRun) {
       << "the run that ran out let the button go";
   EXPECT_EQ(KeysDown(), std::vector<int>{});
 
-  TickHotkeyBox(main);
-  FocusTarget();
-  Sleep(e2e::Scaled(300));
-  const size_t first = target_.Log().size();
-  ASSERT_TRUE(e2e::Xdotool("key F5"));
+  const size_t first = TickBoxAndPressRunKey(main);
   // Row 2 is over once its Shift is up: the run is in row 3's wait.
   ASSERT_TRUE(e2e::WaitUntil([&] { return Has(LogFrom(first), "WM_KEYUP", VK_SHIFT); },
                              e2e::Scaled(10000)));
@@ -561,11 +568,7 @@ TEST_F(HotkeysTest, HeldButtonIsLetGoWhenOrvoClosesDuringTheRun) {
                          Line17("None", "z", x, y, "4000", "", "0")});
   ASSERT_TRUE(main);
   ASSERT_TRUE(WaitForEdit2("r"));
-  TickHotkeyBox(main);
-  FocusTarget();
-  Sleep(e2e::Scaled(300));
-  const size_t first = target_.Log().size();
-  ASSERT_TRUE(e2e::Xdotool("key F5"));
+  const size_t first = TickBoxAndPressRunKey(main);
   ASSERT_TRUE(e2e::WaitUntil([&] { return Has(LogFrom(first), "WM_LBUTTONDOWN", MK_LBUTTON); },
                              e2e::Scaled(10000)));
   ASSERT_TRUE(WaitForEdit2("rr"));

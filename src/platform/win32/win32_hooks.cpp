@@ -330,7 +330,9 @@ LRESULT SetHooks(bool keyboard, bool mouse) {
     ::UnhookWindowsHookEx(s.mouseHook);
     s.mouseHook = nullptr;
   }
-  if (s.keyboardHook || s.mouseHook) {
+  // The watchdogs run while a hook is wanted, in or not (one that could not be
+  // installed again is tried each second).
+  if (keyboard || mouse) {
     ::SetTimer(s.control, kWatchTimer, HookWatchdog::kCheckEveryMs, nullptr);
   } else {
     ::KillTimer(s.control, kWatchTimer);
