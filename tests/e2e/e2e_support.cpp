@@ -592,4 +592,17 @@ bool TypeKeys(const std::string& text) {
 
 bool PressKey(const std::string& keys) { return Xdo("key --delay 40 " + keys); }
 
+std::wstring ClipboardTextW() {
+  std::wstring text;
+  for (int attempt = 0; attempt < 20 && !OpenClipboard(nullptr); ++attempt) Sleep(50);
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* p = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = p;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
 }  // namespace e2e

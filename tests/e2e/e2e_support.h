@@ -175,4 +175,7 @@ bool TypeKeys(const std::string& text);
 // Presses a key or a combination by X key names ("F5", "ctrl+s", "Return").
 bool PressKey(const std::string& keys);
 
+// The Unicode text on the clipboard, "" when there is none.
+std::wstring ClipboardTextW();
+
 }  // namespace e2e

@@ -49,6 +49,7 @@ set(ORVO_E2E_TESTS
   "e2e_work_kept|e2e_work_kept|WorkKeptTest.*"
   "e2e_owned_handles|e2e_widgets|OwnedHandles.*"
   "e2e_colour_read|e2e_colour_read|ColourReadTest.*"
+  "e2e_hotkeys_held|e2e_hotkeys|HotkeysTest.HookDropped*:HotkeysTest.Held*"
 )
 # Not yet proven under the emulated Wine of this machine: label "pending", left out
 # of scripts/test.sh until they have passed there (`ctest -L pending` runs them).

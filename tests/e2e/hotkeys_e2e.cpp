@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aids/win32/hotkey_dialog.h"
@@ -20,6 +22,7 @@
 #include "host_input.h"
 #include "script/settings.h"
 #include "orvo_folder_test.h"
+#include "platform/hook_watchdog.h"
 #include "script_lines.h"
 #include "storage/script_file.h"
 #include "targeting/window_targeting.h"
@@ -34,6 +37,38 @@ using orvo::win32::FromHwnd;
 
 constexpr int kEdit1 = 201;
 constexpr int kEdit2 = 202;
+
+// The message-only window of a process's hook thread.
+HWND HookThreadWindow(DWORD processId) {
+  HWND w = nullptr;
+  while ((w = FindWindowExW(HWND_MESSAGE, w, orvo::win32::kHookThreadClassName, nullptr))) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == processId) return w;
+  }
+  return nullptr;
+}
+
+// A line with its Shift cell ticked.
+std::string WithShift(std::string line) {
+  const size_t separator = std::strlen(e2e::kFieldSeparator);
+  size_t at = 0;
+  for (int field = 0; field < orvo::kColShift && at != std::string::npos; ++field) {
+    at = line.find(e2e::kFieldSeparator, at);
+    if (at != std::string::npos) at += separator;
+  }
+  if (at != std::string::npos) line.replace(at, 1, "1");
+  return line;
+}
+
+// The virtual keys and buttons down on the desktop, as GetAsyncKeyState tells.
+std::vector<int> KeysDown() {
+  std::vector<int> down;
+  for (int vk = 1; vk < 255; ++vk) {
+    if (GetAsyncKeyState(vk) & 0x8000) down.push_back(vk);
+  }
+  return down;
+}
 
 class HotkeysTest : public e2e::OrvoFolderTest {
  protected:
@@ -91,6 +126,112 @@ class HotkeysTest : public e2e::OrvoFolderTest {
       if (r.name == name && r.id == kEdit1 && r.wParam == vk) ++n;
     }
     return n;
+  }
+
+  // CmdRecorder: the toolbar, once it shows; null when it did not.
+  HWND OpenRecorder(HWND main) {
+    HWND frame1 = GetDlgItem(main, orvo::editor::kIdFrame1);
+    if (!frame1 || !e2e::ClickCentre(GetDlgItem(frame1, orvo::editor::kCmdRecorder))) return nullptr;
+    HWND toolbar = nullptr;
+    e2e::WaitUntil(
+        [&] {
+          toolbar = FindWindowW(orvo::aids::kRecorderClass, nullptr);
+          return toolbar && IsWindowVisible(toolbar);
+        },
+        e2e::Scaled(10000));
+    return toolbar && IsWindowVisible(toolbar) ? toolbar : nullptr;
+  }
+
+  // The script saved through the File menu's Save and the save dialog, read
+  // back line by line (the file's text in text).
+  std::vector<orvo::RowCells> SaveAndReadRows(HWND main, std::string* text) {
+    const std::string saved = e2e::JoinPath(folder_, "recorded.txt");
+    PostMessageA(main, WM_COMMAND, orvo::editor::kMnuSaveScript, 0);
+    HWND dialog = e2e::WaitForProcessDialog(orvo_);
+    EXPECT_TRUE(dialog);
+    if (!dialog) return {};
+    e2e::FillFileDialog(dialog, saved);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::FileExists(saved); }, e2e::StartTimeoutMs()));
+    Sleep(e2e::Scaled(300));
+    *text = e2e::ReadWholeFile(saved);
+    std::vector<orvo::RowCells> rows;
+    for (std::string_view line : orvo::SplitLines(*text)) {
+      if (line.empty()) continue;
+      const orvo::ParsedLine parsed = orvo::ReadScriptLine(line, false);
+      EXPECT_EQ(parsed.status, orvo::LineStatus::Row) << line;
+      rows.push_back(parsed.cells);
+    }
+    return rows;
+  }
+
+  // Tells ORVO's hook thread to drop its hooks as the system drops a late hook.
+  void DropOrvoHooks() {
+    HWND hooks = HookThreadWindow(orvo_.Id());
+    ASSERT_TRUE(hooks);
+    DWORD_PTR dropped = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(hooks, RegisterWindowMessageW(orvo::win32::kDropHooksMessageName), 0,
+                                    0, SMTO_NORMAL, 5000, &dropped));
+    EXPECT_EQ(dropped, 1u);
+  }
+
+  // The box ticked, the keyboard given to the target, F5 pressed: the index of
+  // the target's log from which the run's input shows.
+  size_t TickBoxAndPressRunKey(HWND main) {
+    TickHotkeyBox(main);
+    FocusTarget();
+    Sleep(e2e::Scaled(300));
+    const size_t first = target_.Log().size();
+    EXPECT_TRUE(e2e::Xdotool("key F5"));
+    return first;
+  }
+
+  // A screen point inside the target's first box.
+  std::pair<int, int> InEdit1() const {
+    RECT e{};
+    GetWindowRect(target_.Window("edit1"), &e);
+    return {e.left + 20, (e.top + e.bottom) / 2};
+  }
+
+  // Records of the target's log from the index on.
+  std::vector<e2e::InputRecord> LogFrom(size_t first) const {
+    std::vector<e2e::InputRecord> log = target_.Log();
+    if (first >= log.size()) return {};
+    return std::vector<e2e::InputRecord>(log.begin() + first, log.end());
+  }
+  static bool Has(const std::vector<e2e::InputRecord>& log, const char* name, uint32_t wParam,
+                  int id = kEdit1) {
+    for (const auto& r : log) {
+      if (r.name == name && r.id == id && r.wParam == wParam) return true;
+    }
+    return false;
+  }
+
+  // ORVO's trace as the Copy button of its trace window gives it, every line.
+  std::string TraceText(HWND main) {
+    PostMessageA(main, WM_COMMAND, orvo::editor::kMnuTrace, 0);
+    HWND window = nullptr;
+    e2e::WaitUntil(
+        [&] {
+          for (HWND w : e2e::TopLevelWindowsOfProcess(orvo_.Id())) {
+            if (e2e::ClassOf(w) == "ORVOTraceWindow" && IsWindowVisible(w)) window = w;
+          }
+          return window != nullptr;
+        },
+        e2e::StartTimeoutMs());
+    if (!window) return "<no trace window>";
+    HWND copy = nullptr;
+    for (HWND w : e2e::Descendants(window)) {
+      if (e2e::ClassOf(w) == "Button" && e2e::WindowTitle(w) == "Copy") copy = w;
+    }
+    if (!copy) return "<no Copy button>";
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    CloseClipboard();
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(copy, BM_CLICK, 0, 0, SMTO_NORMAL, 5000, &result);
+    std::wstring text;
+    e2e::WaitUntil([&] { return !(text = e2e::ClipboardTextW()).empty(); }, e2e::Scaled(10000));
+    return std::string(text.begin(), text.end());
   }
 
   std::string edit2Selector_;
@@ -240,17 +381,8 @@ TEST_F(HotkeysTest, RecorderTurnsAClickAndTypedKeysIntoRows) {
   // No script: a plain start.
   HWND main = e2e::StartOrvo(orvo_, folder_);
   ASSERT_TRUE(main);
-  HWND frame1 = GetDlgItem(main, orvo::editor::kIdFrame1);
-  ASSERT_TRUE(frame1);
-  ASSERT_TRUE(e2e::ClickCentre(GetDlgItem(frame1, orvo::editor::kCmdRecorder)));
-
-  HWND toolbar = nullptr;
-  ASSERT_TRUE(e2e::WaitUntil(
-      [&] {
-        toolbar = FindWindowW(orvo::aids::kRecorderClass, nullptr);
-        return toolbar && IsWindowVisible(toolbar);
-      },
-      e2e::Scaled(10000)));
+  HWND toolbar = OpenRecorder(main);
+  ASSERT_TRUE(toolbar);
   EXPECT_EQ(e2e::WindowTitle(toolbar), "Mouse & Keyboard");
   ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(main); }, e2e::Scaled(10000)));
   RECT bar{};
@@ -285,25 +417,10 @@ TEST_F(HotkeysTest, RecorderTurnsAClickAndTypedKeysIntoRows) {
   ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(main) && !IsWindow(toolbar); },
                              e2e::Scaled(10000)));
 
-  // Saved through the File menu's Save and the save dialog.
-  const std::string saved = e2e::JoinPath(folder_, "recorded.txt");
-  PostMessageA(main, WM_COMMAND, orvo::editor::kMnuSaveScript, 0);
-  HWND dialog = e2e::WaitForProcessDialog(orvo_);
-  ASSERT_TRUE(dialog);
-  e2e::FillFileDialog(dialog, saved);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::FileExists(saved); }, e2e::StartTimeoutMs()));
-  Sleep(e2e::Scaled(300));
   (void)empty;
-
   // Line by line, each cell as expected; waits are the user's own pace.
-  const std::string text = e2e::ReadWholeFile(saved);
-  std::vector<orvo::RowCells> rows;
-  for (std::string_view line : orvo::SplitLines(text)) {
-    if (line.empty()) continue;
-    const orvo::ParsedLine parsed = orvo::ReadScriptLine(line, false);
-    ASSERT_EQ(parsed.status, orvo::LineStatus::Row) << line;
-    rows.push_back(parsed.cells);
-  }
+  std::string text;
+  const std::vector<orvo::RowCells> rows = SaveAndReadRows(main, &text);
   ASSERT_EQ(rows.size(), 2u) << text;
   const std::string selector = targeting_.BuildWindowSelector(FromHwnd(edit1));
   const std::string px = std::to_string(x - e.left), py = std::to_string(y - e.top);
@@ -332,6 +449,136 @@ TEST_F(HotkeysTest, RecorderTurnsAClickAndTypedKeysIntoRows) {
   EXPECT_LT(keyWait, 20000);
   // The target received what was typed while it was recorded.
   EXPECT_GE(Edit1Keys('H'), 1);
+}
+
+// Windows removes a hook that answers late without a word; Wine never does (it
+// waits two seconds for the hook and passes the key on), so ORVO's hook thread
+// is told to drop its hooks the same way. The watchdog sees the system take a
+// key its hook missed, probes the hook in the quiet after it and installs it
+// again: the next F5 runs the script, and the trace says what happened.
+TEST_F(HotkeysTest, HookDroppedBySystemIsInstalledAgainAndTheRunKeyWorks) {
+  IniSet(ini_, "CONFIG", "LANGUAGE", "EN");
+  IniSet(ini_, "HOTKEY", "F5", "HOTKEY_RUN");
+  HWND main = StartOrvo({TypeRow("r", 0)});
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(WaitForEdit2("r"));
+  TickHotkeyBox(main);
+  FocusTarget();
+  ASSERT_TRUE(e2e::Xdotool("key F5"));
+  ASSERT_TRUE(WaitForEdit2("rr")) << Edit2Chars();
+
+  ASSERT_NO_FATAL_FAILURE(DropOrvoHooks());
+  // Gone: this F5 reaches the focused program only.
+  ASSERT_TRUE(e2e::Xdotool("key F5"));
+  Sleep(e2e::Scaled(2000));
+  EXPECT_EQ(Edit2Chars(), "rr") << "the dropped hook missed the key";
+
+  ASSERT_TRUE(e2e::Xdotool("key F5"));
+  EXPECT_TRUE(WaitForEdit2("rrr")) << "the hook is back: " << Edit2Chars();
+  // The probe that found the hook gone went on to the target: a release of
+  // a key that is never down, nothing pressed.
+  EXPECT_EQ(Edit1Keys(orvo::kHookProbeKey), 0) << "no probe pressed a key";
+  printf("probe releases that reached the target: %d\n", Edit1Keys(orvo::kHookProbeKey, "WM_KEYUP"));
+  EXPECT_EQ(Edit1Keys(VK_F5, "WM_KEYUP"), 3) << "every F5 reached the focused window";
+
+  const std::string trace = TraceText(main);
+  EXPECT_NE(trace.find("the keyboard hook had stopped receiving input; it is installed again"),
+            std::string::npos)
+      << trace;
+  e2e::Screenshot("hook_watchdog_trace");
+  EXPECT_EQ(Edit2Chars(), "rrr") << "each F5 that the hook saw ran the script once";
+}
+
+// The recorder's two hooks dropped the same way: the click they missed makes
+// no row, the watchdog installs both again, and the next click and keys are
+// recorded.
+TEST_F(HotkeysTest, HookDroppedBySystemIsInstalledAgainAndTheRecorderRecords) {
+  HWND main = e2e::StartOrvo(orvo_, folder_);
+  ASSERT_TRUE(main);
+  HWND toolbar = OpenRecorder(main);
+  ASSERT_TRUE(toolbar);
+  HWND stop = GetDlgItem(toolbar, orvo::aids::kCmdRecStop);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowEnabled(stop); }, e2e::Scaled(5000)));
+  ASSERT_NO_FATAL_FAILURE(DropOrvoHooks());
+
+  const auto [x, y] = InEdit1();
+  ASSERT_TRUE(e2e::ClickAt(x, y));  // missed
+  Sleep(e2e::Scaled(1500));
+  ASSERT_TRUE(e2e::ClickAt(x + 10, y));
+  Sleep(e2e::Scaled(300));
+  ASSERT_TRUE(e2e::Xdotool("type --delay 60 ok"));
+  Sleep(e2e::Scaled(300));
+  ASSERT_TRUE(e2e::ClickCentre(stop));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(main) && !IsWindow(toolbar); },
+                             e2e::Scaled(10000)));
+
+  std::string text;
+  const std::vector<orvo::RowCells> rows = SaveAndReadRows(main, &text);
+  ASSERT_EQ(rows.size(), 2u) << text;
+  EXPECT_EQ(rows[0][size_t(orvo::kColMouseEvent)], "LeftClick");
+  EXPECT_EQ(rows[0][size_t(orvo::kColMouseX)], std::to_string(x + 10)) << "the second click, not the first";
+  EXPECT_EQ(rows[1][size_t(orvo::kColValues)], "ok");
+}
+
+// Rows that hold real input: a drag's button pressed on the target's first box
+// (it stays down across rows), a row that holds Shift for its key, then a long
+// wait. The run that runs out lets the button go; the stop key during the long
+// wait does too. The target gets each release, and no key or button is left
+// down on the desktop.
+TEST_F(HotkeysTest, HeldButtonAndShiftAreLetGoWhenTheStopKeyEndsTheRun) {
+  IniSet(ini_, "HOTKEY", "F5", "HOTKEY_RUN");
+  IniSet(ini_, "HOTKEY", "F7", "HOTKEY_STOP");
+  const auto [x, y] = InEdit1();
+  HWND main = StartOrvo({Line17("LeftClickDown", "", x, y, "0", "", "0"),
+                         WithShift(Line17("None", "b", x, y, "0", "", "0")),
+                         Line17("None", "z", x, y, "4000", "", "0")});
+  ASSERT_TRUE(main);
+  // The run at start ran out: the button went up with it.
+  EXPECT_TRUE(e2e::WaitUntil([&] { return Has(LogFrom(0), "WM_LBUTTONUP", 0); }, e2e::Scaled(5000)))
+      << "the run that ran out let the button go";
+  EXPECT_EQ(KeysDown(), std::vector<int>{});
+
+  const size_t first = TickBoxAndPressRunKey(main);
+  // Row 2 is over once its Shift is up: the run is in row 3's wait.
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Has(LogFrom(first), "WM_KEYUP", VK_SHIFT); },
+                             e2e::Scaled(10000)));
+  const std::vector<e2e::InputRecord> beforeStop = LogFrom(first);
+  EXPECT_TRUE(Has(beforeStop, "WM_LBUTTONDOWN", MK_LBUTTON)) << "the drag's button went down";
+  EXPECT_FALSE(Has(beforeStop, "WM_LBUTTONUP", 0)) << "and stayed down";
+  EXPECT_TRUE(Has(beforeStop, "WM_KEYDOWN", VK_SHIFT));
+  EXPECT_TRUE(GetAsyncKeyState(VK_LBUTTON) & 0x8000) << "held on the desktop during the wait";
+  ASSERT_TRUE(e2e::Xdotool("key F7"));
+
+  EXPECT_TRUE(e2e::WaitUntil([&] { return Has(LogFrom(first), "WM_LBUTTONUP", 0); }, e2e::Scaled(3000)))
+      << "the stop let the button go before the wait was over";
+  Sleep(e2e::Scaled(4500));
+  const std::vector<e2e::InputRecord> after = LogFrom(first);
+  EXPECT_FALSE(Has(after, "WM_CHAR", 'z')) << "the stopped run typed nothing more";
+  EXPECT_EQ(KeysDown(), std::vector<int>{});
+  e2e::Screenshot("held_input_let_go");
+}
+
+// ORVO closed while a row's button is still down (the window closes in the
+// middle of a long wait, as when the user ends the program): the button goes up
+// before the program ends.
+TEST_F(HotkeysTest, HeldButtonIsLetGoWhenOrvoClosesDuringTheRun) {
+  IniSet(ini_, "HOTKEY", "F5", "HOTKEY_RUN");
+  const auto [x, y] = InEdit1();
+  HWND main = StartOrvo({TypeRow("r", 0), Line17("LeftClickDown", "", x, y, "0", "", "0"),
+                         Line17("None", "z", x, y, "4000", "", "0")});
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(WaitForEdit2("r"));
+  const size_t first = TickBoxAndPressRunKey(main);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Has(LogFrom(first), "WM_LBUTTONDOWN", MK_LBUTTON); },
+                             e2e::Scaled(10000)));
+  ASSERT_TRUE(WaitForEdit2("rr"));
+  EXPECT_TRUE(GetAsyncKeyState(VK_LBUTTON) & 0x8000) << "held during the wait";
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(orvo_.WaitExit(e2e::ExitTimeoutMs()));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return Has(LogFrom(first), "WM_LBUTTONUP", 0); }, e2e::Scaled(3000)))
+      << "the button went up as ORVO closed";
+  EXPECT_FALSE(Has(LogFrom(first), "WM_CHAR", 'z'));
+  EXPECT_EQ(KeysDown(), std::vector<int>{});
 }
 
 }  // namespace

@@ -148,18 +148,7 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string ClipboardText() {
-  std::string text;
-  for (int attempt = 0; attempt < 20 && !OpenClipboard(nullptr); ++attempt) Sleep(50);
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* p = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = Utf8(p);
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
+std::string ClipboardText() { return Utf8(e2e::ClipboardTextW()); }
 
 class TraceWindowTest : public e2e::OrvoFolderTest {
  protected:

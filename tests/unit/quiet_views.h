@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "aids/hotkeys.h"
 #include "editor/script_editor.h"
 #include "player/run_controller.h"
 
@@ -24,6 +25,18 @@ class QuietEditorView : public ScriptEditorView {
   void ShowCellEditor(int32_t, int32_t, const std::string&) override {}
   void HideCellEditor() override {}
   void FocusGrid() override {}
+};
+
+// A hotkey target that counts the runs the keys asked for, always stopped.
+class CountingTarget : public HotkeyTarget {
+ public:
+  int runs = 0;
+  RunState State() override { return RunState::Stop; }
+  void Run() override { ++runs; }
+  void Pause() override {}
+  void Stop() override {}
+  void RunScriptFile(const std::string&) override {}
+  void InsertLeftClick() override {}
 };
 
 }  // namespace orvo::test

@@ -310,16 +310,7 @@ TEST_F(RecorderTest, ClickRowsTakeThePixelColourWhenAsked) {
 }
 
 // A hotkey target that only counts.
-class CountingTarget : public HotkeyTarget {
- public:
-  int runs = 0;
-  RunState State() override { return RunState::Stop; }
-  void Run() override { ++runs; }
-  void Pause() override {}
-  void Stop() override {}
-  void RunScriptFile(const std::string&) override {}
-  void InsertLeftClick() override {}
-};
+using test::CountingTarget;
 
 TEST_F(RecorderTest, WithTheHotkeyHookABoundKeyIsRecordedAndTriggersItsBinding) {
   sim.SetIniText("C:\\ORVO\\ORVO.ini", "[HOTKEY]\r\nF5=HOTKEY_RUN\r\n");

@@ -670,9 +670,9 @@ void MainWindowView::OnCommand(int id) {
     case kCmdExit:
       // Ends at once: nothing is written and the tray icon stays (but a
       // command-line run leaves its trace).
-      if (commandLineRun_) ::ExitProcess(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
+      if (commandLineRun_) ExitNow(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
       if (!session_.document.OfferToSaveChanges()) return;
-      ::ExitProcess(0);
+      ExitNow(0);
     case kMnuExit:
       ExitFromMenu();
       return;
@@ -848,8 +848,8 @@ void MainWindowView::OnClose() {
   desktop_.shell.NotifyIconDelete(MainTrayIcon(win32::FromHwnd(window_)));
   // A run's loop on the stack would go on after the window is gone: the
   // program ends here, all windows with it.
-  if (commandLineRun_) ::ExitProcess(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
-  if (runDepth_ > 0) ::ExitProcess(0);
+  if (commandLineRun_) ExitNow(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
+  if (runDepth_ > 0) ExitNow(0);
   ::DestroyWindow(window_);
 }
 
@@ -857,8 +857,13 @@ void MainWindowView::ExitFromMenu() {
   if (!session_.document.OfferToSaveChanges()) return;
   WriteExitPlacement(session_.store, CurrentPlacement());
   desktop_.shell.NotifyIconDelete(MainTrayIcon(win32::FromHwnd(window_)));
-  if (commandLineRun_) ::ExitProcess(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
-  ::ExitProcess(0);
+  if (commandLineRun_) ExitNow(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
+  ExitNow(0);
+}
+
+void MainWindowView::ExitNow(int exitCode) {
+  session_.gate.ReleaseHeld();
+  ::ExitProcess(static_cast<UINT>(exitCode));
 }
 
 // ---------------------------------------------------------------- layout

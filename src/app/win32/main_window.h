@@ -149,6 +149,9 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   std::string commandLineScript_;  // the script named on the command line
   // A /play: run: its trace is saved however it ends (closing the window too).
   int EndCommandLineRun(int exitCode, const char* why = nullptr);
+  // Ends the program at once (a run's loop may be on the stack), with every key
+  // and button the rows still hold let go first: ExitProcess runs no destructor.
+  [[noreturn]] void ExitNow(int exitCode);
   bool commandLineRun_ = false;
   std::string commandLineTrace_;
   bool menusShown_ = true;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/win_constants.h"
+#include "trace/trace.h"
 
 namespace orvo::sim {
 namespace {
@@ -522,6 +523,15 @@ uint32_t SimDesktop::MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t 
       {win::MOUSEEVENTF_MIDDLEUP, win::WM_MBUTTONUP, 0x04, false},
       {win::MOUSEEVENTF_WHEEL, win::WM_MOUSEWHEEL, 0, false},
   };
+  lastInputMs_ = TickCount();
+  if (flags & win::MOUSEEVENTF_MOVE) {
+    MouseHookEvent h;
+    h.message = win::WM_MOUSEMOVE;
+    h.point = cursor_;
+    h.time = TickCount();
+    h.timeUs = nowUs_;
+    CallMouseHook(h, 0);
+  }
   for (const Button& b : buttons) {
     if (!(flags & b.flag)) continue;
     MouseHookEvent h;
@@ -530,13 +540,17 @@ uint32_t SimDesktop::MouseEvent(uint32_t flags, int32_t dx, int32_t dy, int32_t 
     h.mouseData = b.flag == win::MOUSEEVENTF_WHEEL ? data : 0;
     h.time = TickCount();
     h.timeUs = nowUs_;
-    for (auto& [id, proc] : mouseHooks_) proc(h);
+    CallMouseHook(h, 0);
     if (b.vk) keys_[b.vk] = b.down ? (keys_[b.vk] | 0x80) : (keys_[b.vk] & 0x7F);
   }
   return 1;
 }
 
 uint32_t SimDesktop::KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) {
+  return KeybdEventWithExtra(vk, scan, flags, 0);
+}
+
+uint32_t SimDesktop::KeybdEventWithExtra(uint8_t vk, uint8_t scan, uint32_t flags, uint32_t extraInfo) {
   if (refuseInput_) {
     if (textLog_) Record("keybd_event " + Hex(vk) + " refused");
     return 0;
@@ -567,7 +581,9 @@ uint32_t SimDesktop::KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) {
   } else {
     h.message = (alt || isAlt) ? win::WM_SYSKEYDOWN : win::WM_KEYDOWN;
   }
-  for (auto& [id, proc] : keyboardHooks_) proc(h);
+  // What the system took counts as input before the hooks see it.
+  lastInputMs_ = TickCount();
+  if (!CallKeyboardHook(h, extraInfo)) return 1;
   // The key state, with the generic modifier following its left and right keys.
   auto set = [&](uint8_t key, bool down) {
     if (down) {
@@ -648,21 +664,114 @@ uint32_t SimDesktop::MapVirtualKeyForThread(uint32_t code, uint32_t mapType, uin
 }
 
 uint32_t SimDesktop::InstallKeyboardHook(KeyboardProc proc) {
-  if (failHooks_) return 0;
+  if (failHooks_ || !InstallSystemHook(keyboardSystem_)) return 0;
   const uint32_t id = nextHook_++;
   keyboardHooks_[id] = std::move(proc);
   return id;
 }
 
 uint32_t SimDesktop::InstallMouseHook(MouseProc proc) {
-  if (failHooks_) return 0;
+  if (failHooks_ || !InstallSystemHook(mouseSystem_)) return 0;
   const uint32_t id = nextHook_++;
   mouseHooks_[id] = std::move(proc);
   return id;
 }
 
 bool SimDesktop::RemoveHook(uint32_t id) {
-  return keyboardHooks_.erase(id) + mouseHooks_.erase(id) > 0;
+  const bool removed = keyboardHooks_.erase(id) + mouseHooks_.erase(id) > 0;
+  if (keyboardHooks_.empty()) keyboardSystem_.live = false;
+  if (mouseHooks_.empty()) mouseSystem_.live = false;
+  return removed;
+}
+
+bool SimDesktop::InstallSystemHook(SystemHook& h) {
+  if (h.live) return true;
+  if (failHooks_) return false;
+  h.live = true;
+  ++h.installs;
+  h.dog.Installed(TickCount(), lastInputMs_);
+  // The hook thread's timer starts with its first hook.
+  if (nextHookCheckUs_ <= nowUs_) nextHookCheckUs_ = nowUs_ + HookWatchdog::kCheckEveryMs * 1000;
+  return true;
+}
+
+namespace {
+
+// The system calls a live hook: the watchdog sees the event first, and only the
+// user's input reaches the subscribers. A call that keeps the system waiting
+// past its time-out is the hook's last, as on Windows. False when the hook ate
+// the event (our own probe).
+template <class Event, class Procs, class SystemHook>
+bool CallSystemHook(SystemHook& hook, Procs& procs, const Event& e, uint32_t extraInfo, uint32_t tick,
+                    uint32_t lateMs) {
+  if (!hook.live) return true;
+  const HookWatchdog::Event kind = hook.dog.Seen(extraInfo, tick, tick + lateMs);
+  if (lateMs >= SimDesktop::kLowLevelHooksTimeoutMs) hook.live = false;
+  if (kind == HookWatchdog::Event::Input) {
+    for (auto& [id, proc] : procs) proc(e);
+  }
+  return kind != HookWatchdog::Event::OwnProbe;
+}
+
+}  // namespace
+
+bool SimDesktop::CallKeyboardHook(const KeyboardHookEvent& e, uint32_t extraInfo) {
+  return CallSystemHook(keyboardSystem_, keyboardHooks_, e, extraInfo, TickCount(), hookLateMs_);
+}
+
+bool SimDesktop::CallMouseHook(const MouseHookEvent& e, uint32_t extraInfo) {
+  return CallSystemHook(mouseSystem_, mouseHooks_, e, extraInfo, TickCount(), hookLateMs_);
+}
+
+void SimDesktop::RunHookChecks() {
+  inHookThread_ = true;
+  while (nextHookCheckUs_ <= nowUs_) {
+    const uint32_t atMs = static_cast<uint32_t>(nextHookCheckUs_ / 1000);
+    nextHookCheckUs_ += HookWatchdog::kCheckEveryMs * 1000;
+    if (!keyboardHooks_.empty()) CheckHook(keyboardSystem_, true, atMs);
+    if (!mouseHooks_.empty()) CheckHook(mouseSystem_, false, atMs);
+  }
+  inHookThread_ = false;
+}
+
+void SimDesktop::CheckHook(SystemHook& h, bool keyboard, uint32_t atMs) {
+  switch (h.dog.Check(atMs, lastInputMs_)) {
+    case HookWatchdog::Action::None:
+      return;
+    case HookWatchdog::Action::Probe:
+      SendHookProbe(keyboard);
+      return;
+    case HookWatchdog::Action::Reinstall: {
+      h.live = false;
+      const bool ok = InstallSystemHook(h);
+      if (const char* line = h.dog.Reinstalled(keyboard, ok, atMs, lastInputMs_)) TraceWarning(line);
+      return;
+    }
+  }
+}
+
+void SimDesktop::SendHookProbe(bool keyboard) {
+  const uint32_t mark = HookProbeMark(kProcessId);
+  bool passedOn = true;
+  if (keyboard) {
+    KeyboardHookEvent e;
+    e.message = win::WM_KEYUP;
+    e.vk = kHookProbeKey;
+    e.flags = 0x80 | 0x10;  // up, injected
+    e.time = TickCount();
+    e.timeUs = nowUs_;
+    passedOn = CallKeyboardHook(e, mark);
+  } else {
+    MouseHookEvent e;
+    e.message = win::WM_MOUSEMOVE;
+    e.point = cursor_;
+    e.time = TickCount();
+    e.timeUs = nowUs_;
+    passedOn = CallMouseHook(e, mark);
+  }
+  // A probe that got past us reached a program as input (harmlessly).
+  if (passedOn) lastInputMs_ = TickCount();
+  probes_.push_back({keyboard, nowUs_, !passedOn});
 }
 
 // ---------------------------------------------------------------- messages
@@ -1074,10 +1183,12 @@ void SimDesktop::At(uint64_t timeUs, std::function<void()> f) {
 void SimDesktop::Sleep(uint32_t ms) {
   if (logSleeps_) Record("Sleep " + std::to_string(ms));
   nowUs_ += uint64_t(ms) * 1000 + sleepOvershootUs_;
+  RunHookThread();
 }
 
 void SimDesktop::PumpMessages() {
   ++pumps_;
+  RunHookThread();
   // Handlers run nested inside the pump, as on the real desktop; each runs once.
   while (!scheduled_.empty() && scheduled_.begin()->first <= nowUs_) {
     auto f = std::move(scheduled_.begin()->second);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/hook_watchdog.h"
 
 namespace orvo::sim {
 
@@ -87,6 +88,13 @@ struct MessageBoxCall {
   Hwnd centreOver = kNoWindow;
   bool indirect = false;
   uint64_t timeUs = 0;
+};
+
+// A watchdog's probe as the simulated hook thread sent it.
+struct HookProbe {
+  bool keyboard = true;
+  uint64_t timeUs = 0;
+  bool eaten = false;  // our hook saw it; otherwise it went on to the programs
 };
 
 struct TrayCall {
@@ -164,13 +172,27 @@ class SimDesktop : public InputOps,
   void RefusePosts(Hwnd w, uint32_t error) { refusedPosts_[w] = error; }
   // The process runs above ORVO's integrity level.
   void SetRunsAboveUs(uint32_t pid, bool above) { elevated_[pid] = above; }
-  // Hook installations fail while this is on; DropHooks removes every hook
-  // without a word, as Windows does with a hook that answers late.
+  // Hook installations fail while this is on; DropHooks removes the system's
+  // hooks without a word, as Windows does with a hook that answers late: the
+  // subscribers stay and see nothing until the hook thread installs them again.
   void FailHookInstalls(bool fail) { failHooks_ = fail; }
   void DropHooks() {
-    keyboardHooks_.clear();
-    mouseHooks_.clear();
+    keyboardSystem_.live = false;
+    mouseSystem_.live = false;
   }
+  // The hook procedures are entered this late after each event; from the
+  // system's time-out on, the system drops the hook after the call.
+  static constexpr uint32_t kLowLevelHooksTimeoutMs = 300;
+  void AnswerHooksLate(uint32_t ms) { hookLateMs_ = ms; }
+  bool KeyboardHookLive() const { return keyboardSystem_.live; }
+  bool MouseHookLive() const { return mouseSystem_.live; }
+  // SetWindowsHookEx calls that installed a system hook, both kinds.
+  int HookInstalls() const { return keyboardSystem_.installs + mouseSystem_.installs; }
+  const std::vector<HookProbe>& HookProbes() const { return probes_; }
+  // A key event from another program that carries extra information.
+  uint32_t KeybdEventWithExtra(uint8_t vk, uint8_t scan, uint32_t flags, uint32_t extraInfo);
+  // The mark this desktop's watchdogs put on their probes.
+  static constexpr uint32_t kProcessId = 0x0F00;
 
   void QueueRandom(double r) { randoms_.push_back(r); }
   void QueueMessageBoxResult(int32_t r) { boxResults_.push_back(r); }
@@ -183,7 +205,10 @@ class SimDesktop : public InputOps,
 
   // ---- virtual clock ----
   uint64_t NowUs() const { return nowUs_; }
-  void AdvanceUs(uint64_t us) { nowUs_ += us; }
+  void AdvanceUs(uint64_t us) {
+    nowUs_ += us;
+    RunHookThread();
+  }
   // Runs f at the first pump at or after the virtual time (microseconds).
   void At(uint64_t timeUs, std::function<void()> f);
   void AtMs(uint64_t ms, std::function<void()> f) { At(ms * 1000, std::move(f)); }
@@ -331,7 +356,10 @@ class SimDesktop : public InputOps,
   uint32_t TickCount() override { return static_cast<uint32_t>(nowUs_ / 1000); }
   uint64_t Microseconds() override { return nowUs_; }
   void Sleep(uint32_t ms) override;
-  void Yield() override { nowUs_ += kYieldUs; }
+  void Yield() override {
+    nowUs_ += kYieldUs;
+    RunHookThread();
+  }
   void PumpMessages() override;
   void BeginFineTimer() override { ++fineTimer_; }
   void EndFineTimer() override { --fineTimer_; }
@@ -402,9 +430,34 @@ class SimDesktop : public InputOps,
   std::vector<PostedMessage> posted_;
   std::vector<QueueCheck> queueChecks_;
   std::vector<std::string> log_;
-  std::map<uint32_t, KeyboardProc> keyboardHooks_;
+  std::map<uint32_t, KeyboardProc> keyboardHooks_;  // the subscribers
   std::map<uint32_t, MouseProc> mouseHooks_;
   uint32_t nextHook_ = 1;
+  // One system hook of each kind behind the subscribers, kept by a watchdog on
+  // the hook thread, which runs every HookWatchdog::kCheckEveryMs of virtual time.
+  struct SystemHook {
+    bool live = false;
+    int installs = 0;
+    HookWatchdog dog{HookProbeMark(kProcessId)};
+  };
+  SystemHook keyboardSystem_, mouseSystem_;
+  uint32_t hookLateMs_ = 0;
+  uint32_t lastInputMs_ = 0;  // GetLastInputInfo
+  uint64_t nextHookCheckUs_ = 0;
+  bool inHookThread_ = false;
+  std::vector<HookProbe> probes_;
+  bool InstallSystemHook(SystemHook& h);
+  // The system calls a live hook; false when the hook ate the event.
+  bool CallKeyboardHook(const KeyboardHookEvent& e, uint32_t extraInfo);
+  bool CallMouseHook(const MouseHookEvent& e, uint32_t extraInfo);
+  void RunHookThread() {
+    if (nowUs_ >= nextHookCheckUs_ && !inHookThread_ && (!keyboardHooks_.empty() || !mouseHooks_.empty())) {
+      RunHookChecks();
+    }
+  }
+  void RunHookChecks();
+  void CheckHook(SystemHook& h, bool keyboard, uint32_t atMs);
+  void SendHookProbe(bool keyboard);
 
   std::map<std::string, FileEntry> files_;  // by lower-case path; profile files too
   std::set<std::string> directories_;

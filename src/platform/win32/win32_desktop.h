@@ -91,7 +91,8 @@ class Win32Pixels final : public PixelOps {
 // Low-level hooks. One system hook per kind, shared by every subscriber. The hook
 // procedure only copies the event into a queue, posts a note to a message-only
 // window and passes the event on; the subscribers are called from that window's
-// procedure, in order, at the next message pump.
+// procedure, in order, at the next message pump. A watchdog on the hook thread
+// installs a hook again that the system dropped (platform/hook_watchdog.h).
 class Win32Hooks final : public HookOps {
  public:
   Win32Hooks();
@@ -100,6 +101,11 @@ class Win32Hooks final : public HookOps {
   uint32_t InstallMouseHook(MouseProc proc) override;
   bool RemoveHook(uint32_t id) override;
 };
+
+// The hook thread's message-only window; the registered message that makes it
+// drop its hooks the way Windows drops a late hook (for the end-to-end tests).
+constexpr wchar_t kHookThreadClassName[] = L"ORVOHookThread";
+constexpr wchar_t kDropHooksMessageName[] = L"ORVO.DropHooks";
 
 // Measurement of the low-level hook procedures: when set, the probe gets the time
 // each call of a procedure took, in microseconds on the high-resolution clock.

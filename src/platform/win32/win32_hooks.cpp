@@ -3,6 +3,7 @@
 #include <map>
 #include <variant>
 
+#include "platform/hook_watchdog.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/warnings.h"
 
@@ -14,8 +15,8 @@ constexpr UINT kHookEventMessage = WM_APP + 1;
 // mouse hook are wanted; the result has bit 0 and bit 1 set for those installed.
 constexpr UINT kSetHooksMessage = WM_APP + 2;
 constexpr UINT kQuitMessage = WM_APP + 3;
+constexpr UINT_PTR kWatchTimer = 1;
 constexpr wchar_t kSinkClass[] = L"ORVOHookSink";
-constexpr wchar_t kHookThreadClass[] = L"ORVOHookThread";
 
 // The low-level hooks live on a thread of their own that does nothing else. The
 // system holds every key and mouse event of the desktop until the hooks have
@@ -36,6 +37,13 @@ struct HookState {
   // The hook thread's.
   HHOOK keyboardHook = nullptr;
   HHOOK mouseHook = nullptr;
+  bool wantKeyboard = false;
+  bool wantMouse = false;
+  // Windows drops a late hook without a word: each hook has a watchdog that
+  // probes it when in doubt and installs it again, on the thread's timer.
+  HookWatchdog keyboardDog{0};
+  HookWatchdog mouseDog{0};
+  uint32_t probeMark = 0;
   // The modifiers as the keyboard hook has seen them go down and up, so the hook
   // procedure asks the system nothing (under load each question costs milliseconds).
   bool shift[2] = {false, false};
@@ -148,16 +156,28 @@ uint64_t NowUs() noexcept {
   return (count / frequency) * 1000000u + (count % frequency) * 1000000u / frequency;
 }
 
-void Probe(bool keyboard, uint64_t entered) noexcept {
+void ReportDuration(bool keyboard, uint64_t entered) noexcept {
   if (const HookDurationProbe probe = g_probe.load(std::memory_order_relaxed)) {
     probe(keyboard, NowUs() - entered);
   }
+}
+
+// A probe reaches no subscriber. Ours goes no further, to no program either;
+// another ORVO's goes on to its own hook.
+LRESULT AnswerProbe(bool keyboard, HookWatchdog::Event kind, uint64_t entered, int code, WPARAM wParam,
+                    LPARAM lParam) noexcept {
+  ReportDuration(keyboard, entered);
+  if (kind == HookWatchdog::Event::OwnProbe) return 1;
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept {
   const uint64_t entered = NowUs();
   if (code == HC_ACTION) {
     const auto* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+    const HookWatchdog::Event kind = State().keyboardDog.Seen(
+        static_cast<uint32_t>(k->dwExtraInfo), k->time, ::GetTickCount());
+    if (kind != HookWatchdog::Event::Input) return AnswerProbe(true, kind, entered, code, wParam, lParam);
     KeyboardHookEvent e;
     e.message = static_cast<uint32_t>(wParam);
     e.vk = k->vkCode;
@@ -180,7 +200,7 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) noexce
     }
     Enqueue(e);
   }
-  Probe(true, entered);
+  ReportDuration(true, entered);
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -188,6 +208,9 @@ LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept 
   const uint64_t entered = NowUs();
   if (code == HC_ACTION) {
     const auto* m = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
+    const HookWatchdog::Event kind = State().mouseDog.Seen(
+        static_cast<uint32_t>(m->dwExtraInfo), m->time, ::GetTickCount());
+    if (kind != HookWatchdog::Event::Input) return AnswerProbe(false, kind, entered, code, wParam, lParam);
     MouseHookEvent e;
     e.message = static_cast<uint32_t>(wParam);
     e.point = Point{m->pt.x, m->pt.y};
@@ -196,7 +219,7 @@ LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) noexcept 
     e.timeUs = entered;
     Enqueue(e);
   }
-  Probe(false, entered);
+  ReportDuration(false, entered);
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -219,28 +242,118 @@ bool EnsureSink() {
   return s.sink != nullptr;
 }
 
-// On the hook thread: installs or removes each hook as wanted.
-LRESULT SetHooks(bool keyboard, bool mouse) {
+// GetLastInputInfo: the tick of the last input the system took.
+uint32_t LastInputTick() {
+  LASTINPUTINFO info{};
+  info.cbSize = sizeof info;
+  return ::GetLastInputInfo(&info) ? info.dwTime : 0;
+}
+
+// On the hook thread: one hook into the system, its watchdog starting afresh.
+HHOOK InstallHook(bool keyboard) {
   HookState& s = State();
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  if (keyboard && !s.keyboardHook) {
+  HHOOK hook = nullptr;
+  if (keyboard) {
     // Modifiers held now; from here on the hook follows them.
     s.shift[0] = ::GetAsyncKeyState(VK_LSHIFT) < 0;
     s.shift[1] = ::GetAsyncKeyState(VK_RSHIFT) < 0;
     s.ctrl[0] = ::GetAsyncKeyState(VK_LCONTROL) < 0;
     s.ctrl[1] = ::GetAsyncKeyState(VK_RCONTROL) < 0;
-    s.keyboardHook = ::SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHookProc, instance, 0);
+    hook = ::SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHookProc, instance, 0);
+  } else {
+    hook = ::SetWindowsHookExW(WH_MOUSE_LL, MouseHookProc, instance, 0);
+  }
+  if (hook) (keyboard ? s.keyboardDog : s.mouseDog).Installed(::GetTickCount(), LastInputTick());
+  return hook;
+}
+
+// The probe: a release of an unassigned key, or a move by zero pixels, with our mark.
+void SendProbe(bool keyboard) {
+  INPUT input{};
+  if (keyboard) {
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = kHookProbeKey;
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    input.ki.dwExtraInfo = State().probeMark;
+  } else {
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE;
+    input.mi.dwExtraInfo = State().probeMark;
+  }
+  ::SendInput(1, &input, sizeof input);
+}
+
+void Watch(bool keyboard, uint32_t now, uint32_t lastInput) {
+  HookState& s = State();
+  HookWatchdog& dog = keyboard ? s.keyboardDog : s.mouseDog;
+  HHOOK& hook = keyboard ? s.keyboardHook : s.mouseHook;
+  switch (dog.Check(now, lastInput)) {
+    case HookWatchdog::Action::None:
+      return;
+    case HookWatchdog::Action::Probe:
+      SendProbe(keyboard);
+      return;
+    case HookWatchdog::Action::Reinstall:
+      // Fails harmlessly when the system has removed it.
+      if (hook) ::UnhookWindowsHookEx(hook);
+      hook = InstallHook(keyboard);
+      if (const char* line = dog.Reinstalled(keyboard, hook != nullptr, ::GetTickCount(), LastInputTick())) {
+        TraceWarning(line);
+      }
+      return;
+  }
+}
+
+void WatchHooks() {
+  HookState& s = State();
+  const uint32_t now = ::GetTickCount();
+  const uint32_t lastInput = LastInputTick();
+  if (s.wantKeyboard) Watch(true, now, lastInput);
+  if (s.wantMouse) Watch(false, now, lastInput);
+}
+
+// On the hook thread: installs or removes each hook as wanted.
+LRESULT SetHooks(bool keyboard, bool mouse) {
+  HookState& s = State();
+  s.wantKeyboard = keyboard;
+  s.wantMouse = mouse;
+  if (keyboard && !s.keyboardHook) {
+    s.keyboardHook = InstallHook(true);
   } else if (!keyboard && s.keyboardHook) {
     ::UnhookWindowsHookEx(s.keyboardHook);
     s.keyboardHook = nullptr;
   }
   if (mouse && !s.mouseHook) {
-    s.mouseHook = ::SetWindowsHookExW(WH_MOUSE_LL, MouseHookProc, instance, 0);
+    s.mouseHook = InstallHook(false);
   } else if (!mouse && s.mouseHook) {
     ::UnhookWindowsHookEx(s.mouseHook);
     s.mouseHook = nullptr;
   }
+  // The watchdogs run while a hook is wanted, in or not (one that could not be
+  // installed again is tried each second).
+  if (keyboard || mouse) {
+    ::SetTimer(s.control, kWatchTimer, HookWatchdog::kCheckEveryMs, nullptr);
+  } else {
+    ::KillTimer(s.control, kWatchTimer);
+  }
   return (s.keyboardHook ? 1 : 0) | (s.mouseHook ? 2 : 0);
+}
+
+// For the end-to-end tests: the hooks leave the system the way Windows removes
+// a hook that answers late, without a word to the watchdogs. Wine never drops
+// a late hook (it waits two seconds and passes the event on), so this is the
+// only way to show the watchdog at work there.
+UINT DropHooksMessage() {
+  static const UINT message = ::RegisterWindowMessageW(kDropHooksMessageName);
+  return message;
+}
+
+void DropHooksSilently() {
+  HookState& s = State();
+  if (s.keyboardHook) ::UnhookWindowsHookEx(s.keyboardHook);
+  if (s.mouseHook) ::UnhookWindowsHookEx(s.mouseHook);
+  // The handles stay, as stale as the system leaves them.
 }
 
 LRESULT CALLBACK HookThreadWindowProc(HWND window, UINT message, WPARAM wParam,
@@ -253,14 +366,32 @@ LRESULT CALLBACK HookThreadWindowProc(HWND window, UINT message, WPARAM wParam,
       ::DestroyWindow(window);
       ::PostQuitMessage(0);
       return 0;
+    case WM_TIMER:
+      if (wParam == kWatchTimer) {
+        try {
+          WatchHooks();
+        } catch (...) {
+          TraceCaught("hook watchdog");
+        }
+        return 0;
+      }
+      return ::DefWindowProcW(window, message, wParam, lParam);
     default:
+      if (message != 0 && message == DropHooksMessage()) {
+        DropHooksSilently();
+        return 1;
+      }
       return ::DefWindowProcW(window, message, wParam, lParam);
   }
 }
 
 DWORD WINAPI HookThreadMain(void* ready) {
   HookState& s = State();
-  s.control = CreateMessageWindow(kHookThreadClass, HookThreadWindowProc);
+  s.probeMark = HookProbeMark(::GetCurrentProcessId());
+  s.keyboardDog = HookWatchdog(s.probeMark);
+  s.mouseDog = HookWatchdog(s.probeMark);
+  DropHooksMessage();
+  s.control = CreateMessageWindow(kHookThreadClassName, HookThreadWindowProc);
   // Its only work is to answer the system at once.
   ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
   ::SetEvent(static_cast<HANDLE>(ready));
