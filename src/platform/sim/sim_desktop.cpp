@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/win_constants.h"
-#include "trace/trace.h"
+#include "platform/warnings.h"
 
 namespace orvo::sim {
 namespace {
