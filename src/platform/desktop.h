@@ -38,6 +38,23 @@ class InputOps {
   }
 };
 
+// One display monitor: its rectangle in physical pixels of the virtual screen (the
+// primary one has its top-left corner at 0,0; others may lie left of or above it,
+// at negative coordinates) and its scale in dots per inch (96 is 100 %).
+struct Monitor {
+  Rect rect;
+  int32_t dpi = 96;
+  bool primary = false;
+  bool operator==(const Monitor& o) const {
+    return rect == o.rect && dpi == o.dpi && primary == o.primary;
+  }
+};
+
+// The smallest rectangle holding every monitor: the virtual screen.
+Rect VirtualScreen(const std::vector<Monitor>& monitors);
+// The monitor that holds the point, else the nearest one; nullptr for no monitor.
+const Monitor* MonitorNearest(const std::vector<Monitor>& monitors, Point p);
+
 // Window queries and control.
 class WindowOps {
  public:
@@ -73,7 +90,12 @@ class WindowOps {
   virtual uint32_t WindowThreadProcessId(Hwnd w, uint32_t* processId) = 0;
   virtual uint32_t CurrentThreadId() = 0;
   virtual bool SetLayeredWindowAttributes(Hwnd w, Colour key, uint8_t alpha, uint32_t flags) = 0;
-  virtual Point ScreenSize() = 0;  // pixels
+  virtual Point ScreenSize() = 0;  // pixels of the primary monitor
+  // Every monitor, the primary one first.
+  virtual std::vector<Monitor> Monitors() {
+    const Point size = ScreenSize();
+    return {Monitor{Rect{0, 0, size.x, size.y}, 96, true}};
+  }
   // The window manager's highlight frame, drawn with an inverting pen: drawing it
   // twice restores the screen.
   virtual void DrawHighlightFrame(Hwnd w, int32_t thickness) {}

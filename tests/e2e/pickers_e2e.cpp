@@ -130,8 +130,11 @@ TEST_F(PickersTest, APickFillsThePanelAndItsRowClicksTheSameSpot) {
   Sleep(500);
   EXPECT_TRUE(IsWindow(picker));
 
-  ClickAt(spot);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(picker) && IsWindowVisible(main_); }, 20000));
+  // The pointer jumps onto the spot and clicks at once, with no move between.
+  ASSERT_TRUE(e2e::Xdo("mousemove " + std::to_string(spot.x) + " " + std::to_string(spot.y) +
+                       " click 1"));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(picker) && IsWindowVisible(main_); }, 20000))
+      << "a click without a move first did not end the pick";
   Settle();
   EXPECT_EQ(TextOf(Panel(kTxtX)), std::to_string(spot.x));
   EXPECT_EQ(TextOf(Panel(kTxtY)), std::to_string(spot.y));
@@ -154,6 +157,30 @@ TEST_F(PickersTest, APickFillsThePanelAndItsRowClicksTheSameSpot) {
   });
   ASSERT_EQ(down.name, "WM_LBUTTONDOWN") << "the row did not click the target";
   EXPECT_EQ(down.lParam, static_cast<uint32_t>(MAKELPARAM(480, 195)));
+}
+
+// As a new user tries it: the picker opens, the pointer jumps onto a point and
+// clicks at once, with no move message before the press.
+TEST_F(PickersTest, APickTakesAClickThatCameWithoutAMove) {
+  e2e::Target target;
+  ASSERT_TRUE(target.Start(folder_));
+  POINT spot{480, 195};
+  ClientToScreen(target.Window("main"), &spot);
+  for (int pick = 0; pick < 2; ++pick) {
+    SCOPED_TRACE(pick);
+    Click(Panel(kCmdLocate));
+    HWND picker = WaitForVisible("OrvoFrmLocate");
+    ASSERT_TRUE(picker) << "the picker did not show";
+    const POINT at{spot.x + 7 * pick, spot.y + 5 * pick};
+    ASSERT_TRUE(e2e::Xdo("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) +
+                         " click 1"));
+    ASSERT_TRUE(
+        e2e::WaitUntil([&] { return !IsWindow(picker) && IsWindowVisible(main_); }, 20000))
+        << "the click did not end the pick";
+    Settle();
+    EXPECT_EQ(TextOf(Panel(kTxtX)), std::to_string(at.x));
+    EXPECT_EQ(TextOf(Panel(kTxtY)), std::to_string(at.y));
+  }
 }
 
 TEST_F(PickersTest, TheKeyPickerAppendsF5AndWithShiftTheExclamationMark) {

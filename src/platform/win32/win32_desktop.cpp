@@ -179,6 +179,58 @@ Point Win32Windows::ScreenSize() {
   return Point{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
 }
 
+namespace {
+
+// GetDpiForMonitor (shcore, Windows 8.1 on), looked up once: older systems
+// scale every monitor alike, at the system's dots per inch.
+using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+
+GetDpiForMonitorFn DpiForMonitorFunction() {
+  static const GetDpiForMonitorFn fn = [] {
+    HMODULE shcore = ::LoadLibraryW(L"shcore.dll");
+    return shcore ? reinterpret_cast<GetDpiForMonitorFn>(
+                        reinterpret_cast<void*>(::GetProcAddress(shcore, "GetDpiForMonitor")))
+                  : nullptr;
+  }();
+  return fn;
+}
+
+int32_t SystemDpi() {
+  HDC screen = ::GetDC(nullptr);
+  const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSX) : 96;
+  if (screen) ::ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) noexcept {
+  auto* out = reinterpret_cast<std::vector<Monitor>*>(data);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetMonitorInfoW(monitor, &info)) return TRUE;
+  Monitor m;
+  m.rect = Rect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
+                info.rcMonitor.bottom};
+  m.primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+  m.dpi = SystemDpi();
+  UINT dx = 0, dy = 0;
+  if (GetDpiForMonitorFn fn = DpiForMonitorFunction()) {
+    if (fn(monitor, 0 /* MDT_EFFECTIVE_DPI */, &dx, &dy) == S_OK && dx > 0) m.dpi = int32_t(dx);
+  }
+  out->push_back(m);
+  return TRUE;
+}
+
+}  // namespace
+
+// Physical pixels: the program is per-monitor aware.
+std::vector<Monitor> Win32Windows::Monitors() {
+  std::vector<Monitor> out;
+  ::EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&out));
+  if (out.empty()) return WindowOps::Monitors();
+  std::stable_partition(out.begin(), out.end(), [](const Monitor& m) { return m.primary; });
+  return out;
+}
+
 void Win32Windows::DrawHighlightFrame(Hwnd w, int32_t thickness) {
   HWND window = ToHwnd(w);
   if (!::IsWindow(window)) return;
