@@ -1,5 +1,7 @@
 #include "editor/coordinate_picker.h"
 
+#include <algorithm>
+
 namespace orvo {
 namespace {
 
@@ -12,13 +14,16 @@ int32_t Tw(int32_t twips, int32_t dpi) {
 // The first multiple of 10 at or after v.
 int32_t FirstTen(int32_t v) {
   const int32_t r = v % 10;
-  if (r == 0)
-    return v;
+  if (r == 0) return v;
   return r > 0 ? v + (10 - r) : v - r;
 }
 
-void AddRuler(std::vector<RulerTick> &out, const Monitor &m, const Rect &cover,
-              bool left) {
+// Labels every 50 pixels at 100 %; above it a label is wider than that, and
+// every 100 pixels (150 from 200 %...) keeps them apart.
+int32_t LabelStep(int32_t dpi) { return 50 * std::max<int32_t>(1, (dpi + 95) / 96); }
+
+void AddRuler(std::vector<RulerTick>& out, const Monitor& m, const Rect& cover, bool left) {
+  const int32_t step = LabelStep(m.dpi);
   const int32_t start = left ? m.rect.top : m.rect.left;
   const int32_t end = left ? m.rect.bottom : m.rect.right;
   const int32_t edge = left ? m.rect.left - cover.left : m.rect.top - cover.top;
@@ -29,6 +34,7 @@ void AddRuler(std::vector<RulerTick> &out, const Monitor &m, const Rect &cover,
     RulerTick t;
     t.leftRuler = left;
     t.dpi = m.dpi;
+    t.labelFrom = start - (left ? cover.top : cover.left);
     if (left) {
       t.from = {edge, along};
       t.to = {edge + length, along};
@@ -38,32 +44,28 @@ void AddRuler(std::vector<RulerTick> &out, const Monitor &m, const Rect &cover,
       t.to = {along, edge + length};
       t.labelAt = {along, edge + Tw(100, m.dpi)};
     }
-    if (fifth && v != start)
-      t.label = std::to_string(v);
+    if (v % step == 0 && v != start) t.label = std::to_string(v);
     out.push_back(t);
   }
 }
 
-} // namespace
+}  // namespace
 
-Rect PickerCover(const std::vector<Monitor> &monitors) {
-  return VirtualScreen(monitors);
-}
+Rect PickerCover(const std::vector<Monitor>& monitors) { return VirtualScreen(monitors); }
 
-std::vector<RulerTick> PickerRulers(const std::vector<Monitor> &monitors) {
+std::vector<RulerTick> PickerRulers(const std::vector<Monitor>& monitors) {
   const Rect cover = PickerCover(monitors);
   std::vector<RulerTick> out;
-  for (const Monitor &m : monitors) {
+  for (const Monitor& m : monitors) {
     AddRuler(out, m, cover, true);
     AddRuler(out, m, cover, false);
   }
   return out;
 }
 
-CrossLabels PlaceCrossLabels(const std::vector<Monitor> &monitors,
-                             Point pointer, Point digit) {
+CrossLabels PlaceCrossLabels(const std::vector<Monitor>& monitors, Point pointer, Point digit) {
   const Rect cover = PickerCover(monitors);
-  const Monitor *m = MonitorNearest(monitors, pointer);
+  const Monitor* m = MonitorNearest(monitors, pointer);
   const int32_t dpi = m ? m->dpi : 96;
   const Rect screen = m ? m->rect : cover;
   const int32_t mx = pointer.x - cover.left, my = pointer.y - cover.top;
@@ -79,9 +81,9 @@ CrossLabels PlaceCrossLabels(const std::vector<Monitor> &monitors,
   return c;
 }
 
-Point PickerToScreen(const std::vector<Monitor> &monitors, Point window) {
+Point PickerToScreen(const std::vector<Monitor>& monitors, Point window) {
   const Rect cover = PickerCover(monitors);
   return {window.x + cover.left, window.y + cover.top};
 }
 
-} // namespace orvo
+}  // namespace orvo

@@ -2,6 +2,7 @@
 // one of these areas. The product implements them with the Windows API
 // (platform/win32), the unit tests with the simulated desktop (platform/sim).
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -51,9 +52,37 @@ struct Monitor {
 };
 
 // The smallest rectangle holding every monitor: the virtual screen.
-Rect VirtualScreen(const std::vector<Monitor>& monitors);
+inline Rect VirtualScreen(const std::vector<Monitor>& monitors) {
+  if (monitors.empty()) return Rect{};
+  Rect all = monitors.front().rect;
+  for (const Monitor& m : monitors) {
+    all.left = std::min(all.left, m.rect.left);
+    all.top = std::min(all.top, m.rect.top);
+    all.right = std::max(all.right, m.rect.right);
+    all.bottom = std::max(all.bottom, m.rect.bottom);
+  }
+  return all;
+}
+
 // The monitor that holds the point, else the nearest one; nullptr for no monitor.
-const Monitor* MonitorNearest(const std::vector<Monitor>& monitors, Point p);
+// (Inline: the simulated desktop uses it too, and links no core library.)
+inline const Monitor* MonitorNearest(const std::vector<Monitor>& monitors, Point p) {
+  const auto outside = [](int64_t v, int32_t from, int32_t to) -> int64_t {
+    return v < from ? from - v : v >= to ? v - (to - 1) : 0;
+  };
+  const Monitor* best = nullptr;
+  int64_t bestDistance = 0;
+  for (const Monitor& m : monitors) {
+    const int64_t dx = outside(p.x, m.rect.left, m.rect.right);
+    const int64_t dy = outside(p.y, m.rect.top, m.rect.bottom);
+    const int64_t d = dx * dx + dy * dy;
+    if (!best || d < bestDistance) {
+      best = &m;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
 
 // Window queries and control.
 class WindowOps {

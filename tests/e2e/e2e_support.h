@@ -165,6 +165,12 @@ bool Screenshot(const std::string& name);
 // draws on (Wine runs a Unix program handed to CreateProcess). The arguments
 // are xdotool's own ("mousemove 10 20 click 1", "type hello", "key F5").
 bool Xdo(const std::string& arguments);
+// The screen's dots per inch (LOGPIXELSX): 96 at 100 %.
+int ScreenDpi();
+// A screen point as xdotool's "x y": the X root window starts at the virtual
+// screen's top-left corner, which lies left of or above the primary monitor's
+// when a monitor does.
+std::string XdoPoint(int x, int y);
 // Moves the pointer to a screen point and clicks (1 left, 3 right).
 bool ClickAt(int x, int y, int button = 1);
 bool DoubleClickAt(int x, int y);

@@ -87,6 +87,52 @@ foreach(entry ${ORVO_E2E_SMOKE})
     ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env;ORVO_E2E_PRODUCT_DIR=${ORVO_WIN32_DIR};ORVO_E2E_PRODUCT_ARCH=win32;ORVO_E2E_TIME_SCALE=20")
 endforeach()
 
+# Every scale and every monitor. A second environment with a prefix of its own at
+# 144 dots per inch and two monitors, one left of the primary at negative
+# coordinates (wine_env.sh --dpi 144 --two-monitors), so that every other test keeps
+# the one 1280x1024 monitor at 96. A click recorded at 96 is played there and one
+# recorded there is played at 96 again: the runs follow one another and hand their
+# scripts on in e2e-scales/.
+set(ORVO_E2E_WIDE_STATE ${CMAKE_BINARY_DIR}/e2e-env-wide)
+set(ORVO_E2E_SCALES "ORVO_E2E_SCALES_DIR=${CMAKE_BINARY_DIR}/e2e-scales")
+add_test(NAME e2e_wide_env_start
+         COMMAND ${ORVO_E2E_DIR}/wine_env.sh start ${ORVO_E2E_WIDE_STATE} --dpi 144 --two-monitors)
+set_tests_properties(e2e_wide_env_start PROPERTIES
+  FIXTURES_SETUP wine_wide LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600)
+add_test(NAME e2e_wide_env_stop COMMAND ${ORVO_E2E_DIR}/wine_env.sh stop ${ORVO_E2E_WIDE_STATE})
+set_tests_properties(e2e_wide_env_stop PROPERTIES
+  FIXTURES_CLEANUP wine_wide LABELS e2e RUN_SERIAL TRUE TIMEOUT 120)
+# name, program, filter, environment state, the test it follows
+set(ORVO_E2E_SCALE_TESTS
+  "e2e_scales_record|e2e_scales|ScalesTest.Records*|${ORVO_E2E_STATE}|"
+  "e2e_wide_pickers|e2e_pickers|PickersTest.APick*|${ORVO_E2E_WIDE_STATE}|"
+  "e2e_wide_scales|e2e_scales|ScalesTest.*|${ORVO_E2E_WIDE_STATE}|e2e_scales_record"
+  "e2e_scales_play|e2e_scales|ScalesTest.Plays*|${ORVO_E2E_STATE}|e2e_wide_scales"
+)
+foreach(entry ${ORVO_E2E_SCALE_TESTS})
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 name)
+  list(GET parts 1 program)
+  list(GET parts 2 filter)
+  list(GET parts 3 state)
+  list(GET parts 4 after)
+  add_test(NAME ${name}
+    COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/${program}.exe --gtest_filter=${filter}
+            --gtest_color=no)
+  if(state STREQUAL ORVO_E2E_WIDE_STATE)
+    set(fixture wine_wide)
+  else()
+    set(fixture wine)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    FIXTURES_REQUIRED ${fixture} LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600
+    ENVIRONMENT "ORVO_WINE_ENV=${state}/env;${ORVO_E2E_SCALES}"
+    FAIL_REGULAR_EXPRESSION "0 tests from 0 test suites ran")
+  if(after)
+    set_tests_properties(${name} PROPERTIES DEPENDS ${after})
+  endif()
+endforeach()
+
 # The packages for users: made from the two product builds, then each unpacked into
 # an empty folder where ORVO starts and plays a one-row script.
 add_test(NAME e2e_package_make COMMAND ${CMAKE_SOURCE_DIR}/scripts/package.sh

@@ -52,14 +52,16 @@ class PickersTest : public e2e::OrvoFolderTest {
     e2e::IniSet(ini_, "CONFIG", "CONTROL_HANDLE", "0");
     e2e::IniSet(ini_, "COLOR", "AUTO_GET_COLOR", "1");
     // Right of the target program and below its second window.
-    e2e::IniSet(ini_, "CONFIG", "ORVOLEFT", "10800");
-    e2e::IniSet(ini_, "CONFIG", "ORVOTOP", "3600");
-    e2e::IniSet(ini_, "CONFIG", "ORVOHEIGHT", "9000");
+    // At 720, 240 and 600 pixels whatever the scale (twips follow it).
+    const int dpi = e2e::ScreenDpi();
+    e2e::IniSet(ini_, "CONFIG", "ORVOLEFT", std::to_string(720 * 1440 / dpi));
+    e2e::IniSet(ini_, "CONFIG", "ORVOTOP", std::to_string(240 * 1440 / dpi));
+    e2e::IniSet(ini_, "CONFIG", "ORVOHEIGHT", std::to_string(600 * 1440 / dpi));
     main_ = e2e::StartOrvo(orvo_, folder_);
     ASSERT_TRUE(main_);
     panel_ = GetDlgItem(main_, kIdActionPanel);
     ASSERT_TRUE(panel_);
-    dpi_ = GetDeviceCaps(GetDC(nullptr), LOGPIXELSX);
+    dpi_ = e2e::ScreenDpi();
   }
   void TearDown() override { orvo_.End(); }
 
@@ -88,7 +90,7 @@ class PickersTest : public e2e::OrvoFolderTest {
     Settle();
   }
   void MoveTo(int x, int y) {
-    ASSERT_TRUE(e2e::Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y)));
+    ASSERT_TRUE(e2e::Xdo("mousemove " + e2e::XdoPoint(x, y)));
     Sleep(300);
   }
 
@@ -116,10 +118,11 @@ TEST_F(PickersTest, APickFillsThePanelAndItsRowClicksTheSameSpot) {
   EXPECT_TRUE(GetWindowLongA(picker, GWL_EXSTYLE) & WS_EX_LAYERED);
   RECT cover{};
   GetWindowRect(picker, &cover);
-  EXPECT_EQ(cover.left, 0);
-  EXPECT_EQ(cover.top, 0);
-  EXPECT_EQ(cover.right, GetSystemMetrics(SM_CXSCREEN));
-  EXPECT_EQ(cover.bottom, GetSystemMetrics(SM_CYSCREEN));
+  // Every monitor: the virtual screen.
+  EXPECT_EQ(cover.left, GetSystemMetrics(SM_XVIRTUALSCREEN));
+  EXPECT_EQ(cover.top, GetSystemMetrics(SM_YVIRTUALSCREEN));
+  EXPECT_EQ(cover.right - cover.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  EXPECT_EQ(cover.bottom - cover.top, GetSystemMetrics(SM_CYVIRTUALSCREEN));
   MoveTo(640, 512);
   e2e::Screenshot("picker_middle");
   MoveTo(25, 18);
@@ -131,7 +134,7 @@ TEST_F(PickersTest, APickFillsThePanelAndItsRowClicksTheSameSpot) {
   EXPECT_TRUE(IsWindow(picker));
 
   // The pointer jumps onto the spot and clicks at once, with no move between.
-  ASSERT_TRUE(e2e::Xdo("mousemove " + std::to_string(spot.x) + " " + std::to_string(spot.y) +
+  ASSERT_TRUE(e2e::Xdo("mousemove " + e2e::XdoPoint(spot.x, spot.y) +
                        " click 1"));
   ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(picker) && IsWindowVisible(main_); }, 20000))
       << "a click without a move first did not end the pick";
@@ -172,7 +175,7 @@ TEST_F(PickersTest, APickTakesAClickThatCameWithoutAMove) {
     HWND picker = WaitForVisible("OrvoFrmLocate");
     ASSERT_TRUE(picker) << "the picker did not show";
     const POINT at{spot.x + 7 * pick, spot.y + 5 * pick};
-    ASSERT_TRUE(e2e::Xdo("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) +
+    ASSERT_TRUE(e2e::Xdo("mousemove " + e2e::XdoPoint(at.x, at.y) +
                          " click 1"));
     ASSERT_TRUE(
         e2e::WaitUntil([&] { return !IsWindow(picker) && IsWindowVisible(main_); }, 20000))
@@ -248,7 +251,7 @@ TEST_F(PickersTest, TheOnScreenKeyboardTypesIntoNotepad) {
     ClientToScreen(keyboard, &p);
     // Pressed as a person presses: the key is typed on the press, the
     // release follows a moment later.
-    ASSERT_TRUE(e2e::Xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) +
+    ASSERT_TRUE(e2e::Xdo("mousemove " + e2e::XdoPoint(p.x, p.y) +
                          " sleep 0.1 mousedown 1 sleep 0.25 mouseup 1"));
     Settle();
     // The keyboard hands the front back to notepad after each key.

@@ -1,5 +1,6 @@
 #include "editor/win32/locate_form.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -104,9 +105,9 @@ class LocateForm {
       const std::wstring label(t.label.begin(), t.label.end());
       const SIZE size = TextSize(label);
       if (t.leftRuler) {
-        Text(t.labelAt.x, t.labelAt.y - size.cy / 2, label);
+        Text(t.labelAt.x, std::max<int>(t.labelFrom, t.labelAt.y - size.cy / 2), label);
       } else {
-        Text(t.labelAt.x - size.cx / 2, t.labelAt.y, label);
+        Text(std::max<int>(t.labelFrom, t.labelAt.x - size.cx / 2), t.labelAt.y, label);
       }
     }
     ::SelectObject(surface_, old);

@@ -128,9 +128,66 @@ bool Win32Windows::GetWindowRect(Hwnd w, Rect* r) {
   return true;
 }
 
+namespace {
+
+// The DPI awareness functions of Windows 10 1607 on, looked up once.
+struct DpiAwareness {
+  using Context = HANDLE;
+  Context(WINAPI* windowContext)(HWND) = nullptr;
+  Context(WINAPI* threadContext)() = nullptr;
+  Context(WINAPI* setThreadContext)(Context) = nullptr;
+  BOOL(WINAPI* equal)(Context, Context) = nullptr;
+  BOOL(WINAPI* physicalToLogical)(HWND, POINT*) = nullptr;
+  bool Available() const {
+    return windowContext && threadContext && setThreadContext && equal && physicalToLogical;
+  }
+};
+
+template <typename F>
+void Find(HMODULE module, const char* name, F* out) {
+  *out = reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
+const DpiAwareness& Awareness() {
+  static const DpiAwareness a = [] {
+    DpiAwareness d;
+    HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+    if (!user32) return d;
+    Find(user32, "GetWindowDpiAwarenessContext", &d.windowContext);
+    Find(user32, "GetThreadDpiAwarenessContext", &d.threadContext);
+    Find(user32, "SetThreadDpiAwarenessContext", &d.setThreadContext);
+    Find(user32, "AreDpiAwarenessContextsEqual", &d.equal);
+    Find(user32, "PhysicalToLogicalPointForPerMonitorDPI", &d.physicalToLogical);
+    return d;
+  }();
+  return a;
+}
+
+}  // namespace
+
+// In the window's own client coordinates, which its posted mouse messages are
+// read in: a window that is not per-monitor aware sees a desktop the system
+// scales for it, while this program sees physical pixels.
 bool Win32Windows::ScreenToClient(Hwnd w, Point* p) {
+  HWND window = ToHwnd(w);
   POINT pt{p->x, p->y};
-  if (!::ScreenToClient(ToHwnd(w), &pt)) return false;
+  const DpiAwareness& a = Awareness();
+  if (a.Available()) {
+    const DpiAwareness::Context own = a.windowContext(window);
+    if (own && !a.equal(own, a.threadContext())) {
+      POINT logical = pt;
+      if (a.physicalToLogical(window, &logical)) {
+        const DpiAwareness::Context before = a.setThreadContext(own);
+        const BOOL ok = ::ScreenToClient(window, &logical);
+        if (before) a.setThreadContext(before);
+        if (ok) {
+          *p = Point{logical.x, logical.y};
+          return true;
+        }
+      }
+    }
+  }
+  if (!::ScreenToClient(window, &pt)) return false;
   *p = Point{pt.x, pt.y};
   return true;
 }
