@@ -194,23 +194,54 @@ bool SecondMonitor(RECT* out) {
   return found.any;
 }
 
+// The target's main window's left presses, as client points.
+std::vector<POINT> PressesOf(e2e::Target& target, size_t count) {
+  std::vector<POINT> out;
+  e2e::WaitUntil(
+      [&] {
+        out.clear();
+        for (const auto& r : target.Log()) {
+          if (r.name == "WM_LBUTTONDOWN" && r.id == 0) {
+            out.push_back({static_cast<short>(LOWORD(r.lParam)),
+                           static_cast<short>(HIWORD(r.lParam))});
+          }
+        }
+        return out.size() >= count;
+      },
+      e2e::Scaled(15000));
+  return out;
+}
+
+bool MoveTo(HWND w, int x, int y) {
+  if (!SetWindowPos(w, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)) {
+    return false;
+  }
+  return e2e::WaitUntil(
+      [&] {
+        RECT r{};
+        GetWindowRect(w, &r);
+        return r.left == x && r.top == y;
+      },
+      5000);
+}
+
+// A pick on the target on the second monitor (left of the primary here, so at
+// negative coordinates) gives a window row and a screen row; both click the
+// picked pixel, and once the target has gone back to the primary monitor the
+// window row's point follows it.
 TEST_F(ScalesTest, APickOnTheSecondMonitorClicksThePickedPixel) {
   RECT second{};
   if (!SecondMonitor(&second)) GTEST_SKIP() << "one monitor here";
+  e2e::IniSet(ini_, "CONFIG", "CONTROL_HANDLE", "1");
+  e2e::IniSet(ini_, "CONFIG", "SCREENTOCLIENT", "1");
   e2e::Target target;
   ASSERT_TRUE(target.Start(folder_));
   HWND targetMain = target.Window("main");
-  ASSERT_TRUE(SetWindowPos(targetMain, nullptr, second.left + 60, second.top + 40, 0, 0,
-                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
-  ASSERT_TRUE(e2e::WaitUntil(
-      [&] {
-        RECT r{};
-        GetWindowRect(targetMain, &r);
-        return r.left == second.left + 60;
-      },
-      5000));
+  ASSERT_TRUE(MoveTo(targetMain, second.left + 60, second.top + 40));
   POINT spot{480, 195};
   ClientToScreen(targetMain, &spot);
+  RECT outer{};
+  GetWindowRect(targetMain, &outer);
   ASSERT_GE(spot.x, second.left);
   // Left of or above the primary monitor: negative coordinates all the way.
   if (second.left < 0) EXPECT_LT(spot.x, 0);
@@ -229,24 +260,46 @@ TEST_F(ScalesTest, APickOnTheSecondMonitorClicksThePickedPixel) {
   RECT cover{};
   GetWindowRect(picker, &cover);
   EXPECT_EQ(cover.left, GetSystemMetrics(SM_XVIRTUALSCREEN));
+  EXPECT_EQ(cover.top, GetSystemMetrics(SM_YVIRTUALSCREEN));
   EXPECT_EQ(cover.right - cover.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
-  EXPECT_GE(cover.right, second.right) << "the picker covers the second monitor";
+  EXPECT_LE(cover.left, second.left) << "the picker covers the second monitor";
   ASSERT_TRUE(e2e::Xdo("mousemove " + e2e::XdoPoint(spot.x - 40, spot.y + 30)));
   Sleep(300);
   e2e::Screenshot("picker_second_monitor_" + std::to_string(dpi_));
-  ASSERT_TRUE(e2e::Xdo("mousemove " + e2e::XdoPoint(spot.x, spot.y) +
-                       " click 1"));
+  ASSERT_TRUE(e2e::Xdo("mousemove " + e2e::XdoPoint(spot.x, spot.y) + " click 1"));
   ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(picker) && IsWindowVisible(main_); }, 20000));
   Settle();
   EXPECT_EQ(TextOf(GetDlgItem(panel, ids::kTxtX)), std::to_string(spot.x));
   EXPECT_EQ(TextOf(GetDlgItem(panel, ids::kTxtY)), std::to_string(spot.y));
+  EXPECT_EQ(TextOf(GetDlgItem(panel, ids::kTxtPX)), std::to_string(spot.x - outer.left));
+  EXPECT_EQ(TextOf(GetDlgItem(panel, ids::kTxtPY)), std::to_string(spot.y - outer.top));
 
+  // A window row, then the same point as a screen row.
   HWND frame1 = GetDlgItem(main_, ids::kIdFrame1);
   Click(GetDlgItem(frame1, ids::kCmdInsert));
+  Click(GetDlgItem(panel, ids::kChkHandle));
+  Click(GetDlgItem(frame1, ids::kCmdInsert));
   Click(GetDlgItem(frame1, ids::kCmdRun));
-  const POINT press = PressOf(target);
-  EXPECT_EQ(press.x, 480);
-  EXPECT_EQ(press.y, 195);
+  auto presses = PressesOf(target, 2);
+  ASSERT_EQ(presses.size(), 2u) << "the window row and the screen row both click the target";
+  for (const POINT& p : presses) {
+    EXPECT_EQ(p.x, 480);
+    EXPECT_EQ(p.y, 195);
+  }
+
+  // Back on the primary monitor: the window row follows; the screen row's
+  // pixel now shows no target.
+  ASSERT_TRUE(MoveTo(targetMain, 40, 40));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowEnabled(GetDlgItem(frame1, ids::kCmdRun)); },
+                             e2e::Scaled(10000)));
+  // The left click put the pointer back on Run, where it stood: under Wine on X
+  // a click that comes with no pointer move after such a warp reaches no window.
+  ASSERT_TRUE(e2e::Xdo("mousemove " + e2e::XdoPoint(700, 900)));
+  Click(GetDlgItem(frame1, ids::kCmdRun));
+  presses = PressesOf(target, 3);
+  ASSERT_EQ(presses.size(), 3u) << "the window row did not follow its window";
+  EXPECT_EQ(presses[2].x, 480);
+  EXPECT_EQ(presses[2].y, 195);
 }
 
 }  // namespace
