@@ -569,6 +569,20 @@ bool Screenshot(const std::string& name) {
                  ShellWord(std::string(folder) + "/" + name + ".png"));
 }
 
+bool IniPlaceMainWindow(const std::string& ini, int left, int top, int height) {
+  const int dpi = ScreenDpi();
+  return IniSet(ini, "CONFIG", "ORVOLEFT", std::to_string(left * 1440 / dpi)) &&
+         IniSet(ini, "CONFIG", "ORVOTOP", std::to_string(top * 1440 / dpi)) &&
+         IniSet(ini, "CONFIG", "ORVOHEIGHT", std::to_string(height * 1440 / dpi));
+}
+
+void Settle(HWND window, DWORD pauseMs) {
+  DWORD_PTR result = 0;
+  ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+  ::Sleep(pauseMs);
+  ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+}
+
 int ScreenDpi() {
   HDC screen = ::GetDC(nullptr);
   const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSX) : 96;

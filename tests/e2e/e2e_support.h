@@ -110,6 +110,12 @@ constexpr const char* kMissing = "<missing>";
 std::string IniGet(const std::string& file, const std::string& section, const std::string& key);
 bool IniSet(const std::string& file, const std::string& section, const std::string& key,
             const std::string& value);
+// ORVO's main window at these pixels whatever the screen's scale: the ini keeps
+// its place in twips.
+bool IniPlaceMainWindow(const std::string& ini, int left, int top, int height);
+// Lets a window's thread handle what it was sent: it answers once its queue is
+// empty, twice with a pause between.
+void Settle(HWND window, DWORD pauseMs = 150);
 
 // One line of the target program's input log.
 struct InputRecord {

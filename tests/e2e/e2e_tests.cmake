@@ -13,12 +13,17 @@ set(ORVO_E2E_DIR ${CMAKE_SOURCE_DIR}/tests/e2e)
 set(ORVO_E2E_STATE ${CMAKE_BINARY_DIR}/e2e-env)
 set(ORVO_RUN_WINE ${ORVO_E2E_DIR}/run_wine.sh)
 
-add_test(NAME e2e_env_start COMMAND ${ORVO_E2E_DIR}/wine_env.sh start ${ORVO_E2E_STATE})
-set_tests_properties(e2e_env_start PROPERTIES
-  FIXTURES_SETUP wine LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600)
-add_test(NAME e2e_env_stop COMMAND ${ORVO_E2E_DIR}/wine_env.sh stop ${ORVO_E2E_STATE})
-set_tests_properties(e2e_env_stop PROPERTIES
-  FIXTURES_CLEANUP wine LABELS e2e RUN_SERIAL TRUE TIMEOUT 120)
+# A Wine environment as a fixture: <prefix>_start and <prefix>_stop around the tests
+# that require it; extra arguments go to wine_env.sh start.
+function(orvo_e2e_environment prefix state fixture)
+  add_test(NAME ${prefix}_start COMMAND ${ORVO_E2E_DIR}/wine_env.sh start ${state} ${ARGN})
+  set_tests_properties(${prefix}_start PROPERTIES
+    FIXTURES_SETUP ${fixture} LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600)
+  add_test(NAME ${prefix}_stop COMMAND ${ORVO_E2E_DIR}/wine_env.sh stop ${state})
+  set_tests_properties(${prefix}_stop PROPERTIES
+    FIXTURES_CLEANUP ${fixture} LABELS e2e RUN_SERIAL TRUE TIMEOUT 120)
+endfunction()
+orvo_e2e_environment(e2e_env ${ORVO_E2E_STATE} wine)
 
 # name, program, GoogleTest filter
 set(ORVO_E2E_TESTS
@@ -61,19 +66,25 @@ if(ORVO_E2E_ARCH STREQUAL "win64")
     "e2e32_main_window|e2e_main_window|Resources.*:Smoke.*"
     "e2e32_player|e2e_player|PlayerTest.ScreenRowsClickTypeCheckColoursAndTakeVariables:PlayerTest.WindowRowTypesThroughTheCompanionLibrary")
 endif()
+# One test program's run in an environment (state folder, fixture); more
+# environment variables may follow.
+function(orvo_e2e_test name program filter state fixture)
+  set(environment "ORVO_WINE_ENV=${state}/env" ${ARGN})
+  add_test(NAME ${name}
+    COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/${program}.exe --gtest_filter=${filter}
+            --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES
+    FIXTURES_REQUIRED ${fixture} LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600
+    ENVIRONMENT "${environment}"
+    # A filter that matches nothing must not pass quietly.
+    FAIL_REGULAR_EXPRESSION "0 tests from 0 test suites ran")
+endfunction()
 foreach(entry ${ORVO_E2E_TESTS} ${ORVO_E2E_PENDING} ${ORVO_E2E_SMOKE})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 name)
   list(GET parts 1 program)
   list(GET parts 2 filter)
-  add_test(NAME ${name}
-    COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/${program}.exe --gtest_filter=${filter}
-            --gtest_color=no)
-  set_tests_properties(${name} PROPERTIES
-    FIXTURES_REQUIRED wine LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600
-    ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env"
-    # A filter that matches nothing must not pass quietly.
-    FAIL_REGULAR_EXPRESSION "0 tests from 0 test suites ran")
+  orvo_e2e_test(${name} ${program} ${filter} ${ORVO_E2E_STATE} wine)
 endforeach()
 foreach(entry ${ORVO_E2E_PENDING})
   string(REPLACE "|" ";" parts "${entry}")
@@ -95,13 +106,7 @@ endforeach()
 # scripts on in e2e-scales/.
 set(ORVO_E2E_WIDE_STATE ${CMAKE_BINARY_DIR}/e2e-env-wide)
 set(ORVO_E2E_SCALES "ORVO_E2E_SCALES_DIR=${CMAKE_BINARY_DIR}/e2e-scales")
-add_test(NAME e2e_wide_env_start
-         COMMAND ${ORVO_E2E_DIR}/wine_env.sh start ${ORVO_E2E_WIDE_STATE} --dpi 144 --two-monitors)
-set_tests_properties(e2e_wide_env_start PROPERTIES
-  FIXTURES_SETUP wine_wide LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600)
-add_test(NAME e2e_wide_env_stop COMMAND ${ORVO_E2E_DIR}/wine_env.sh stop ${ORVO_E2E_WIDE_STATE})
-set_tests_properties(e2e_wide_env_stop PROPERTIES
-  FIXTURES_CLEANUP wine_wide LABELS e2e RUN_SERIAL TRUE TIMEOUT 120)
+orvo_e2e_environment(e2e_wide_env ${ORVO_E2E_WIDE_STATE} wine_wide --dpi 144 --two-monitors)
 # name, program, filter, environment state, the test it follows
 set(ORVO_E2E_SCALE_TESTS
   "e2e_scales_record|e2e_scales|ScalesTest.Records*|${ORVO_E2E_STATE}|"
@@ -116,18 +121,11 @@ foreach(entry ${ORVO_E2E_SCALE_TESTS})
   list(GET parts 2 filter)
   list(GET parts 3 state)
   list(GET parts 4 after)
-  add_test(NAME ${name}
-    COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/${program}.exe --gtest_filter=${filter}
-            --gtest_color=no)
+  set(fixture wine)
   if(state STREQUAL ORVO_E2E_WIDE_STATE)
     set(fixture wine_wide)
-  else()
-    set(fixture wine)
   endif()
-  set_tests_properties(${name} PROPERTIES
-    FIXTURES_REQUIRED ${fixture} LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600
-    ENVIRONMENT "ORVO_WINE_ENV=${state}/env;${ORVO_E2E_SCALES}"
-    FAIL_REGULAR_EXPRESSION "0 tests from 0 test suites ran")
+  orvo_e2e_test(${name} ${program} ${filter} ${state} ${fixture} ${ORVO_E2E_SCALES})
   if(after)
     set_tests_properties(${name} PROPERTIES DEPENDS ${after})
   endif()

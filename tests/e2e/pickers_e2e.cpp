@@ -52,11 +52,7 @@ class PickersTest : public e2e::OrvoFolderTest {
     e2e::IniSet(ini_, "CONFIG", "CONTROL_HANDLE", "0");
     e2e::IniSet(ini_, "COLOR", "AUTO_GET_COLOR", "1");
     // Right of the target program and below its second window.
-    // At 720, 240 and 600 pixels whatever the scale (twips follow it).
-    const int dpi = e2e::ScreenDpi();
-    e2e::IniSet(ini_, "CONFIG", "ORVOLEFT", std::to_string(720 * 1440 / dpi));
-    e2e::IniSet(ini_, "CONFIG", "ORVOTOP", std::to_string(240 * 1440 / dpi));
-    e2e::IniSet(ini_, "CONFIG", "ORVOHEIGHT", std::to_string(600 * 1440 / dpi));
+    e2e::IniPlaceMainWindow(ini_, 720, 240, 600);
     main_ = e2e::StartOrvo(orvo_, folder_);
     ASSERT_TRUE(main_);
     panel_ = GetDlgItem(main_, kIdActionPanel);
@@ -69,12 +65,7 @@ class PickersTest : public e2e::OrvoFolderTest {
   HWND Panel(int id) const { return GetDlgItem(panel_, id); }
 
   // Lets ORVO handle what it was sent: it answers once its queue is empty.
-  void Settle() {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(main_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
-    Sleep(150);
-    SendMessageTimeoutA(main_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
-  }
+  void Settle() { e2e::Settle(main_); }
   void Click(HWND w) {
     ASSERT_TRUE(e2e::ClickWindow(w));
     Settle();

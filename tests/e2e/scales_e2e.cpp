@@ -69,22 +69,13 @@ class ScalesTest : public e2e::OrvoFolderTest {
     ASSERT_NO_FATAL_FAILURE(OrvoFolderTest::SetUp());
     // Screen rows: real input on the recorded point.
     e2e::IniSet(ini_, "CONFIG", "CONTROL_HANDLE", "0");
-    // At 720, 240 and 600 pixels whatever the scale (twips follow it).
-    const int dpi = e2e::ScreenDpi();
-    e2e::IniSet(ini_, "CONFIG", "ORVOLEFT", std::to_string(720 * 1440 / dpi));
-    e2e::IniSet(ini_, "CONFIG", "ORVOTOP", std::to_string(240 * 1440 / dpi));
-    e2e::IniSet(ini_, "CONFIG", "ORVOHEIGHT", std::to_string(600 * 1440 / dpi));
+    e2e::IniPlaceMainWindow(ini_, 720, 240, 600);
     dpi_ = e2e::ScreenDpi();
     CreateDirectoryA(SharedFolder().c_str(), nullptr);
   }
   void TearDown() override { orvo_.End(); }
 
-  void Settle() {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(main_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
-    Sleep(150);
-    SendMessageTimeoutA(main_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
-  }
+  void Settle() { e2e::Settle(main_); }
   void Click(HWND w) {
     ASSERT_TRUE(e2e::ClickWindow(w));
     Settle();

@@ -101,9 +101,12 @@ TEST_P(MonitorLayoutTest, PickRecordSaveAndPlayMeetOnTheSamePhysicalPixel) {
   ASSERT_TRUE(sim.SetCursorPos(spot.x, spot.y));
   ASSERT_EQ(sim.GetCursorPos(), spot);
 
-  // A pick: a screen row.
+  // A pick: a screen row, of the point the click was taken at, wherever the
+  // cursor went since.
+  sim.SetCursorPos(5, 5);
   editor.Panel().SetHandle(false);
   editor.TakePickedPoint(spot);
+  sim.SetCursorPos(spot.x, spot.y);
   EXPECT_EQ(editor.Panel().X(), x);
   EXPECT_EQ(editor.Panel().Y(), y);
   EXPECT_EQ(editor.Panel().PX(), px);
