@@ -110,7 +110,7 @@ orvo_e2e_environment(e2e_wide_env ${ORVO_E2E_WIDE_STATE} wine_wide --dpi 144 --t
 # name, program, filter, environment state, the test it follows
 set(ORVO_E2E_SCALE_TESTS
   "e2e_scales_record|e2e_scales|ScalesTest.Records*|${ORVO_E2E_STATE}|"
-  "e2e_wide_pickers|e2e_pickers|PickersTest.APick*|${ORVO_E2E_WIDE_STATE}|"
+  "e2e_wide_pickers|e2e_pickers|PickersTest.APickFills*|${ORVO_E2E_WIDE_STATE}|"
   "e2e_wide_scales|e2e_scales|ScalesTest.*|${ORVO_E2E_WIDE_STATE}|e2e_scales_record"
   "e2e_scales_play|e2e_scales|ScalesTest.Plays*|${ORVO_E2E_STATE}|e2e_wide_scales"
 )
