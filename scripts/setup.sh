@@ -7,7 +7,7 @@ set -euo pipefail
 need_pkgs=(cmake g++ make googletest libgtest-dev clang libclang-rt-14-dev ccache
            g++-mingw-w64-i686 mingw-w64-i686-dev g++-mingw-w64-x86-64 mingw-w64-x86-64-dev
            wine64 xvfb xauth imagemagick x11-apps x11-utils xdotool fonts-dejavu-core
-           zip unzip)
+           zip unzip xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils)
 need_i386=(wine wine32)
 
 missing=()

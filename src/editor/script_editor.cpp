@@ -343,8 +343,10 @@ void ScriptEditor::ReadCaptureColour(const Capture& c) {
   panel_.SetColour(std::to_string(static_cast<int32_t>(colour)));
 }
 
-void ScriptEditor::TakePickedPoint() {
-  const Capture c = CaptureAt(session_.desktop.input.GetCursorPos());
+void ScriptEditor::TakePickedPoint() { TakePickedPoint(session_.desktop.input.GetCursorPos()); }
+
+void ScriptEditor::TakePickedPoint(Point point) {
+  const Capture c = CaptureAt(point);
   session_.rows.pickedWindow = c.window;
   FillCapture(c);
   panel_.SetColour("");

@@ -84,6 +84,8 @@ class ScriptEditor {
   // colour there go into the panel, and the window becomes the picked window.
   // No row is added.
   void TakePickedPoint();
+  // The same for the point the click was taken at, wherever the cursor went since.
+  void TakePickedPoint(Point point);
   // The same capture at the cursor without the picker, then a row is appended
   // with this action and wait. Nothing happens over the recorder's own windows.
   void InsertMouseClick(const std::string& actionCode, int32_t wait);

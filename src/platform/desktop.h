@@ -2,6 +2,7 @@
 // one of these areas. The product implements them with the Windows API
 // (platform/win32), the unit tests with the simulated desktop (platform/sim).
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -38,6 +39,51 @@ class InputOps {
   }
 };
 
+// One display monitor: its rectangle in physical pixels of the virtual screen (the
+// primary one has its top-left corner at 0,0; others may lie left of or above it,
+// at negative coordinates) and its scale in dots per inch (96 is 100 %).
+struct Monitor {
+  Rect rect;
+  int32_t dpi = 96;
+  bool primary = false;
+  bool operator==(const Monitor& o) const {
+    return rect == o.rect && dpi == o.dpi && primary == o.primary;
+  }
+};
+
+// The smallest rectangle holding every monitor: the virtual screen.
+inline Rect VirtualScreen(const std::vector<Monitor>& monitors) {
+  if (monitors.empty()) return Rect{};
+  Rect all = monitors.front().rect;
+  for (const Monitor& m : monitors) {
+    all.left = std::min(all.left, m.rect.left);
+    all.top = std::min(all.top, m.rect.top);
+    all.right = std::max(all.right, m.rect.right);
+    all.bottom = std::max(all.bottom, m.rect.bottom);
+  }
+  return all;
+}
+
+// The monitor that holds the point, else the nearest one; nullptr for no monitor.
+// (Inline: the simulated desktop uses it too, and links no core library.)
+inline const Monitor* MonitorNearest(const std::vector<Monitor>& monitors, Point p) {
+  const auto outside = [](int64_t v, int32_t from, int32_t to) -> int64_t {
+    return v < from ? from - v : v >= to ? v - (to - 1) : 0;
+  };
+  const Monitor* best = nullptr;
+  int64_t bestDistance = 0;
+  for (const Monitor& m : monitors) {
+    const int64_t dx = outside(p.x, m.rect.left, m.rect.right);
+    const int64_t dy = outside(p.y, m.rect.top, m.rect.bottom);
+    const int64_t d = dx * dx + dy * dy;
+    if (!best || d < bestDistance) {
+      best = &m;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
 // Window queries and control.
 class WindowOps {
  public:
@@ -73,7 +119,12 @@ class WindowOps {
   virtual uint32_t WindowThreadProcessId(Hwnd w, uint32_t* processId) = 0;
   virtual uint32_t CurrentThreadId() = 0;
   virtual bool SetLayeredWindowAttributes(Hwnd w, Colour key, uint8_t alpha, uint32_t flags) = 0;
-  virtual Point ScreenSize() = 0;  // pixels
+  virtual Point ScreenSize() = 0;  // pixels of the primary monitor
+  // Every monitor, the primary one first.
+  virtual std::vector<Monitor> Monitors() {
+    const Point size = ScreenSize();
+    return {Monitor{Rect{0, 0, size.x, size.y}, 96, true}};
+  }
   // The window manager's highlight frame, drawn with an inverting pen: drawing it
   // twice restores the screen.
   virtual void DrawHighlightFrame(Hwnd w, int32_t thickness) {}

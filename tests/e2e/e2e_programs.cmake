@@ -127,3 +127,10 @@ add_executable(e2e_colour_read ${CMAKE_SOURCE_DIR}/tests/e2e/colour_read_e2e.cpp
 target_include_directories(e2e_colour_read PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_colour_read PRIVATE orvo_e2e_support gtest_main orvo_win32 ${ORVO_STATIC_LINK})
 add_dependencies(e2e_colour_read ORVO OrvoLib target)
+
+# One script at every scale and on every monitor: recordings handed between the
+# runs at 96 and 144 dots per inch, read with the core; the panel's control ids.
+add_executable(e2e_scales ${CMAKE_SOURCE_DIR}/tests/e2e/scales_e2e.cpp)
+target_include_directories(e2e_scales PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_scales PRIVATE orvo_e2e_support gtest_main orvo_core ${ORVO_STATIC_LINK})
+add_dependencies(e2e_scales ORVO OrvoLib target)

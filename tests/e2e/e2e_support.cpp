@@ -569,15 +569,39 @@ bool Screenshot(const std::string& name) {
                  ShellWord(std::string(folder) + "/" + name + ".png"));
 }
 
+bool IniPlaceMainWindow(const std::string& ini, int left, int top, int height) {
+  const int dpi = ScreenDpi();
+  return IniSet(ini, "CONFIG", "ORVOLEFT", std::to_string(left * 1440 / dpi)) &&
+         IniSet(ini, "CONFIG", "ORVOTOP", std::to_string(top * 1440 / dpi)) &&
+         IniSet(ini, "CONFIG", "ORVOHEIGHT", std::to_string(height * 1440 / dpi));
+}
+
+void Settle(HWND window, DWORD pauseMs) {
+  DWORD_PTR result = 0;
+  ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+  ::Sleep(pauseMs);
+  ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+}
+
+int ScreenDpi() {
+  HDC screen = ::GetDC(nullptr);
+  const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSX) : 96;
+  if (screen) ::ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+std::string XdoPoint(int x, int y) {
+  return std::to_string(x - ::GetSystemMetrics(SM_XVIRTUALSCREEN)) + " " +
+         std::to_string(y - ::GetSystemMetrics(SM_YVIRTUALSCREEN));
+}
+
 bool ClickAt(int x, int y, int button) {
   // The pause lets Wine see the pointer arrive before the button.
-  return Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1 click " +
-             std::to_string(button));
+  return Xdo("mousemove " + XdoPoint(x, y) + " sleep 0.1 click " + std::to_string(button));
 }
 
 bool DoubleClickAt(int x, int y) {
-  return Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) +
-             " sleep 0.1 click --repeat 2 --delay 80 1");
+  return Xdo("mousemove " + XdoPoint(x, y) + " sleep 0.1 click --repeat 2 --delay 80 1");
 }
 
 bool ClickWindow(HWND window, int button) {

@@ -110,6 +110,12 @@ constexpr const char* kMissing = "<missing>";
 std::string IniGet(const std::string& file, const std::string& section, const std::string& key);
 bool IniSet(const std::string& file, const std::string& section, const std::string& key,
             const std::string& value);
+// ORVO's main window at these pixels whatever the screen's scale: the ini keeps
+// its place in twips.
+bool IniPlaceMainWindow(const std::string& ini, int left, int top, int height);
+// Lets a window's thread handle what it was sent: it answers once its queue is
+// empty, twice with a pause between.
+void Settle(HWND window, DWORD pauseMs = 150);
 
 // One line of the target program's input log.
 struct InputRecord {
@@ -165,6 +171,12 @@ bool Screenshot(const std::string& name);
 // draws on (Wine runs a Unix program handed to CreateProcess). The arguments
 // are xdotool's own ("mousemove 10 20 click 1", "type hello", "key F5").
 bool Xdo(const std::string& arguments);
+// The screen's dots per inch (LOGPIXELSX): 96 at 100 %.
+int ScreenDpi();
+// A screen point as xdotool's "x y": the X root window starts at the virtual
+// screen's top-left corner, which lies left of or above the primary monitor's
+// when a monitor does.
+std::string XdoPoint(int x, int y);
 // Moves the pointer to a screen point and clicks (1 left, 3 right).
 bool ClickAt(int x, int y, int button = 1);
 bool DoubleClickAt(int x, int y);

@@ -13,12 +13,17 @@ set(ORVO_E2E_DIR ${CMAKE_SOURCE_DIR}/tests/e2e)
 set(ORVO_E2E_STATE ${CMAKE_BINARY_DIR}/e2e-env)
 set(ORVO_RUN_WINE ${ORVO_E2E_DIR}/run_wine.sh)
 
-add_test(NAME e2e_env_start COMMAND ${ORVO_E2E_DIR}/wine_env.sh start ${ORVO_E2E_STATE})
-set_tests_properties(e2e_env_start PROPERTIES
-  FIXTURES_SETUP wine LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600)
-add_test(NAME e2e_env_stop COMMAND ${ORVO_E2E_DIR}/wine_env.sh stop ${ORVO_E2E_STATE})
-set_tests_properties(e2e_env_stop PROPERTIES
-  FIXTURES_CLEANUP wine LABELS e2e RUN_SERIAL TRUE TIMEOUT 120)
+# A Wine environment as a fixture: <prefix>_start and <prefix>_stop around the tests
+# that require it; extra arguments go to wine_env.sh start.
+function(orvo_e2e_environment prefix state fixture)
+  add_test(NAME ${prefix}_start COMMAND ${ORVO_E2E_DIR}/wine_env.sh start ${state} ${ARGN})
+  set_tests_properties(${prefix}_start PROPERTIES
+    FIXTURES_SETUP ${fixture} LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600)
+  add_test(NAME ${prefix}_stop COMMAND ${ORVO_E2E_DIR}/wine_env.sh stop ${state})
+  set_tests_properties(${prefix}_stop PROPERTIES
+    FIXTURES_CLEANUP ${fixture} LABELS e2e RUN_SERIAL TRUE TIMEOUT 120)
+endfunction()
+orvo_e2e_environment(e2e_env ${ORVO_E2E_STATE} wine)
 
 # name, program, GoogleTest filter
 set(ORVO_E2E_TESTS
@@ -64,19 +69,25 @@ if(ORVO_E2E_ARCH STREQUAL "win64")
     "e2e32_main_window|e2e_main_window|Resources.*:Smoke.*"
     "e2e32_player|e2e_player|PlayerTest.ScreenRowsClickTypeCheckColoursAndTakeVariables:PlayerTest.WindowRowTypesThroughTheCompanionLibrary")
 endif()
+# One test program's run in an environment (state folder, fixture); more
+# environment variables may follow.
+function(orvo_e2e_test name program filter state fixture)
+  set(environment "ORVO_WINE_ENV=${state}/env" ${ARGN})
+  add_test(NAME ${name}
+    COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/${program}.exe --gtest_filter=${filter}
+            --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES
+    FIXTURES_REQUIRED ${fixture} LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600
+    ENVIRONMENT "${environment}"
+    # A filter that matches nothing must not pass quietly.
+    FAIL_REGULAR_EXPRESSION "0 tests from 0 test suites ran")
+endfunction()
 foreach(entry ${ORVO_E2E_TESTS} ${ORVO_E2E_PENDING} ${ORVO_E2E_SMOKE})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 name)
   list(GET parts 1 program)
   list(GET parts 2 filter)
-  add_test(NAME ${name}
-    COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/${program}.exe --gtest_filter=${filter}
-            --gtest_color=no)
-  set_tests_properties(${name} PROPERTIES
-    FIXTURES_REQUIRED wine LABELS e2e RUN_SERIAL TRUE TIMEOUT 3600
-    ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env"
-    # A filter that matches nothing must not pass quietly.
-    FAIL_REGULAR_EXPRESSION "0 tests from 0 test suites ran")
+  orvo_e2e_test(${name} ${program} ${filter} ${ORVO_E2E_STATE} wine)
 endforeach()
 foreach(entry ${ORVO_E2E_PENDING})
   string(REPLACE "|" ";" parts "${entry}")
@@ -88,6 +99,39 @@ foreach(entry ${ORVO_E2E_SMOKE})
   list(GET parts 0 name)
   set_tests_properties(${name} PROPERTIES LABELS "e2e;smoke"
     ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env;ORVO_E2E_PRODUCT_DIR=${ORVO_WIN32_DIR};ORVO_E2E_PRODUCT_ARCH=win32;ORVO_E2E_TIME_SCALE=20")
+endforeach()
+
+# Every scale and every monitor. A second environment with a prefix of its own at
+# 144 dots per inch and two monitors, one left of the primary at negative
+# coordinates (wine_env.sh --dpi 144 --two-monitors), so that every other test keeps
+# the one 1280x1024 monitor at 96. A click recorded at 96 is played there and one
+# recorded there is played at 96 again: the runs follow one another and hand their
+# scripts on in e2e-scales/.
+set(ORVO_E2E_WIDE_STATE ${CMAKE_BINARY_DIR}/e2e-env-wide)
+set(ORVO_E2E_SCALES "ORVO_E2E_SCALES_DIR=${CMAKE_BINARY_DIR}/e2e-scales")
+orvo_e2e_environment(e2e_wide_env ${ORVO_E2E_WIDE_STATE} wine_wide --dpi 144 --two-monitors)
+# name, program, filter, environment state, the test it follows
+set(ORVO_E2E_SCALE_TESTS
+  "e2e_scales_record|e2e_scales|ScalesTest.Records*|${ORVO_E2E_STATE}|"
+  "e2e_wide_pickers|e2e_pickers|PickersTest.APickFills*|${ORVO_E2E_WIDE_STATE}|"
+  "e2e_wide_scales|e2e_scales|ScalesTest.*|${ORVO_E2E_WIDE_STATE}|e2e_scales_record"
+  "e2e_scales_play|e2e_scales|ScalesTest.Plays*|${ORVO_E2E_STATE}|e2e_wide_scales"
+)
+foreach(entry ${ORVO_E2E_SCALE_TESTS})
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 name)
+  list(GET parts 1 program)
+  list(GET parts 2 filter)
+  list(GET parts 3 state)
+  list(GET parts 4 after)
+  set(fixture wine)
+  if(state STREQUAL ORVO_E2E_WIDE_STATE)
+    set(fixture wine_wide)
+  endif()
+  orvo_e2e_test(${name} ${program} ${filter} ${state} ${fixture} ${ORVO_E2E_SCALES})
+  if(after)
+    set_tests_properties(${name} PROPERTIES DEPENDS ${after})
+  endif()
 endforeach()
 
 # The packages for users: made from the two product builds, then each unpacked into

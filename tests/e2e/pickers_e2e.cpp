@@ -52,14 +52,12 @@ class PickersTest : public e2e::OrvoFolderTest {
     e2e::IniSet(ini_, "CONFIG", "CONTROL_HANDLE", "0");
     e2e::IniSet(ini_, "COLOR", "AUTO_GET_COLOR", "1");
     // Right of the target program and below its second window.
-    e2e::IniSet(ini_, "CONFIG", "ORVOLEFT", "10800");
-    e2e::IniSet(ini_, "CONFIG", "ORVOTOP", "3600");
-    e2e::IniSet(ini_, "CONFIG", "ORVOHEIGHT", "9000");
+    e2e::IniPlaceMainWindow(ini_, 720, 240, 600);
     main_ = e2e::StartOrvo(orvo_, folder_);
     ASSERT_TRUE(main_);
     panel_ = GetDlgItem(main_, kIdActionPanel);
     ASSERT_TRUE(panel_);
-    dpi_ = GetDeviceCaps(GetDC(nullptr), LOGPIXELSX);
+    dpi_ = e2e::ScreenDpi();
   }
   void TearDown() override { orvo_.End(); }
 
@@ -67,12 +65,7 @@ class PickersTest : public e2e::OrvoFolderTest {
   HWND Panel(int id) const { return GetDlgItem(panel_, id); }
 
   // Lets ORVO handle what it was sent: it answers once its queue is empty.
-  void Settle() {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(main_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
-    Sleep(150);
-    SendMessageTimeoutA(main_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
-  }
+  void Settle() { e2e::Settle(main_); }
   void Click(HWND w) {
     ASSERT_TRUE(e2e::ClickWindow(w));
     Settle();
@@ -88,7 +81,7 @@ class PickersTest : public e2e::OrvoFolderTest {
     Settle();
   }
   void MoveTo(int x, int y) {
-    ASSERT_TRUE(e2e::Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y)));
+    ASSERT_TRUE(e2e::Xdo("mousemove " + e2e::XdoPoint(x, y)));
     Sleep(300);
   }
 
@@ -116,10 +109,11 @@ TEST_F(PickersTest, APickFillsThePanelAndItsRowClicksTheSameSpot) {
   EXPECT_TRUE(GetWindowLongA(picker, GWL_EXSTYLE) & WS_EX_LAYERED);
   RECT cover{};
   GetWindowRect(picker, &cover);
-  EXPECT_EQ(cover.left, 0);
-  EXPECT_EQ(cover.top, 0);
-  EXPECT_EQ(cover.right, GetSystemMetrics(SM_CXSCREEN));
-  EXPECT_EQ(cover.bottom, GetSystemMetrics(SM_CYSCREEN));
+  // Every monitor: the virtual screen.
+  EXPECT_EQ(cover.left, GetSystemMetrics(SM_XVIRTUALSCREEN));
+  EXPECT_EQ(cover.top, GetSystemMetrics(SM_YVIRTUALSCREEN));
+  EXPECT_EQ(cover.right - cover.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  EXPECT_EQ(cover.bottom - cover.top, GetSystemMetrics(SM_CYVIRTUALSCREEN));
   MoveTo(640, 512);
   e2e::Screenshot("picker_middle");
   MoveTo(25, 18);
@@ -130,8 +124,11 @@ TEST_F(PickersTest, APickFillsThePanelAndItsRowClicksTheSameSpot) {
   Sleep(500);
   EXPECT_TRUE(IsWindow(picker));
 
-  ClickAt(spot);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(picker) && IsWindowVisible(main_); }, 20000));
+  // The pointer jumps onto the spot and clicks at once, with no move between.
+  ASSERT_TRUE(e2e::Xdo("mousemove " + e2e::XdoPoint(spot.x, spot.y) +
+                       " click 1"));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(picker) && IsWindowVisible(main_); }, 20000))
+      << "a click without a move first did not end the pick";
   Settle();
   EXPECT_EQ(TextOf(Panel(kTxtX)), std::to_string(spot.x));
   EXPECT_EQ(TextOf(Panel(kTxtY)), std::to_string(spot.y));
@@ -154,6 +151,30 @@ TEST_F(PickersTest, APickFillsThePanelAndItsRowClicksTheSameSpot) {
   });
   ASSERT_EQ(down.name, "WM_LBUTTONDOWN") << "the row did not click the target";
   EXPECT_EQ(down.lParam, static_cast<uint32_t>(MAKELPARAM(480, 195)));
+}
+
+// As a new user tries it: the picker opens, the pointer jumps onto a point and
+// clicks at once, with no move message before the press.
+TEST_F(PickersTest, APickTakesAClickThatCameWithoutAMove) {
+  e2e::Target target;
+  ASSERT_TRUE(target.Start(folder_));
+  POINT spot{480, 195};
+  ClientToScreen(target.Window("main"), &spot);
+  for (int pick = 0; pick < 2; ++pick) {
+    SCOPED_TRACE(pick);
+    Click(Panel(kCmdLocate));
+    HWND picker = WaitForVisible("OrvoFrmLocate");
+    ASSERT_TRUE(picker) << "the picker did not show";
+    const POINT at{spot.x + 7 * pick, spot.y + 5 * pick};
+    ASSERT_TRUE(e2e::Xdo("mousemove " + e2e::XdoPoint(at.x, at.y) +
+                         " click 1"));
+    ASSERT_TRUE(
+        e2e::WaitUntil([&] { return !IsWindow(picker) && IsWindowVisible(main_); }, 20000))
+        << "the click did not end the pick";
+    Settle();
+    EXPECT_EQ(TextOf(Panel(kTxtX)), std::to_string(at.x));
+    EXPECT_EQ(TextOf(Panel(kTxtY)), std::to_string(at.y));
+  }
 }
 
 TEST_F(PickersTest, TheKeyPickerAppendsF5AndWithShiftTheExclamationMark) {
@@ -221,7 +242,7 @@ TEST_F(PickersTest, TheOnScreenKeyboardTypesIntoNotepad) {
     ClientToScreen(keyboard, &p);
     // Pressed as a person presses: the key is typed on the press, the
     // release follows a moment later.
-    ASSERT_TRUE(e2e::Xdo("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) +
+    ASSERT_TRUE(e2e::Xdo("mousemove " + e2e::XdoPoint(p.x, p.y) +
                          " sleep 0.1 mousedown 1 sleep 0.25 mouseup 1"));
     Settle();
     // The keyboard hands the front back to notepad after each key.

@@ -2,16 +2,15 @@
 # The Wine environment of the end-to-end tests, shared by every test of one CTest
 # run: a private Xvfb display, a private WINEPREFIX and one persistent wineserver.
 #
-#   wine_env.sh start <state-dir> [--use-display]
+#   wine_env.sh start <state-dir> [--use-display] [--dpi <n>] [--two-monitors]
 #   wine_env.sh stop <state-dir>
 #
-# start writes <state-dir>/env (DISPLAY, WINEPREFIX, WINESERVER, ... as shell
-# assignments) that run_wine.sh reads. The prefix (<state-dir>/prefix) is made once
-# with `wineboot -i` and kept for later runs. By default a private Xvfb (1280x1024x24,
-# no window manager) is always started, so that every run sees the same screen;
-# --use-display takes the current DISPLAY instead when it answers.
-# stop ends only what start began: the prefix's own wineserver (`wineserver -k` with
-# that WINEPREFIX) and the Xvfb whose pid it wrote down. Wine is never ended by name.
+# --dpi sets the prefix's display scale (LogPixels, 96 is 100 %). --two-monitors
+# runs the X server of Xorg's dummy driver (Xvfb has one RandR output whatever its
+# screens) with two outputs set by xrandr: the primary monitor 1280x1024 and a
+# 1024x768 one left of it and 128 pixels lower, which Windows programs see at
+# (-1024,128)-(0,896). Xorg runs as root, as CI does. Both belong to the state
+# dir's own prefix, so the default environment keeps one 1280x1024 monitor at 96.
 set -euo pipefail
 
 usage() { echo "usage: $0 start|stop <state-dir> [--use-display]" >&2; exit 2; }
@@ -20,8 +19,16 @@ action=$1
 state=$(mkdir -p "$2" && cd "$2" && pwd)
 shift 2
 use_display=0
-for a in "$@"; do
-  case "$a" in --use-display) use_display=1;; *) usage;; esac
+dpi=""
+two_monitors=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --use-display) use_display=1;;
+    --dpi) [ $# -ge 2 ] || usage; dpi=$2; shift;;
+    --two-monitors) two_monitors=1;;
+    *) usage;;
+  esac
+  shift
 done
 
 envfile=$state/env
@@ -53,17 +60,78 @@ time_scale() {
 
 display_answers() { DISPLAY=$1 xdpyinfo >/dev/null 2>&1; }
 
+xorg_config() {
+  cat <<'CONF'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 65536
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 2304 1024
+  EndSubSection
+EndSection
+CONF
+}
+
+# The two monitors of --two-monitors on the dummy driver's outputs. Right after the
+# server starts a change may not hold: set, look, and set again.
+set_outputs() {
+  local d=$1 try
+  DISPLAY=$d xrandr --addmode DUMMY1 1024x768 || return 1
+  for try in 1 2 3 4 5; do
+    DISPLAY=$d xrandr --fb 2304x1024 || true
+    DISPLAY=$d xrandr --output DUMMY1 --mode 1024x768 --pos 0x128 || true
+    DISPLAY=$d xrandr --output DUMMY0 --mode 1280x1024 --pos 1024x0 --primary || true
+    local now
+    now=$(DISPLAY=$d xrandr)
+    if grep -q "^DUMMY0 connected primary 1280x1024+1024+0" <<<"$now" &&
+       grep -q "^DUMMY1 connected 1024x768+0+128" <<<"$now"; then
+      return 0
+    fi
+    sleep 0.3
+  done
+  return 1
+}
+
 start_xvfb() {
   local n
   for n in $(seq 91 199); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >>"$log" 2>&1 &
+    if [ "$two_monitors" = 1 ]; then
+      xorg_config >"$state/xorg.conf"
+      Xorg ":$n" -config "$state/xorg.conf" -noreset -nolisten tcp -novtswitch -sharevts \
+        -logfile "$state/xorg.log" >>"$log" 2>&1 &
+    else
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >>"$log" 2>&1 &
+    fi
     local pid=$!
     local i
     for i in $(seq 1 100); do
       # Ours only while our Xvfb lives: the loser of a race for this number would
       # otherwise take the winner's server for its own.
       if display_answers ":$n" && sleep 0.2 && kill -0 "$pid" 2>/dev/null; then
+        if [ "$two_monitors" = 1 ] && ! set_outputs ":$n" >>"$log" 2>&1; then
+          echo "wine_env: xrandr could not set the two monitors (see $log)" >&2
+          kill "$pid" 2>/dev/null || true
+          return 1
+        fi
         echo "DISPLAY=:$n"
         echo "XVFB_PID=$pid"
         return 0
@@ -81,7 +149,7 @@ stop_env() {
   [ -f "$envfile" ] || return 0
   # shellcheck disable=SC1090
   ( . "$envfile"
-    if [ -d "$WINEPREFIX" ]; then WINEPREFIX=$WINEPREFIX "$WINESERVER" -k >/dev/null 2>&1 || true; fi
+    if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then WINEPREFIX=$WINEPREFIX "$WINESERVER" -k >/dev/null 2>&1 || true; fi
     if [ -n "${XVFB_PID:-}" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
       kill "$XVFB_PID" 2>/dev/null || true
       for _ in $(seq 1 50); do kill -0 "$XVFB_PID" 2>/dev/null || break; sleep 0.1; done
@@ -118,6 +186,31 @@ make_prefix() {
   echo "wine_env: prefix ready in $((SECONDS - started)) s"
 }
 
+# The prefix's display scale, written at every start (the prefix is kept between
+# runs); each Wine process reads it as it starts.
+set_display_keys() {
+  local server=$1 display=$2 scale=$3
+  [ -n "$dpi" ] || return 0
+  local loader=wine
+  [ -x /usr/lib/wine/wine64 ] && loader=/usr/lib/wine/wine64
+  local keys=()
+  [ -n "$dpi" ] && keys+=("HKCU\\Control Panel\\Desktop|LogPixels|REG_DWORD|$dpi")
+  local k key name type value
+  for k in "${keys[@]}"; do
+    IFS='|' read -r key name type value <<<"$k"
+    DISPLAY=$display WINEPREFIX=$prefix WINESERVER=$server WINEDEBUG=-all \
+      WINEDLLOVERRIDES="mscoree,mshtml=" timeout $((120 * scale)) \
+      "$loader" reg add "$key" /v "$name" /t "$type" /d "$value" /f >>"$log" 2>&1 || {
+      echo "wine_env: could not set $name in $prefix (see $log)" >&2
+      return 1
+    }
+  done
+  # The helper processes that read the old values go with this server.
+  DISPLAY=$display WINEPREFIX=$prefix "$server" -k >>"$log" 2>&1 || true
+  DISPLAY=$display WINEPREFIX=$prefix timeout $((60 * scale)) "$server" -w >>"$log" 2>&1 || true
+  echo "wine_env: LogPixels $dpi"
+}
+
 case "$action" in
   start)
     command -v wine >/dev/null || { echo "wine_env: wine is not installed (scripts/setup.sh)" >&2; exit 1; }
@@ -125,13 +218,18 @@ case "$action" in
     : >"$log"
     server=$(pick_wineserver)
     scale=$(time_scale)
+    if [ "$two_monitors" = 1 ]; then
+      for tool in Xorg xrandr; do
+        command -v $tool >/dev/null || { echo "wine_env: $tool is not installed (scripts/setup.sh)" >&2; exit 1; }
+      done
+    fi
     if [ "$use_display" = 1 ] && [ -n "${DISPLAY:-}" ] && display_answers "$DISPLAY"; then
       display_lines="DISPLAY=$DISPLAY"$'\n'"XVFB_PID="
     else
       display_lines=$(start_xvfb)
     fi
-    display=$(echo "$display_lines" | sed -n 's/^DISPLAY=//p')
     xvfb_pid=$(echo "$display_lines" | sed -n 's/^XVFB_PID=//p')
+    display=$(echo "$display_lines" | sed -n 's/^DISPLAY=//p')
     {
       echo "export DISPLAY=$display"
       echo "XVFB_PID=$xvfb_pid"
@@ -142,6 +240,10 @@ case "$action" in
       echo "export WINEDLLOVERRIDES=\"mscoree,mshtml=;winemenubuilder.exe=d\""
     } >"$envfile"
     if ! make_prefix "$server" "$display" "$scale"; then
+      stop_env
+      exit 1
+    fi
+    if ! set_display_keys "$server" "$display" "$scale"; then
       stop_env
       exit 1
     fi

@@ -1,10 +1,14 @@
 #include "editor/win32/locate_form.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "editor/coordinate_picker.h"
 #include "editor/win32/modal_loop.h"
 #include "editor/win32/ui_font.h"
-#include "platform/win32/owned_handle.h"
+#include "platform/win32/win32_desktop.h"
 #include "platform/win32/window_proc.h"
 
 namespace orvo::editor {
@@ -19,29 +23,36 @@ constexpr COLORREF kInk = RGB(255, 0, 0);
 
 class LocateForm {
  public:
-  LocateForm() : dpi_(SystemDpi()) {}
+  LocateForm() = default;
   ~LocateForm() {
-    // The bitmap leaves the surface before both go (the members, in reverse order).
-    if (surface_ && oldBitmap_) ::SelectObject(surface_.get(), oldBitmap_);
+    if (surface_) {
+      ::SelectObject(surface_, oldBitmap_);
+      ::DeleteObject(bitmap_);
+      ::DeleteDC(surface_);
+    }
+    for (auto& f : fonts_) ::DeleteObject(f.second);
   }
 
   bool Create(HWND owner) {
     win32::RegisterWindowClassFor<LocateForm>(kClassName, ::LoadCursorW(nullptr, IDC_ARROW),
                                               nullptr);
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    width_ = ::GetSystemMetrics(SM_CXSCREEN);
-    height_ = ::GetSystemMetrics(SM_CYSCREEN);
+    // Every monitor, in physical pixels: some may lie left of or above the
+    // primary one.
+    monitors_ = win32::Win32Windows().Monitors();
+    cover_ = PickerCover(monitors_);
+    rulers_ = PickerRulers(monitors_);
+    width_ = cover_.Width();
+    height_ = cover_.Height();
     // Owned by the main window: no taskbar button.
-    window_ = ::CreateWindowExW(WS_EX_LAYERED, kClassName, L"FrmLocate", WS_POPUP, 0, 0, width_,
-                                height_, owner, nullptr, instance, this);
+    window_ = ::CreateWindowExW(WS_EX_LAYERED, kClassName, L"FrmLocate", WS_POPUP, cover_.left,
+                                cover_.top, width_, height_, owner, nullptr, instance, this);
     if (!window_) return false;
-    {
-      win32::WindowDc screen(window_);
-      surface_.reset(::CreateCompatibleDC(screen.get()));
-      bitmap_.reset(::CreateCompatibleBitmap(screen.get(), width_, height_));
-    }
-    oldBitmap_ = ::SelectObject(surface_.get(), bitmap_.get());
-    font_.reset(CreateUiFont(12, dpi_));
+    HDC screen = ::GetDC(window_);
+    surface_ = ::CreateCompatibleDC(screen);
+    bitmap_ = ::CreateCompatibleBitmap(screen, width_, height_);
+    ::ReleaseDC(window_, screen);
+    oldBitmap_ = ::SelectObject(surface_, bitmap_);
 
     ::SetWindowLongA(window_, GWL_EXSTYLE, WS_EX_LAYERED);
     ::SetLayeredWindowAttributes(window_, 0, kOpacity, LWA_ALPHA);
@@ -49,83 +60,100 @@ class LocateForm {
     if (HMENU system = ::GetSystemMenu(window_, FALSE)) ::DeleteMenu(system, 6, MF_BYPOSITION);
     POINT p{};
     ::GetCursorPos(&p);
-    Draw(p.x, p.y);
-    ::SetWindowPos(window_, HWND_TOPMOST, 0, 0, width_, height_, SWP_SHOWWINDOW);
+    Draw({p.x, p.y});
+    ::SetWindowPos(window_, HWND_TOPMOST, cover_.left, cover_.top, width_, height_,
+                   SWP_SHOWWINDOW);
     ::SetForegroundWindow(window_);
     ::SetTimer(window_, kTimer1, 10, nullptr);
     return true;
   }
 
   HWND Window() const { return window_; }
+  std::optional<Point> Picked() const { return picked_; }
 
  private:
-  int Tw(int twips) const { return ::MulDiv(twips, dpi_, 1440); }
+  // The label font at a monitor's scale, made once.
+  HFONT FontFor(int dpi) {
+    auto it = fonts_.find(dpi);
+    if (it == fonts_.end()) it = fonts_.emplace(dpi, CreateUiFont(12, dpi)).first;
+    return it->second;
+  }
+
+  SIZE TextSize(const std::wstring& text) {
+    SIZE size{};
+    ::GetTextExtentPoint32W(surface_, text.c_str(), static_cast<int>(text.size()), &size);
+    return size;
+  }
 
   void Text(int left, int top, const std::wstring& text) {
-    ::TextOutW(surface_.get(), left, top, text.c_str(), static_cast<int>(text.size()));
+    ::TextOutW(surface_, left, top, text.c_str(), static_cast<int>(text.size()));
   }
 
   void Line(int x1, int y1, int x2, int y2) {
-    ::MoveToEx(surface_.get(), x1, y1, nullptr);
-    ::LineTo(surface_.get(), x2, y2);
+    ::MoveToEx(surface_, x1, y1, nullptr);
+    ::LineTo(surface_, x2, y2);
   }
 
   void DrawRulers() {
-    ::SetTextColor(surface_.get(), RGB(0, 0, 0));
-    win32::OwnedPen pen(::CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
-    win32::Selected inPen(surface_.get(), pen.get());
-    SIZE digit{};
-    ::GetTextExtentPoint32W(surface_.get(), L"0", 1, &digit);
-    // Left edge: a tick every 10 pixels, every fifth longer and labelled.
-    for (int i = 0; i <= height_ / 10; ++i) {
-      const int y = i * 10;
-      const bool fifth = i % 5 == 0;
-      Line(0, y, Tw(fifth ? 100 : 50), y);
-      if (fifth && i > 0) Text(Tw(100) + 4, y - digit.cy / 2, std::to_wstring(y));
-    }
-    for (int i = 0; i <= width_ / 10; ++i) {
-      const int x = i * 10;
-      const bool fifth = i % 5 == 0;
-      Line(x, 0, x, Tw(fifth ? 100 : 50));
-      if (fifth && i > 0) {
-        const std::wstring label = std::to_wstring(x);
-        SIZE size{};
-        ::GetTextExtentPoint32W(surface_.get(), label.c_str(), static_cast<int>(label.size()),
-                                &size);
-        Text(x - size.cx / 2, Tw(100), label);
+    ::SetTextColor(surface_, RGB(0, 0, 0));
+    HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    HGDIOBJ old = ::SelectObject(surface_, pen);
+    for (const RulerTick& t : rulers_) {
+      Line(t.from.x, t.from.y, t.to.x, t.to.y);
+      if (t.label.empty()) continue;
+      ::SelectObject(surface_, FontFor(t.dpi));
+      const std::wstring label(t.label.begin(), t.label.end());
+      const SIZE size = TextSize(label);
+      if (t.leftRuler) {
+        Text(t.labelAt.x, std::max<int>(t.labelFrom, t.labelAt.y - size.cy / 2), label);
+      } else {
+        Text(std::max<int>(t.labelFrom, t.labelAt.x - size.cx / 2), t.labelAt.y, label);
       }
     }
+    ::SelectObject(surface_, old);
+    ::DeleteObject(pen);
   }
 
-  // The pointer at (mx, my) of the window, which lies on the screen's origin.
-  void Draw(int mx, int my) {
+  // The pointer at a screen point.
+  void Draw(Point pointer) {
+    const int mx = pointer.x - cover_.left, my = pointer.y - cover_.top;
     RECT all{0, 0, width_, height_};
-    {
-      win32::OwnedBrush back(::CreateSolidBrush(kBackground));
-      ::FillRect(surface_.get(), &all, back.get());
-    }
-    win32::Selected inFont(surface_.get(), font_.get());
-    ::SetBkMode(surface_.get(), TRANSPARENT);
+    HBRUSH back = ::CreateSolidBrush(kBackground);
+    ::FillRect(surface_, &all, back);
+    ::DeleteObject(back);
+    HGDIOBJ oldFont = ::GetCurrentObject(surface_, OBJ_FONT);
+    ::SetBkMode(surface_, TRANSPARENT);
     DrawRulers();
 
-    {
-      win32::OwnedPen cross(::CreatePen(PS_DASHDOTDOT, 1, kInk));
-      win32::Selected inCross(surface_.get(), cross.get());
-      Line(0, my, width_, my);
-      Line(mx, 0, mx, height_);
-    }
+    HPEN cross = ::CreatePen(PS_DASHDOTDOT, 1, kInk);
+    HGDIOBJ old = ::SelectObject(surface_, cross);
+    Line(0, my, width_, my);
+    Line(mx, 0, mx, height_);
+    ::SelectObject(surface_, old);
+    ::DeleteObject(cross);
 
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    SIZE digit{};
-    ::GetTextExtentPoint32W(surface_.get(), L"0", 1, &digit);
-    ::SetTextColor(surface_.get(), kInk);
-    // Above the horizontal line, or below it near the top edge.
-    const int xTop = my - Tw(600) < Tw(600) ? my + Tw(400) : my - Tw(600);
-    Text(mx - static_cast<int>(digit.cy / 1.19), xTop, std::to_wstring(cursor.x));
-    // Left of the vertical line, or right of it near the left edge.
-    const int yLeft = mx - Tw(1000) < Tw(600) ? mx + Tw(400) : mx - Tw(1000);
-    Text(yLeft, my - static_cast<int>(digit.cx / 0.9), std::to_wstring(cursor.y));
+    const Monitor* on = MonitorNearest(monitors_, pointer);
+    ::SelectObject(surface_, FontFor(on ? on->dpi : 96));
+    const SIZE digit = TextSize(L"0");
+    const CrossLabels at = PlaceCrossLabels(monitors_, pointer, {digit.cx, digit.cy});
+    ::SetTextColor(surface_, kInk);
+    Text(at.xText.x, at.xText.y, std::to_wstring(pointer.x));
+    Text(at.yText.x, at.yText.y, std::to_wstring(pointer.y));
+    ::SelectObject(surface_, oldFont);
+  }
+
+  // A point of a mouse message, on the screen.
+  Point ScreenPoint(LPARAM lParam) const {
+    return PickerToScreen(monitors_, {static_cast<short>(LOWORD(lParam)),
+                                      static_cast<short>(HIWORD(lParam))});
+  }
+
+  void End(Point at) {
+    picked_ = at;
+    pressed_ = false;
+    ::ReleaseCapture();
+    ::KillTimer(window_, kTimer1);
+    ::DestroyWindow(window_);
   }
 
   friend LRESULT CALLBACK win32::WindowProcFor<LocateForm>(HWND, UINT, WPARAM, LPARAM) noexcept;
@@ -137,7 +165,7 @@ class LocateForm {
         if (wParam == kTimer1) ::SetLayeredWindowAttributes(window, 0, kOpacity, LWA_ALPHA);
         return 0;
       case WM_MOUSEMOVE:
-        Draw(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        Draw(ScreenPoint(lParam));
         ::InvalidateRect(window, nullptr, FALSE);
         return 0;
       case WM_ERASEBKGND:
@@ -146,50 +174,60 @@ class LocateForm {
         PAINTSTRUCT ps;
         HDC dc = ::BeginPaint(window, &ps);
         ::BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-                 ps.rcPaint.bottom - ps.rcPaint.top, surface_.get(), ps.rcPaint.left,
-                 ps.rcPaint.top, SRCCOPY);
+                 ps.rcPaint.bottom - ps.rcPaint.top, surface_, ps.rcPaint.left, ps.rcPaint.top,
+                 SRCCOPY);
         ::EndPaint(window, &ps);
         return 0;
       }
       case WM_LBUTTONDOWN:
+        // The press carries its own point: a pointer that jumped onto the spot
+        // and clicked at once, with no move message first, picks that spot.
         pressed_ = true;
+        pressAt_ = ScreenPoint(lParam);
+        Draw(pressAt_);
+        ::InvalidateRect(window, nullptr, FALSE);
         ::SetCapture(window);
         return 0;
       case WM_LBUTTONUP:
-        // The release ends the pick, so it does not reach the window below.
-        if (pressed_) {
-          ::ReleaseCapture();
-          ::KillTimer(window, kTimer1);
-          ::DestroyWindow(window);
-        }
+        // The release ends the pick, so it does not reach the window below. A
+        // release whose press this window did not see is a click all the same:
+        // the button that opened the picker acted on its own release.
+        End(pressed_ ? pressAt_ : ScreenPoint(lParam));
         return 0;
       case WM_CLOSE:
         // Escape and Alt+F4 do not cancel: only a click ends the pick.
         return 0;
       case WM_NCDESTROY:
-        return win32::ForgetOwnWindow(window_, message, wParam, lParam);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        window_ = nullptr;
+        break;
       default:
         break;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
   }
 
-  int dpi_;
+  std::vector<Monitor> monitors_;
+  Rect cover_;
+  std::vector<RulerTick> rulers_;
+  std::map<int, HFONT> fonts_;
   HWND window_ = nullptr;
   int width_ = 0, height_ = 0;
-  win32::OwnedMemoryDc surface_;
-  win32::OwnedBitmap bitmap_;
+  HDC surface_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
   HGDIOBJ oldBitmap_ = nullptr;
-  win32::OwnedFont font_;
   bool pressed_ = false;
+  Point pressAt_;
+  std::optional<Point> picked_;
 };
 
 }  // namespace
 
-void ShowLocateForm(HWND owner) {
+std::optional<Point> ShowLocateForm(HWND owner) {
   LocateForm form;
-  if (!form.Create(owner)) return;
+  if (!form.Create(owner)) return std::nullopt;
   RunModal(form.Window(), owner);
+  return form.Picked();
 }
 
 }  // namespace orvo::editor

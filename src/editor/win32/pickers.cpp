@@ -7,8 +7,12 @@ namespace orvo::editor {
 
 void PickCoordinates(HWND mainWindow, ScriptEditor& editor) {
   ::ShowWindow(mainWindow, SW_HIDE);
-  ShowLocateForm(mainWindow);
-  editor.TakePickedPoint();
+  // The point the click was taken at: the cursor may have moved on since.
+  if (const auto picked = ShowLocateForm(mainWindow)) {
+    editor.TakePickedPoint(*picked);
+  } else {
+    editor.TakePickedPoint();
+  }
   ::ShowWindow(mainWindow, SW_SHOW);
   ::SetForegroundWindow(mainWindow);
 }

@@ -489,8 +489,28 @@ bool SimDesktop::SetLayeredWindowAttributes(Hwnd w, Colour, uint8_t, uint32_t) {
 
 // ---------------------------------------------------------------- input
 
+Point SimDesktop::ScreenSize() {
+  for (const Monitor& m : monitors_) {
+    if (m.primary) return {m.rect.Width(), m.rect.Height()};
+  }
+  if (monitors_.empty()) return {};
+  return {monitors_.front().rect.Width(), monitors_.front().rect.Height()};
+}
+
+// The primary monitor first, as EnumDisplayMonitors gives them.
+std::vector<Monitor> SimDesktop::Monitors() {
+  std::vector<Monitor> out = monitors_;
+  std::stable_partition(out.begin(), out.end(), [](const Monitor& m) { return m.primary; });
+  return out;
+}
+
 bool SimDesktop::SetCursorPos(int32_t x, int32_t y) {
-  cursor_ = {std::clamp(x, 0, screen_.x - 1), std::clamp(y, 0, screen_.y - 1)};
+  // Onto the nearest monitor: no point of the virtual screen between monitors
+  // holds the cursor.
+  if (const Monitor* m = MonitorNearest(monitors_, {x, y})) {
+    cursor_ = {std::clamp(x, m->rect.left, m->rect.right - 1),
+               std::clamp(y, m->rect.top, m->rect.bottom - 1)};
+  }
   InputEvent e;
   e.kind = InputEvent::Kind::Cursor;
   e.point = cursor_;
@@ -893,7 +913,10 @@ bool SimDesktop::HasUpdateRegion(Hwnd w) {
 // ---------------------------------------------------------------- pixels
 
 Colour SimDesktop::ScreenPixel(int32_t x, int32_t y) {
-  if (x < 0 || y < 0 || x >= screen_.x || y >= screen_.y) return kInvalidColour;
+  const bool onAMonitor = std::any_of(monitors_.begin(), monitors_.end(), [&](const Monitor& m) {
+    return x >= m.rect.left && x < m.rect.right && y >= m.rect.top && y < m.rect.bottom;
+  });
+  if (!onAMonitor) return kInvalidColour;
   if (auto it = screenPixels_.find({x, y}); it != screenPixels_.end()) return it->second;
   // The topmost visible window at the point paints it.
   const Hwnd h = WindowFromPoint({x, y});

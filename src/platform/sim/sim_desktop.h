@@ -149,7 +149,13 @@ class SimDesktop : public InputOps,
   int CaptureBitmapsMade() const { return captureBitmapsMade_; }
   bool CaptureBitmapHeld() const { return captureHeld_ != kNoWindow; }
   void SetProcess(uint32_t pid, uint64_t creationTime, const std::string& module);
-  void SetScreenSize(int32_t w, int32_t h) { screen_ = {w, h}; }
+  // One primary monitor of that size, at 96 dots per inch.
+  void SetScreenSize(int32_t w, int32_t h) {
+    monitors_ = {Monitor{Rect{0, 0, w, h}, 96, true}};
+  }
+  // Several monitors: the one marked primary (else the first) must stand at 0,0.
+  // The cursor stays on them, as Windows keeps it.
+  void SetMonitors(const std::vector<Monitor>& monitors) { monitors_ = monitors; }
   void SetForeground(Hwnd w) { foreground_ = w; }
 
   // Profile files as text, parsed as Windows reads them.
@@ -289,7 +295,8 @@ class SimDesktop : public InputOps,
   uint32_t WindowThreadProcessId(Hwnd w, uint32_t* processId) override;
   uint32_t CurrentThreadId() override { return 1000; }
   bool SetLayeredWindowAttributes(Hwnd w, Colour key, uint8_t alpha, uint32_t flags) override;
-  Point ScreenSize() override { return screen_; }
+  Point ScreenSize() override;
+  std::vector<Monitor> Monitors() override;
   void DrawHighlightFrame(Hwnd w, int32_t thickness) override;
 
   // ---- MessageOps ----
@@ -422,7 +429,7 @@ class SimDesktop : public InputOps,
   std::vector<Hwnd> topLevel_;  // front to back
   std::map<uint32_t, std::pair<uint64_t, std::string>> processes_;
   std::map<std::pair<int32_t, int32_t>, Colour> screenPixels_;
-  Point screen_{1280, 1024};
+  std::vector<Monitor> monitors_{Monitor{Rect{0, 0, 1280, 1024}, 96, true}};
   Hwnd foreground_ = kNoWindow;
   Point cursor_{0, 0};
   uint8_t keys_[256] = {};

@@ -130,9 +130,66 @@ bool Win32Windows::GetWindowRect(Hwnd w, Rect* r) {
   return true;
 }
 
+namespace {
+
+// The DPI awareness functions of Windows 10 1607 on, looked up once.
+struct DpiAwareness {
+  using Context = HANDLE;
+  Context(WINAPI* windowContext)(HWND) = nullptr;
+  Context(WINAPI* threadContext)() = nullptr;
+  Context(WINAPI* setThreadContext)(Context) = nullptr;
+  BOOL(WINAPI* equal)(Context, Context) = nullptr;
+  BOOL(WINAPI* physicalToLogical)(HWND, POINT*) = nullptr;
+  bool Available() const {
+    return windowContext && threadContext && setThreadContext && equal && physicalToLogical;
+  }
+};
+
+template <typename F>
+void Find(HMODULE module, const char* name, F* out) {
+  *out = reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
+const DpiAwareness& Awareness() {
+  static const DpiAwareness a = [] {
+    DpiAwareness d;
+    HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+    if (!user32) return d;
+    Find(user32, "GetWindowDpiAwarenessContext", &d.windowContext);
+    Find(user32, "GetThreadDpiAwarenessContext", &d.threadContext);
+    Find(user32, "SetThreadDpiAwarenessContext", &d.setThreadContext);
+    Find(user32, "AreDpiAwarenessContextsEqual", &d.equal);
+    Find(user32, "PhysicalToLogicalPointForPerMonitorDPI", &d.physicalToLogical);
+    return d;
+  }();
+  return a;
+}
+
+}  // namespace
+
+// In the window's own client coordinates, which its posted mouse messages are
+// read in: a window that is not per-monitor aware sees a desktop the system
+// scales for it, while this program sees physical pixels.
 bool Win32Windows::ScreenToClient(Hwnd w, Point* p) {
+  HWND window = ToHwnd(w);
   POINT pt{p->x, p->y};
-  if (!::ScreenToClient(ToHwnd(w), &pt)) return false;
+  const DpiAwareness& a = Awareness();
+  if (a.Available()) {
+    const DpiAwareness::Context own = a.windowContext(window);
+    if (own && !a.equal(own, a.threadContext())) {
+      POINT logical = pt;
+      if (a.physicalToLogical(window, &logical)) {
+        const DpiAwareness::Context before = a.setThreadContext(own);
+        const BOOL ok = ::ScreenToClient(window, &logical);
+        if (before) a.setThreadContext(before);
+        if (ok) {
+          *p = Point{logical.x, logical.y};
+          return true;
+        }
+      }
+    }
+  }
+  if (!::ScreenToClient(window, &pt)) return false;
   *p = Point{pt.x, pt.y};
   return true;
 }
@@ -179,6 +236,58 @@ bool Win32Windows::SetLayeredWindowAttributes(Hwnd w, Colour key, uint8_t alpha,
 
 Point Win32Windows::ScreenSize() {
   return Point{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+}
+
+namespace {
+
+// GetDpiForMonitor (shcore, Windows 8.1 on), looked up once: older systems
+// scale every monitor alike, at the system's dots per inch.
+using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+
+GetDpiForMonitorFn DpiForMonitorFunction() {
+  static const GetDpiForMonitorFn fn = [] {
+    HMODULE shcore = ::LoadLibraryW(L"shcore.dll");
+    return shcore ? reinterpret_cast<GetDpiForMonitorFn>(
+                        reinterpret_cast<void*>(::GetProcAddress(shcore, "GetDpiForMonitor")))
+                  : nullptr;
+  }();
+  return fn;
+}
+
+int32_t SystemDpi() {
+  HDC screen = ::GetDC(nullptr);
+  const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSX) : 96;
+  if (screen) ::ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) noexcept {
+  auto* out = reinterpret_cast<std::vector<Monitor>*>(data);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetMonitorInfoW(monitor, &info)) return TRUE;
+  Monitor m;
+  m.rect = Rect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
+                info.rcMonitor.bottom};
+  m.primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+  m.dpi = SystemDpi();
+  UINT dx = 0, dy = 0;
+  if (GetDpiForMonitorFn fn = DpiForMonitorFunction()) {
+    if (fn(monitor, 0 /* MDT_EFFECTIVE_DPI */, &dx, &dy) == S_OK && dx > 0) m.dpi = int32_t(dx);
+  }
+  out->push_back(m);
+  return TRUE;
+}
+
+}  // namespace
+
+// Physical pixels: the program is per-monitor aware.
+std::vector<Monitor> Win32Windows::Monitors() {
+  std::vector<Monitor> out;
+  ::EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&out));
+  if (out.empty()) return WindowOps::Monitors();
+  std::stable_partition(out.begin(), out.end(), [](const Monitor& m) { return m.primary; });
+  return out;
 }
 
 void Win32Windows::DrawHighlightFrame(Hwnd w, int32_t thickness) {

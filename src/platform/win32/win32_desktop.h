@@ -61,6 +61,7 @@ class Win32Windows final : public WindowOps {
   uint32_t CurrentThreadId() override;
   bool SetLayeredWindowAttributes(Hwnd w, Colour key, uint8_t alpha, uint32_t flags) override;
   Point ScreenSize() override;
+  std::vector<Monitor> Monitors() override;
   void DrawHighlightFrame(Hwnd w, int32_t thickness) override;
 };
 
