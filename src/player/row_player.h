@@ -11,6 +11,7 @@
 #include "actions/screen_executor.h"
 #include "platform/companion.h"
 #include "platform/desktop.h"
+#include "player/desktop_lock.h"
 #include "player/run_controller.h"
 #include "script/played_row.h"
 #include "script/settings.h"
@@ -49,6 +50,8 @@ class RowPlayer {
            RowReport& report);
 
   void SetCompanion(CompanionLibrary* companion) { companion_ = companion; }
+  // Runs side by side share it: a row that needs the real desktop holds it.
+  DesktopLock* desktopLock = nullptr;
 
   bool KeepGoing(PlayerKind kind) const {
     return kind == PlayerKind::Grid ? controller_.State() == RunState::Run

@@ -158,6 +158,7 @@ void LoadSettings(const SettingsStore& store, FileOps& files,
   if (s.prifix) s.prefixList = BuildPrefixList(s, files);
 
   s.traceRows = whole("TRACE", "ROWS", "1000000");
+  s.everyWindow = flag(C, "EVERY_WINDOW", "0");
 
   const char* G = "PING";
   s.ping = flag(G, "PING", "0");

@@ -97,6 +97,9 @@ struct Settings {
   std::vector<std::string> prefixList;
   // [TRACE] ROWS: how many played rows the playback trace keeps (0: no trace).
   int32_t traceRows = 1000000;
+  // [CONFIG] EVERY_WINDOW: a run plays the script on every top-level window that
+  // the first step of its rows' selectors matches, each in a run of its own.
+  bool everyWindow = false;
 };
 
 // The most entries a FROM..TO range gives.

@@ -64,6 +64,17 @@ Trace::Trace(ClockOps& clock, size_t capacity)
   texts_.emplace_back("(more texts than the trace keeps)");
 }
 
+void Trace::NoteRunWindow(uint16_t run, Hwnd window, uint16_t index) {
+  std::lock_guard<SpinLock> lock(mu_);
+  runWindows_[run] = RunWindow{window, index};
+}
+
+Trace::RunWindow Trace::RunWindowOf(uint16_t run) const {
+  std::lock_guard<SpinLock> lock(mu_);
+  const auto it = runWindows_.find(run);
+  return it == runWindows_.end() ? RunWindow{} : it->second;
+}
+
 void Trace::SetCapacity(size_t entries) {
   std::lock_guard<SpinLock> lock(mu_);
   capacity_ = std::min(std::max(entries, kBlock), kMaxCapacity);

@@ -88,6 +88,16 @@ class Trace {
   void Add(const RowReport& report, uint16_t run = 1);
   void Warn(std::string_view text);
 
+  // A run of one window among several that play the script at once: the window
+  // and its place among them (from 1). Its rows carry the run's number.
+  struct RunWindow {
+    Hwnd window = kNoWindow;
+    uint16_t index = 0;
+  };
+  void NoteRunWindow(uint16_t run, Hwnd window, uint16_t index);
+  // None for the grid's single run and the file lines.
+  RunWindow RunWindowOf(uint16_t run) const;
+
   // Entries kept, oldest first; an entry's number stays the same as older ones go.
   uint64_t First() const;
   uint64_t End() const;  // one past the newest
@@ -133,6 +143,7 @@ class Trace {
   std::deque<std::string> texts_;
   std::unordered_map<std::string_view, uint32_t> textIds_;
   size_t textBytes_ = 0;
+  std::unordered_map<uint16_t, RunWindow> runWindows_;
 };
 
 // Where warnings from code that holds no trace go: the program's one trace, set

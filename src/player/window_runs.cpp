@@ -1,0 +1,402 @@
+#include "player/window_runs.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "actions/screen_executor.h"
+#include "actions/window_executor.h"
+#include "keyboard/ansi.h"
+#include "keyboard/typing.h"
+#include "options/ui_text.h"
+#include "platform/profile_cache.h"
+#include "platform/win_constants.h"
+#include "player/action_gate.h"
+#include "player/ping_gate.h"
+#include "player/row_executor.h"
+#include "script/cell_number.h"
+
+namespace orvo {
+namespace {
+
+// A run's clock: the desktop's time, but no pump. The user-interface thread
+// pumps its own queue; a run's thread has no windows, and what the pump does
+// (dialogs, deferred view updates) belongs to the interface.
+class RunClock final : public ClockOps {
+ public:
+  explicit RunClock(ClockOps& inner) : inner_(inner) {}
+  uint32_t TickCount() override { return inner_.TickCount(); }
+  uint64_t Microseconds() override { return inner_.Microseconds(); }
+  void Sleep(uint32_t ms) override { inner_.Sleep(ms); }
+  void Yield() override { inner_.Yield(); }
+  void PumpMessages() override {}
+  // The interface's run holds the fine timer for all of them.
+  void BeginFineTimer() override {}
+  void EndFineTimer() override {}
+
+ private:
+  ClockOps& inner_;
+};
+
+// A run asks nothing: what would have been a box goes to the trace.
+class QuietDialogs final : public DialogOps {
+ public:
+  int32_t MessageBox(Hwnd, const std::u16string& text, const std::u16string&, uint32_t,
+                     Hwnd) override {
+    TraceWarning(UnicodeToAnsi(text));
+    return win::IDOK;
+  }
+  int32_t MessageBoxIndirect(Hwnd, const std::u16string& text, const std::u16string&) override {
+    TraceWarning(UnicodeToAnsi(text));
+    return win::IDOK;
+  }
+};
+
+class LockedRandom final : public RandomSource {
+ public:
+  LockedRandom(RandomSource& inner, SpinLock& lock) : inner_(inner), lock_(lock) {}
+  double Uniform() override {
+    std::lock_guard<SpinLock> hold(lock_);
+    return inner_.Uniform();
+  }
+
+ private:
+  RandomSource& inner_;
+  SpinLock& lock_;
+};
+
+// The program's profile cache is one: a run keeps its own in front of it, and
+// reaches it one at a time.
+class LockedProfiles final : public ProfileOps {
+ public:
+  LockedProfiles(ProfileOps& inner, SpinLock& lock) : inner_(inner), lock_(lock) {}
+  std::string GetString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& defaultValue, uint32_t bufferSize) override {
+    std::lock_guard<SpinLock> hold(lock_);
+    return inner_.GetString(file, section, key, defaultValue, bufferSize);
+  }
+  bool WriteString(const std::string& file, const std::string& section, const std::string& key,
+                   const std::string& value) override {
+    std::lock_guard<SpinLock> hold(lock_);
+    return inner_.WriteString(file, section, key, value);
+  }
+
+ private:
+  ProfileOps& inner_;
+  SpinLock& lock_;
+};
+
+// One window's own settings: its prefix value alone, no hiding, no boxes.
+Settings RunSettings(const Settings& shared, uint16_t index) {
+  Settings s = shared;
+  s.runScriptHide = 0;
+  s.orvoMsg = 0;
+  s.runWindowsSelected = false;
+  s.prefixList.clear();
+  if (index >= 1 && index <= shared.prefixList.size()) {
+    s.prefixList.push_back(shared.prefixList[index - 1u]);
+  }
+  return s;
+}
+
+}  // namespace
+
+bool WindowFamily(const ScriptGrid& grid, SelectorStep* step) {
+  for (int32_t row = 1; row < grid.Rows(); ++row) {
+    if (!CellIsOn(grid.Text(row, kColHandle))) continue;
+    const std::vector<SelectorStep> steps = ParseSelector(grid.Text(row, kColSyntax));
+    if (steps.empty()) continue;
+    if (step) *step = steps.front();
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- one window's run
+
+class WindowRuns::Run final : public PlayerView {
+ public:
+  Run(WindowRuns& owner, Hwnd window, uint16_t index, uint16_t traceRun, const SelectorStep& family)
+      : owner_(owner),
+        window_(window),
+        index_(index),
+        traceRun_(traceRun),
+        settings_(RunSettings(owner.settings_, index)),
+        grid_(owner.grid_),
+        clock_(owner.desktop_.clock),
+        random_(owner.desktop_.random, owner.shared_),
+        lockedProfiles_(owner.desktop_.profiles, owner.shared_),
+        profiles_(lockedProfiles_, owner.desktop_.files),
+        store_(profiles_, owner.store_.ProgramFolder()),
+        desktop_{owner.desktop_.input, owner.desktop_.windows, owner.desktop_.messages,
+                 owner.desktop_.pixels, owner.desktop_.hooks, owner.desktop_.processes,
+                 profiles_, owner.desktop_.files, owner.desktop_.shell, owner.desktop_.network,
+                 clock_, dialogs_, random_},
+        controller_(desktop_, settings_, grid_, *this),
+        gate_(clock_),
+        gatedInput_(desktop_.input, gate_),
+        gatedMessages_(desktop_.messages, gate_),
+        gatedCompanion_(owner.companion_, gate_),
+        playerDesktop_{gatedInput_, desktop_.windows, gatedMessages_, desktop_.pixels,
+                       desktop_.hooks, desktop_.processes, profiles_, desktop_.files,
+                       desktop_.shell, desktop_.network, clock_, dialogs_, random_},
+        typer_(playerDesktop_, settings_),
+        screen_(playerDesktop_, settings_, typer_),
+        targeting_(desktop_, settings_),
+        windowExecutor_(playerDesktop_, settings_, targeting_, typer_, gatedCompanion_, controller_),
+        rows_(desktop_, settings_, store_, grid_, controller_, *this, owner.companion_, screen_) {
+    controller_.actionGate = &gate_;
+    controller_.quietNotice = [](const std::string&) {};
+    controller_.pingGate = [this] { controller_.lastPing = PingGate(desktop_, settings_); };
+    controller_.executeRow = [this](int32_t row) { return ExecuteRow(row); };
+    controller_.SetRepeat(owner.controller_.RepeatCount(), owner.controller_.RepeatUnlimited());
+    controller_.SetStartRow(owner.controller_.StartRow());
+    typer_.focusRootAndType = [this](Hwnd w, const std::string& piece) {
+      targeting_.FocusRootAndType(w, piece, typer_);
+    };
+    targeting_.PinTopLevel(family, window);
+    rows_.findWindow = [this](const std::string& s, SelectorMiss* miss) {
+      return targeting_.FindWindowBySelector(s, miss);
+    };
+    rows_.rootWindow = [this](Hwnd w) { return targeting_.RootWindow(w); };
+    rows_.isWindowHung = [this](Hwnd w) { return targeting_.IsWindowHung(w); };
+    rows_.executeInWindow = [this](Hwnd w, const PlayedRow& r) { windowExecutor_.Execute(w, r); };
+    rows_.Player().desktopLock = &owner.lock_;
+  }
+  ~Run() override { gate_.ReleaseHeld(); }
+
+  // On the run's own thread.
+  void Body() {
+    controller_.Run();
+    // A Pause or Stop from the interface only set the state: the rest of the
+    // command is done here, on the thread that owns the run.
+    const RunState asked = asked_.load();
+    if (asked == RunState::Stop || controller_.State() == RunState::Stop) {
+      controller_.Stop();
+      ended_ = true;
+    } else if (asked == RunState::Pause) {
+      controller_.Pause();
+    }
+    playing_ = false;
+  }
+
+  // From the interface thread, while the run's thread goes.
+  void Interrupt(RunState to) {
+    asked_ = to;
+    controller_.Interrupt(to);
+  }
+
+  // Before the thread starts (again): the grid as it is now, and a fresh request.
+  void Prepare() {
+    grid_ = owner_.grid_;
+    asked_ = RunState::Run;
+    playing_ = true;
+  }
+
+  WindowRunInfo Info() const {
+    WindowRunInfo info;
+    info.window = window_;
+    info.index = index_;
+    info.traceRun = traceRun_;
+    info.playing = playing_.load();
+    info.ended = ended_.load();
+    info.windowClosed = closed_.load();
+    info.state = controller_.State();
+    if (!info.playing) {
+      info.passCount = controller_.PassCount();
+      info.startRow = controller_.StartRow();
+    }
+    return info;
+  }
+  bool Playing() const { return playing_.load(); }
+  bool Ended() const { return ended_.load(); }
+  void EndUnstarted() {
+    playing_ = false;
+    ended_ = true;
+  }
+
+  // PlayerView: nothing of the window is a run's to change.
+  Hwnd MainWindow() override { return kNoWindow; }
+  void SetCommandEnabled(Command, bool) override {}
+  void SetStatusText(int, const std::u16string&) override {}
+  void MinimizeToTray() override {}
+  void RestoreFromTray() override {}
+
+ private:
+  bool ExecuteRow(int32_t row) {
+    if (!desktop_.windows.IsWindow(window_)) return WindowClosed();
+    const bool done = rows_.ExecuteRow(row);
+    RowReport report = rows_.LastReport();
+    if (owner_.trace_) owner_.trace_->Add(report, traceRun_);
+    if (report.NotDone() && !desktop_.windows.IsWindow(window_)) WindowClosed();
+    return done;
+  }
+
+  bool WindowClosed() {
+    if (!closed_.exchange(true) && owner_.trace_) {
+      owner_.trace_->Warn("window " + std::to_string(index_) + " of the run closed: its run ends (" +
+                   HexHandle(window_) + ")");
+    }
+    controller_.Interrupt(RunState::Stop);
+    asked_ = RunState::Stop;
+    return false;
+  }
+
+  static std::string HexHandle(Hwnd w) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string s(8, '0');
+    for (int i = 7; i >= 0; --i, w >>= 4) s[size_t(i)] = digits[w & 15];
+    return s;
+  }
+
+  WindowRuns& owner_;
+  const Hwnd window_;
+  const uint16_t index_;
+  const uint16_t traceRun_;
+  Settings settings_;
+  ScriptGrid grid_;
+  RunClock clock_;
+  QuietDialogs dialogs_;
+  LockedRandom random_;
+  LockedProfiles lockedProfiles_;
+  CachedProfiles profiles_;
+  SettingsStore store_;
+  Desktop desktop_;
+  RunController controller_;
+  ActionGate gate_;
+  GatedInput gatedInput_;
+  GatedMessages gatedMessages_;
+  GatedCompanion gatedCompanion_;
+  Desktop playerDesktop_;
+  Typer typer_;
+  ScreenExecutor screen_;
+  WindowTargeting targeting_;
+  WindowExecutor windowExecutor_;
+  RowExecutor rows_;
+
+  std::atomic<RunState> asked_{RunState::Run};
+  std::atomic<bool> playing_{false};
+  std::atomic<bool> ended_{false};
+  std::atomic<bool> closed_{false};
+};
+
+// ---------------------------------------------------------------- the runs together
+
+WindowRuns::WindowRuns(Desktop& desktop, const Settings& settings, const SettingsStore& store,
+                       ScriptGrid& grid, RunController& controller, PlayerView& view,
+                       CompanionLibrary& companion, Trace* trace)
+    : desktop_(desktop),
+      settings_(settings),
+      store_(store),
+      grid_(grid),
+      controller_(controller),
+      view_(view),
+      companion_(companion),
+      trace_(trace) {}
+
+WindowRuns::~WindowRuns() {
+  for (auto& run : runs_) {
+    if (run->Playing()) run->Interrupt(RunState::Stop);
+  }
+  if (threads) threads->JoinAll();
+}
+
+void WindowRuns::Build() {
+  runs_.clear();
+  SelectorStep family;
+  if (!WindowFamily(grid_, &family)) return;
+  WindowTargeting targeting(desktop_, settings_);
+  std::vector<Hwnd> windows = targeting.MatchingTopLevels(family);
+  if (windows.size() > kMaxWindowRuns) {
+    TraceWarning(std::to_string(windows.size()) + " windows match the script's first window; the first " +
+                 std::to_string(kMaxWindowRuns) + " play");
+    windows.resize(kMaxWindowRuns);
+  }
+  uint16_t index = 0;
+  for (Hwnd w : windows) {
+    const uint16_t traceRun = nextTraceRun_;
+    nextTraceRun_ = nextTraceRun_ + 1 >= TraceEntry::kFileRun ? 2 : uint16_t(nextTraceRun_ + 1);
+    ++index;
+    if (trace_) trace_->NoteRunWindow(traceRun, w, index);
+    runs_.push_back(std::make_unique<Run>(*this, w, index, traceRun, family));
+  }
+}
+
+void WindowRuns::StartThreads() {
+  // The library is bound here, once, before any run's thread may call it.
+  companion_.Available();
+  for (auto& run : runs_) {
+    if (run->Ended()) continue;
+    run->Prepare();
+    Run* r = run.get();
+    if (!threads->Start([r] { r->Body(); })) {
+      TraceWarning("a window's run could not get a thread of its own");
+      r->EndUnstarted();
+    }
+  }
+}
+
+void WindowRuns::Watch() {
+  bool passedOn = false;
+  std::u16string shown;
+  for (;;) {
+    const std::u16string text = StatusText();
+    if (text != shown) {
+      view_.SetStatusText(2, text);
+      shown = text;
+    }
+    if (Playing() == 0) break;
+    const RunState state = controller_.State();
+    if (state != RunState::Run && !passedOn) {
+      for (auto& run : runs_) {
+        if (run->Playing()) run->Interrupt(state);
+      }
+      passedOn = true;
+    }
+    desktop_.clock.Sleep(1);
+    desktop_.clock.PumpMessages();
+  }
+  threads->JoinAll();
+  view_.SetStatusText(2, StatusText());
+}
+
+bool WindowRuns::Play(bool resuming) {
+  if (!settings_.everyWindow || !threads) return false;
+  // A Run nested in a pump of this one (a hotkey's script file that resumes the
+  // grid): the outer runs have paused; this call plays them on.
+  if (depth_ > 0) {
+    for (auto& run : runs_) {
+      if (run->Playing()) run->Interrupt(RunState::Pause);
+    }
+    threads->JoinAll();
+  }
+  const bool resume = resuming && !runs_.empty() &&
+                      std::any_of(runs_.begin(), runs_.end(), [](const auto& r) { return !r->Ended(); });
+  if (!resume) Build();
+  if (runs_.empty()) return false;
+  ++depth_;
+  StartThreads();
+  Watch();
+  --depth_;
+  return true;
+}
+
+std::vector<WindowRunInfo> WindowRuns::Runs() const {
+  std::vector<WindowRunInfo> infos;
+  for (const auto& run : runs_) infos.push_back(run->Info());
+  return infos;
+}
+
+size_t WindowRuns::Playing() const {
+  return size_t(std::count_if(runs_.begin(), runs_.end(), [](const auto& r) { return r->Playing(); }));
+}
+
+size_t WindowRuns::Ended() const {
+  return size_t(std::count_if(runs_.begin(), runs_.end(), [](const auto& r) { return r->Ended(); }));
+}
+
+std::u16string WindowRuns::StatusText() const {
+  const Language lang = LanguageFromSetting(settings_.language);
+  return MultiRunStatusText(lang, Playing(), Ended());
+}
+
+}  // namespace orvo
