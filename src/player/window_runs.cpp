@@ -234,7 +234,8 @@ class WindowRuns::Run final : public PlayerView {
   bool WindowClosed() {
     if (!closed_.exchange(true) && owner_.trace_) {
       owner_.trace_->Warn("window " + std::to_string(index_) + " of the run closed: its run ends (" +
-                   HexHandle(window_) + ")");
+                   HexHandle(window_) + ")",
+                   traceRun_);
     }
     controller_.Interrupt(RunState::Stop);
     asked_ = RunState::Stop;

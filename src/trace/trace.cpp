@@ -75,6 +75,20 @@ Trace::RunWindow Trace::RunWindowOf(uint16_t run) const {
   return it == runWindows_.end() ? RunWindow{} : it->second;
 }
 
+std::vector<Trace::RunWindow> Trace::RunWindows() const {
+  std::vector<RunWindow> windows;
+  {
+    std::lock_guard<SpinLock> lock(mu_);
+    for (const auto& [run, w] : runWindows_) {
+      const auto same = [&](const RunWindow& o) { return o.window == w.window; };
+      if (std::find_if(windows.begin(), windows.end(), same) == windows.end()) windows.push_back(w);
+    }
+  }
+  std::sort(windows.begin(), windows.end(),
+            [](const RunWindow& a, const RunWindow& b) { return a.window < b.window; });
+  return windows;
+}
+
 void Trace::SetCapacity(size_t entries) {
   std::lock_guard<SpinLock> lock(mu_);
   capacity_ = std::min(std::max(entries, kBlock), kMaxCapacity);
@@ -156,10 +170,11 @@ void Trace::Add(const RowReport& r, uint16_t run) {
   Append(e);
 }
 
-void Trace::Warn(std::string_view text) {
+void Trace::Warn(std::string_view text, uint16_t run) {
   if (!enabled_) return;
   TraceEntry e;
   e.timeUs = clock_.Microseconds();
+  e.run = run;
   std::lock_guard<SpinLock> lock(mu_);
   e.detail = Intern(text);
   Append(e);

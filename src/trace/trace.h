@@ -86,7 +86,8 @@ class Trace {
   bool Enabled() const { return enabled_; }
 
   void Add(const RowReport& report, uint16_t run = 1);
-  void Warn(std::string_view text);
+  // run: the run the warning belongs to (0: none).
+  void Warn(std::string_view text, uint16_t run = 0);
 
   // A run of one window among several that play the script at once: the window
   // and its place among them (from 1). Its rows carry the run's number.
@@ -97,6 +98,8 @@ class Trace {
   void NoteRunWindow(uint16_t run, Hwnd window, uint16_t index);
   // None for the grid's single run and the file lines.
   RunWindow RunWindowOf(uint16_t run) const;
+  // Every window a run has played on, once each, by handle.
+  std::vector<RunWindow> RunWindows() const;
 
   // Entries kept, oldest first; an entry's number stays the same as older ones go.
   uint64_t First() const;

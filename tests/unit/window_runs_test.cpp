@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 
 #include "editor/session.h"
+#include "editor/trace_view_model.h"
+#include "player/trace_file.h"
 #include "platform/sim/sim_companion.h"
 #include "platform/sim/sim_desktop.h"
+#include "keyboard/ansi.h"
 #include "platform/win_constants.h"
 #include "quiet_views.h"
 
@@ -206,6 +210,48 @@ TEST_F(WindowRunsTest, EachRunsRowsCarryItsWindowInTheTrace) {
     ++rowsOf[rw.window];
   }
   for (Hwnd w : ordered) EXPECT_EQ(rowsOf[w], 4);
+}
+
+TEST_F(WindowRunsTest, TheTraceWindowFiltersByWindowAndNamesEachRowsWindow) {
+  session->controller.Run();
+  sim.DestroyWindow(ordered[2]);
+  session->controller.Run();  // again, on the two windows left
+
+  const auto windows = session->trace.RunWindows();
+  ASSERT_EQ(windows.size(), 3u);
+  TraceViewModel model(session->trace);
+  model.Refresh();
+  EXPECT_EQ(model.Lines(), 4u * 3 + 4u * 2);
+  char name[32];
+  std::snprintf(name, sizeof name, "#1 0x%08X", ordered[0]);
+  for (size_t line = 0; line < model.Lines(); ++line) {
+    EXPECT_FALSE(model.Cells(line, Language::English)[8].empty()) << line;
+  }
+
+  // The first window's rows of both runs, and then only those not done.
+  model.SetWindowFilter(ordered[0]);
+  EXPECT_TRUE(model.Refresh().reset);
+  ASSERT_EQ(model.Lines(), 8u);
+  for (size_t line = 0; line < model.Lines(); ++line) {
+    EXPECT_EQ(model.Cells(line, Language::English)[8], AnsiToUnicode(name)) << line;
+  }
+  model.SetOnlyNotDone(true);
+  model.Refresh();
+  EXPECT_EQ(model.Lines(), 0u);
+  // New rows of the window come in at the next look.
+  model.SetOnlyNotDone(false);
+  model.Refresh();
+  session->controller.Run();
+  EXPECT_FALSE(model.Refresh().reset);
+  EXPECT_EQ(model.Lines(), 12u);
+  model.SetWindowFilter(kNoWindow);
+  model.Refresh();
+  EXPECT_EQ(model.Lines(), 4u * 3 + 4u * 2 + 4u * 2);
+
+  // The saved trace's last column names the window's run.
+  const std::string text = WholeTraceText(session->trace, false);
+  EXPECT_NE(text.find("\tping\trun_window\r\n"), std::string::npos);
+  EXPECT_NE(text.find(std::string("\t") + name + "\r\n"), std::string::npos);
 }
 
 TEST_F(WindowRunsTest, WithoutTheChoiceTheScriptPlaysOnTheFirstWindowOnly) {
