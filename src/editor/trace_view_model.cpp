@@ -123,6 +123,7 @@ int32_t TraceViewModel::RowToSelect(size_t line, int32_t gridRows) const {
   TraceEntry e;
   // A line of a script file played by a hotkey is no row of the grid.
   if (!EntryAt(line, &e) || e.IsWarning() || e.run == TraceEntry::kFileRun) return 0;
+  if (trace_.RunWindowOf(e.run).fileRun) return 0;
   return e.row > 0 && e.row < gridRows ? e.row : 0;
 }
 

@@ -116,10 +116,10 @@ const std::vector<UiRow>& UiRows() {
       // Playing on every matching window: the run toolbar's choice (its name,
       // then what it does) and the status bar while the runs play.
       {900, F::kTyping,
-       "Every window\r\nPlay the script on every window that the first window of its rows "
-       "matches, all at once: each window gets its own run and prefix value",
-       "Mo5i cu73a so63\r\nCha5y ki5ch ba3n tre6n mo5i cu73a so63 gio61ng cu73a so63 d9a62u cu3a "
-       "ca1c do2ng, cu2ng lu1c: mo64i cu73a so63 co1 lu7o75t cha5y va2 gia1 tri5 tie62n to61 rie6ng",
+       "Every window\r\nPlay the script on every window like the first\r\n"
+       "window of its rows, all at once; each window\r\nhas its own run and prefix value",
+       "Mo5i cu73a so63\r\nCha5y ki5ch ba3n tre6n mo5i cu73a so63 gio61ng cu73a so63\r\n"
+       "d9a62u cu3a ca1c do2ng, cu2ng lu1c; mo64i cu73a so63 co1\r\nlu7o75t cha5y va2 gia1 tri5 tie62n to61 rie6ng",
        nullptr, kNone},
       {901, F::kTyping, "Windows:", "Cu73a so63:", nullptr, kNone},
       {902, F::kTyping, "playing", "d9ang cha5y", nullptr, kNone},

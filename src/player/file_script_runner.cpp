@@ -62,8 +62,17 @@ void FileScriptRunner::RunScriptFile(const std::string& path) {
   if (!desktop_.files.FileExists(path)) {
     TraceWarning("script file not found: " + path);
   } else if (const auto text = desktop_.files.ReadFile(path)) {
+    std::vector<RowCells> rows;
+    if (playInstead) {
+      for (std::string_view line : SplitLines(*text)) {
+        if (line.empty()) continue;
+        ParsedLine parsed = ReadScriptLine(line, /*rename=*/false);
+        if (parsed.status == LineStatus::Row) rows.push_back(std::move(parsed.cells));
+      }
+    }
     int32_t number = 0;
-    for (std::string_view line : SplitLines(*text)) {
+    const bool played = playInstead && playInstead(rows);
+    for (std::string_view line : SplitLines(played ? std::string_view() : std::string_view(*text))) {
       if (line.empty()) continue;
       const ParsedLine parsed = ReadScriptLine(line, /*rename=*/false);
       if (parsed.status == LineStatus::Row) {

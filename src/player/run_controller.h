@@ -122,7 +122,7 @@ class RunController : public RunSignal {
 
   // Read by the runs of other threads when a script plays on several windows.
   std::atomic<RunState> state_{RunState::Stop};
-  StopSignal stopSignal_ = StopSignal::Run;
+  std::atomic<StopSignal> stopSignal_{StopSignal::Run};
   int32_t startRow_ = 1;
   int16_t passCount_ = 0;
   int16_t repeatCount_ = 0;

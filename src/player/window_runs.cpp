@@ -11,6 +11,7 @@
 #include "platform/profile_cache.h"
 #include "platform/win_constants.h"
 #include "player/action_gate.h"
+#include "player/file_script_runner.h"
 #include "player/ping_gate.h"
 #include "player/row_executor.h"
 #include "script/cell_number.h"
@@ -85,6 +86,34 @@ class LockedProfiles final : public ProfileOps {
   SpinLock& lock_;
 };
 
+// A run's companion: as the program's, but its thread input is attached to its
+// window's thread directly, without OrvoLib's raise of the window to the top.
+// Runs side by side would otherwise pull their windows in front of each other,
+// and of the user, at every row, for nothing that a posted message needs.
+class RunCompanion final : public CompanionLibrary {
+ public:
+  RunCompanion(CompanionLibrary& library, Desktop& desktop) : library_(library), desktop_(desktop) {}
+  int32_t SendKeys(const std::string& text, Hwnd window) override { return library_.SendKeys(text, window); }
+  Colour GetPixel(int32_t x, int32_t y, Hwnd window) override { return library_.GetPixel(x, y, window); }
+  int32_t AttachThreadInput(Hwnd window, int32_t flag) override {
+    uint32_t process = 0;
+    const uint32_t theirs = desktop_.windows.WindowThreadProcessId(window, &process);
+    const uint32_t ours = desktop_.windows.CurrentThreadId();
+    if (theirs == 0 || theirs == ours) return 1;
+    // A hung window's thread is not joined: the attach would wait on it.
+    if (flag == 1 && !desktop_.messages.SendNullWithTimeout(window, kAttachAnswerMs)) return 1;
+    desktop_.windows.AttachThreadInput(ours, theirs, flag == 1);
+    return 1;
+  }
+  int32_t SetActiveWindow(Hwnd window) override { return library_.SetActiveWindow(window); }
+  bool Available() override { return library_.Available(); }
+
+ private:
+  static constexpr uint32_t kAttachAnswerMs = 5000;  // as OrvoLib's own attach
+  CompanionLibrary& library_;
+  Desktop& desktop_;
+};
+
 // One window's own settings: its prefix value alone, no hiding, no boxes.
 Settings RunSettings(const Settings& shared, uint16_t index) {
   Settings s = shared;
@@ -104,6 +133,17 @@ bool WindowFamily(const ScriptGrid& grid, SelectorStep* step) {
   for (int32_t row = 1; row < grid.Rows(); ++row) {
     if (!CellIsOn(grid.Text(row, kColHandle))) continue;
     const std::vector<SelectorStep> steps = ParseSelector(grid.Text(row, kColSyntax));
+    if (steps.empty()) continue;
+    if (step) *step = steps.front();
+    return true;
+  }
+  return false;
+}
+
+bool WindowFamily(const std::vector<RowCells>& rows, SelectorStep* step) {
+  for (const RowCells& cells : rows) {
+    if (!CellIsOn(cells[kColHandle])) continue;
+    const std::vector<SelectorStep> steps = ParseSelector(cells[kColSyntax]);
     if (steps.empty()) continue;
     if (step) *step = steps.front();
     return true;
@@ -139,11 +179,14 @@ class WindowRuns::Run final : public PlayerView {
         playerDesktop_{gatedInput_, desktop_.windows, gatedMessages_, desktop_.pixels,
                        desktop_.hooks, desktop_.processes, profiles_, desktop_.files,
                        desktop_.shell, desktop_.network, clock_, dialogs_, random_},
+        runCompanion_(gatedCompanion_, playerDesktop_),
         typer_(playerDesktop_, settings_),
         screen_(playerDesktop_, settings_, typer_),
         targeting_(desktop_, settings_),
-        windowExecutor_(playerDesktop_, settings_, targeting_, typer_, gatedCompanion_, controller_),
-        rows_(desktop_, settings_, store_, grid_, controller_, *this, owner.companion_, screen_) {
+        windowExecutor_(playerDesktop_, settings_, targeting_, typer_, runCompanion_, controller_),
+        rows_(desktop_, settings_, store_, grid_, controller_, *this, owner.companion_, screen_),
+        fileRunner_(desktop_, settings_, controller_, screen_, windowExecutor_, targeting_) {
+    fileRunner_.UseCompanion(owner.companion_);
     controller_.actionGate = &gate_;
     controller_.quietNotice = [](const std::string&) {};
     controller_.pingGate = [this] { controller_.lastPing = PingGate(desktop_, settings_); };
@@ -161,6 +204,8 @@ class WindowRuns::Run final : public PlayerView {
     rows_.isWindowHung = [this](Hwnd w) { return targeting_.IsWindowHung(w); };
     rows_.executeInWindow = [this](Hwnd w, const PlayedRow& r) { windowExecutor_.Execute(w, r); };
     rows_.Player().desktopLock = &owner.lock_;
+    // The copy is the run's own: no view hears of what its rows select.
+    grid_.SetObserver(nullptr);
   }
   ~Run() override { gate_.ReleaseHeld(); }
 
@@ -179,6 +224,27 @@ class WindowRuns::Run final : public PlayerView {
     playing_ = false;
   }
 
+  // On the run's own thread: a script file's rows, as the file player plays them.
+  void FileBody(const std::vector<RowCells>& rows) {
+    controller_.SetStopSignal(StopSignal::Run);
+    int32_t number = 0;
+    for (const RowCells& cells : rows) {
+      if (!desktop_.windows.IsWindow(window_)) {
+        WindowClosed();
+        break;
+      }
+      const RowReport report = fileRunner_.PlayLine(cells, ++number);
+      if (owner_.trace_) owner_.trace_->Add(report, traceRun_);
+      if (controller_.Signal() == StopSignal::Stop) break;
+    }
+    gate_.ReleaseHeld();
+    ended_ = true;
+    playing_ = false;
+  }
+
+  // From the interface thread, while a file's run goes: only a Stop ends it.
+  void StopFile() { controller_.SetStopSignal(StopSignal::Stop); }
+
   // From the interface thread, while the run's thread goes.
   void Interrupt(RunState to) {
     asked_ = to;
@@ -188,6 +254,7 @@ class WindowRuns::Run final : public PlayerView {
   // Before the thread starts (again): the grid as it is now, and a fresh request.
   void Prepare() {
     grid_ = owner_.grid_;
+    grid_.SetObserver(nullptr);
     asked_ = RunState::Run;
     playing_ = true;
   }
@@ -238,6 +305,7 @@ class WindowRuns::Run final : public PlayerView {
                    traceRun_);
     }
     controller_.Interrupt(RunState::Stop);
+    controller_.SetStopSignal(StopSignal::Stop);
     asked_ = RunState::Stop;
     return false;
   }
@@ -268,11 +336,13 @@ class WindowRuns::Run final : public PlayerView {
   GatedMessages gatedMessages_;
   GatedCompanion gatedCompanion_;
   Desktop playerDesktop_;
+  RunCompanion runCompanion_;
   Typer typer_;
   ScreenExecutor screen_;
   WindowTargeting targeting_;
   WindowExecutor windowExecutor_;
   RowExecutor rows_;
+  FileScriptRunner fileRunner_;
 
   std::atomic<RunState> asked_{RunState::Run};
   std::atomic<bool> playing_{false};
@@ -295,21 +365,25 @@ WindowRuns::WindowRuns(Desktop& desktop, const Settings& settings, const Setting
       trace_(trace) {}
 
 WindowRuns::~WindowRuns() {
-  for (auto& run : runs_) {
-    if (run->Playing()) run->Interrupt(RunState::Stop);
+  for (RunList* runs : {&runs_, &fileRuns_}) {
+    for (auto& run : *runs) {
+      if (!run->Playing()) continue;
+      run->Interrupt(RunState::Stop);
+      run->StopFile();
+    }
   }
   if (threads) threads->JoinAll();
 }
 
-void WindowRuns::Build() {
-  runs_.clear();
-  SelectorStep family;
-  if (!WindowFamily(grid_, &family)) return;
+WindowRuns::RunList WindowRuns::Build(const SelectorStep& family, bool fileRun) {
+  RunList runs;
   WindowTargeting targeting(desktop_, settings_);
   std::vector<Hwnd> windows = targeting.MatchingTopLevels(family);
   if (windows.size() > kMaxWindowRuns) {
-    TraceWarning(std::to_string(windows.size()) + " windows match the script's first window; the first " +
-                 std::to_string(kMaxWindowRuns) + " play");
+    const std::string text = std::to_string(windows.size()) +
+                             " windows match the script's first window; the first " +
+                             std::to_string(kMaxWindowRuns) + " play";
+    if (trace_) trace_->Warn(text);
     windows.resize(kMaxWindowRuns);
   }
   uint16_t index = 0;
@@ -317,39 +391,48 @@ void WindowRuns::Build() {
     const uint16_t traceRun = nextTraceRun_;
     nextTraceRun_ = nextTraceRun_ + 1 >= TraceEntry::kFileRun ? 2 : uint16_t(nextTraceRun_ + 1);
     ++index;
-    if (trace_) trace_->NoteRunWindow(traceRun, w, index);
-    runs_.push_back(std::make_unique<Run>(*this, w, index, traceRun, family));
+    if (trace_) trace_->NoteRunWindow(traceRun, w, index, fileRun);
+    runs.push_back(std::make_unique<Run>(*this, w, index, traceRun, family));
   }
+  return runs;
 }
 
-void WindowRuns::StartThreads() {
+void WindowRuns::StartThreads(RunList& runs, const std::vector<RowCells>* fileRows) {
   // The library is bound here, once, before any run's thread may call it.
   companion_.Available();
-  for (auto& run : runs_) {
+  for (auto& run : runs) {
     if (run->Ended()) continue;
     run->Prepare();
     Run* r = run.get();
-    if (!threads->Start([r] { r->Body(); })) {
-      TraceWarning("a window's run could not get a thread of its own");
+    const bool started = fileRows ? threads->Start([r, fileRows] { r->FileBody(*fileRows); })
+                                  : threads->Start([r] { r->Body(); });
+    if (!started) {
+      if (trace_) trace_->Warn("a window's run could not get a thread of its own");
       r->EndUnstarted();
     }
   }
 }
 
-void WindowRuns::Watch() {
+void WindowRuns::Watch(RunList& runs, bool fileRun) {
   bool passedOn = false;
   std::u16string shown;
   for (;;) {
-    const std::u16string text = StatusText();
+    const std::u16string text = StatusOf(runs);
     if (text != shown) {
       view_.SetStatusText(2, text);
       shown = text;
     }
-    if (Playing() == 0) break;
+    if (PlayingOf(runs) == 0) break;
     const RunState state = controller_.State();
-    if (state != RunState::Run && !passedOn) {
-      for (auto& run : runs_) {
-        if (run->Playing()) run->Interrupt(state);
+    const bool stop = fileRun ? controller_.Signal() == StopSignal::Stop : state != RunState::Run;
+    if (stop && !passedOn) {
+      for (auto& run : runs) {
+        if (!run->Playing()) continue;
+        if (fileRun) {
+          run->StopFile();
+        } else {
+          run->Interrupt(state);
+        }
       }
       passedOn = true;
     }
@@ -357,7 +440,7 @@ void WindowRuns::Watch() {
     desktop_.clock.PumpMessages();
   }
   threads->JoinAll();
-  view_.SetStatusText(2, StatusText());
+  view_.SetStatusText(2, StatusOf(runs));
 }
 
 bool WindowRuns::Play(bool resuming) {
@@ -372,12 +455,36 @@ bool WindowRuns::Play(bool resuming) {
   }
   const bool resume = resuming && !runs_.empty() &&
                       std::any_of(runs_.begin(), runs_.end(), [](const auto& r) { return !r->Ended(); });
-  if (!resume) Build();
+  if (!resume) {
+    runs_.clear();
+    SelectorStep family;
+    if (WindowFamily(grid_, &family)) runs_ = Build(family, false);
+  }
   if (runs_.empty()) return false;
   ++depth_;
-  StartThreads();
-  Watch();
+  StartThreads(runs_, nullptr);
+  Watch(runs_, false);
   --depth_;
+  return true;
+}
+
+bool WindowRuns::PlayFile(const std::vector<RowCells>& rows) {
+  if (!settings_.everyWindow || !threads) return false;
+  SelectorStep family;
+  if (!WindowFamily(rows, &family)) return false;
+  // A grid run of several windows has paused for the file (a hotkey): its
+  // threads are let go before the file's start.
+  for (auto& run : runs_) {
+    if (run->Playing()) run->Interrupt(RunState::Pause);
+  }
+  threads->JoinAll();
+  RunList runs = Build(family, true);
+  if (runs.empty()) return false;
+  ++depth_;
+  StartThreads(runs, &rows);
+  Watch(runs, true);
+  --depth_;
+  fileRuns_ = std::move(runs);
   return true;
 }
 
@@ -387,17 +494,25 @@ std::vector<WindowRunInfo> WindowRuns::Runs() const {
   return infos;
 }
 
-size_t WindowRuns::Playing() const {
-  return size_t(std::count_if(runs_.begin(), runs_.end(), [](const auto& r) { return r->Playing(); }));
+std::vector<WindowRunInfo> WindowRuns::FileRuns() const {
+  std::vector<WindowRunInfo> infos;
+  for (const auto& run : fileRuns_) infos.push_back(run->Info());
+  return infos;
 }
 
-size_t WindowRuns::Ended() const {
-  return size_t(std::count_if(runs_.begin(), runs_.end(), [](const auto& r) { return r->Ended(); }));
+size_t WindowRuns::PlayingOf(const RunList& runs) {
+  return size_t(std::count_if(runs.begin(), runs.end(), [](const auto& r) { return r->Playing(); }));
 }
 
-std::u16string WindowRuns::StatusText() const {
-  const Language lang = LanguageFromSetting(settings_.language);
-  return MultiRunStatusText(lang, Playing(), Ended());
+size_t WindowRuns::EndedOf(const RunList& runs) {
+  return size_t(std::count_if(runs.begin(), runs.end(), [](const auto& r) { return r->Ended(); }));
+}
+
+size_t WindowRuns::Playing() const { return PlayingOf(runs_); }
+size_t WindowRuns::Ended() const { return EndedOf(runs_); }
+
+std::u16string WindowRuns::StatusOf(const RunList& runs) const {
+  return MultiRunStatusText(LanguageFromSetting(settings_.language), PlayingOf(runs), EndedOf(runs));
 }
 
 }  // namespace orvo

@@ -18,6 +18,7 @@
 #include "platform/threads.h"
 #include "player/desktop_lock.h"
 #include "player/run_controller.h"
+#include "storage/script_file.h"
 #include "script/script_grid.h"
 #include "script/settings.h"
 #include "targeting/window_targeting.h"
@@ -28,6 +29,7 @@ namespace orvo {
 // The first step of the first bound row's selector: what every run's window is
 // one of. False when no row is bound to a window.
 bool WindowFamily(const ScriptGrid& grid, SelectorStep* step);
+bool WindowFamily(const std::vector<RowCells>& rows, SelectorStep* step);
 
 // The most windows one script plays on at once; the others are left, with a warning.
 constexpr size_t kMaxWindowRuns = 64;
@@ -60,8 +62,15 @@ class WindowRuns {
   // then the run plays as usual.
   bool Play(bool resuming);
 
+  // The file-script runner's playInstead: a script file's rows on every matching
+  // window, as the file player plays them (only a Stop ends them), until each
+  // run has played them all or its window closed.
+  bool PlayFile(const std::vector<RowCells>& rows);
+
   // How the runs started by the last Play stand.
   std::vector<WindowRunInfo> Runs() const;
+  // The same for the last PlayFile.
+  std::vector<WindowRunInfo> FileRuns() const;
   size_t Playing() const;
   size_t Ended() const;
   DesktopLock& Lock() { return lock_; }
@@ -69,13 +78,19 @@ class WindowRuns {
   // Where the runs' threads come from; none: the choice plays as a single run.
   ThreadStarter* threads = nullptr;
   // The status bar's text while runs play (language from the settings).
-  std::u16string StatusText() const;
+  std::u16string StatusText() const { return StatusOf(runs_); }
 
  private:
   class Run;
-  void Build();
-  void StartThreads();
-  void Watch();
+  using RunList = std::vector<std::unique_ptr<Run>>;
+  RunList Build(const SelectorStep& family, bool fileRun);
+  void StartThreads(RunList& runs, const std::vector<RowCells>* fileRows);
+  // Pumps and shows the count until the runs are over; Pause and Stop of the
+  // grid's run (a file's runs hear only Stop) go on to every run.
+  void Watch(RunList& runs, bool fileRun);
+  static size_t PlayingOf(const RunList& runs);
+  static size_t EndedOf(const RunList& runs);
+  std::u16string StatusOf(const RunList& runs) const;
 
   Desktop& desktop_;
   const Settings& settings_;
@@ -88,7 +103,8 @@ class WindowRuns {
 
   DesktopLock lock_;
   SpinLock shared_;  // the desktop's profile cache and random source
-  std::vector<std::unique_ptr<Run>> runs_;
+  RunList runs_;
+  RunList fileRuns_;
   uint16_t nextTraceRun_ = 2;
   int depth_ = 0;
 };

@@ -64,9 +64,9 @@ Trace::Trace(ClockOps& clock, size_t capacity)
   texts_.emplace_back("(more texts than the trace keeps)");
 }
 
-void Trace::NoteRunWindow(uint16_t run, Hwnd window, uint16_t index) {
+void Trace::NoteRunWindow(uint16_t run, Hwnd window, uint16_t index, bool fileRun) {
   std::lock_guard<SpinLock> lock(mu_);
-  runWindows_[run] = RunWindow{window, index};
+  runWindows_[run] = RunWindow{window, index, fileRun};
 }
 
 Trace::RunWindow Trace::RunWindowOf(uint16_t run) const {

@@ -94,8 +94,9 @@ class Trace {
   struct RunWindow {
     Hwnd window = kNoWindow;
     uint16_t index = 0;
+    bool fileRun = false;  // a script file's lines, not the grid's rows
   };
-  void NoteRunWindow(uint16_t run, Hwnd window, uint16_t index);
+  void NoteRunWindow(uint16_t run, Hwnd window, uint16_t index, bool fileRun = false);
   // None for the grid's single run and the file lines.
   RunWindow RunWindowOf(uint16_t run) const;
   // Every window a run has played on, once each, by handle.

@@ -23,7 +23,8 @@ using e2e::JoinPath;
 using e2e::Line17;
 
 constexpr const char* kTraceHeader =
-    "time\trow\taction\toutcome\treason\tlate_us\twindow\tdetail\tevents\tposts\tcolour\tping";
+    "time\trow\taction\toutcome\treason\tlate_us\twindow\tdetail\tevents\tposts\tcolour\tping"
+    "\trun_window";
 constexpr const char* kMainSelector = "[\"Window\"](\"OrvoTarget\",\"ORVO Target\",1)";
 constexpr const char* kEditSelector =
     "[\"Window\"](\"OrvoTarget\",\"ORVO Target\",1)[\"Window\"](\"Edit\",\"\",1)";

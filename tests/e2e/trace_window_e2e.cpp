@@ -30,7 +30,8 @@ constexpr const char* kTargetEdit =
     "[\"Window\"](\"OrvoTarget\",\"ORVO Target\",1)[\"Window\"](\"Edit\",\"\",1)";
 constexpr const char* kNoSuchWindow = "[\"Window\"](\"NoSuchWindowClass\",\"\",1)";
 constexpr const char* kHeader =
-    "time\trow\taction\toutcome\treason\tlate_us\twindow\tdetail\tevents\tposts\tcolour\tping";
+    "time\trow\taction\toutcome\treason\tlate_us\twindow\tdetail\tevents\tposts\tcolour\tping"
+    "\trun_window";
 
 // How long ORVO may take to answer a click or a key: long, for a machine that
 // is busy with other work; a wait ends as soon as the answer is there.

@@ -101,9 +101,20 @@ class WindowRunsTest : public ::testing::Test {
   std::vector<Hwnd> ordered;
 };
 
+// The view of the grid lives on the interface's thread: no run may tell it anything.
+struct CountingObserver : GridObserver {
+  void OnGridChanged() override { ++calls; }
+  void OnSelectionChanged() override { ++calls; }
+  int calls = 0;
+};
+
 TEST_F(WindowRunsTest, EveryWindowReceivesEveryRowInOrderWithItsOwnPrefixValue) {
+  CountingObserver observer;
+  session->grid.SetObserver(&observer);
   session->controller.SetRepeat(2, false);
   session->controller.Run();
+  EXPECT_EQ(observer.calls, 0) << "a run's rows selected in the grid of the window";
+  session->grid.SetObserver(nullptr);
 
   const auto runs = session->windowRuns.Runs();
   ASSERT_EQ(runs.size(), 3u);
@@ -254,6 +265,25 @@ TEST_F(WindowRunsTest, TheTraceWindowFiltersByWindowAndNamesEachRowsWindow) {
   EXPECT_NE(text.find(std::string("\t") + name + "\r\n"), std::string::npos);
 }
 
+TEST_F(WindowRunsTest, RunsAttachTheirInputToTheirWindowButRaiseNoWindow) {
+  const std::vector<Hwnd> before = sim.TopLevelOrder();
+  session->controller.Run();
+  EXPECT_EQ(sim.TopLevelOrder(), before);
+  for (const auto& call : companion.Calls()) EXPECT_NE(call.what, "AttachThreadInput");
+  // Each bound row attached and let go of its window's thread, as the setting asks.
+  for (Hwnd w : ordered) {
+    uint32_t pid = 0;
+    const std::string thread = std::to_string(sim.WindowThreadProcessId(w, &pid));
+    int on = 0, off = 0;
+    for (const auto& line : sim.Log()) {
+      if (line == "AttachThreadInput 1000 " + thread + " on") ++on;
+      if (line == "AttachThreadInput 1000 " + thread + " off") ++off;
+    }
+    EXPECT_EQ(on, 3) << thread;
+    EXPECT_EQ(off, 3) << thread;
+  }
+}
+
 TEST_F(WindowRunsTest, WithoutTheChoiceTheScriptPlaysOnTheFirstWindowOnly) {
   sim.SetIniText("C:\\ORVO\\ORVO.ini", "[CONFIG]\r\nLANGUAGE=EN\r\nEVERY_WINDOW=0\r\n");
   session->LoadSettings();
@@ -262,6 +292,35 @@ TEST_F(WindowRunsTest, WithoutTheChoiceTheScriptPlaysOnTheFirstWindowOnly) {
   EXPECT_EQ(PostedTo(ordered[0]).size(), 8u) << "two clicks and four characters";
   EXPECT_TRUE(PostedTo(ordered[1]).empty());
   EXPECT_TRUE(PostedTo(ordered[2]).empty());
+}
+
+TEST_F(WindowRunsTest, AScriptFileFromAHotkeyPlaysOnEveryWindowAndStopEndsIt) {
+  // The grid's rows, saved as a file and played by the file player.
+  sim.QueueSaveFileName("C:\\every.txt");
+  session->document.SaveScript();
+  session->controller.SetStopSignal(StopSignal::Run);
+  session->fileRunner.RunScriptFile("C:\\every.txt");
+  const auto runs = session->windowRuns.FileRuns();
+  ASSERT_EQ(runs.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(runs[i].ended);
+    // The file player takes no prefix value: the cell's own text goes.
+    EXPECT_EQ(PostedTo(ordered[i]), OnePass("user"));
+  }
+  // Its lines are no rows of the grid: a double click selects none.
+  TraceViewModel model(session->trace);
+  model.Refresh();
+  ASSERT_GT(model.Lines(), 0u);
+  EXPECT_EQ(model.RowToSelect(0, session->grid.Rows()), 0);
+
+  // A Stop ends every window's run at once.
+  sim.ClearLogs();
+  sim.AtMs(sim.NowUs() / 1000 + 15, [&] { session->controller.Stop(); });
+  session->fileRunner.RunScriptFile("C:\\every.txt");
+  for (const auto& run : session->windowRuns.FileRuns()) EXPECT_TRUE(run.ended);
+  EXPECT_LT(sim.PostedLog().size(), 3 * OnePass("user").size());
+  EXPECT_EQ(sim.LiveThreads(), 0);
 }
 
 TEST(WindowRunsStatus, TheStatusBarCountsPlayingAndEndedWindowsInBothLanguages) {

@@ -110,7 +110,7 @@ constexpr ButtonSpec kRunButtons[] = {
     {kCmdEdit, ToolIcon::StoreRow, false, false, false},
     {kCmdDelete, ToolIcon::DeleteRow, false, true, false},
     {kCmdUp, ToolIcon::Up, false, false, false},
-    {kCmdDown, ToolIcon::Down, false, true, false},
+    {kCmdDown, ToolIcon::Down, false, false, false},
     {kChkEveryWindow, ToolIcon::Run, true, false, false},  // drawn by its own picture
 };
 
@@ -1026,6 +1026,8 @@ LRESULT MainWindowView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == 0) OnCommand(LOWORD(wParam));
+      // A toggle clicked twice quickly turns twice: its second click comes as a double click.
+      if (HIWORD(wParam) == BN_DOUBLECLICKED && LOWORD(wParam) == kChkEveryWindow) ToggleEveryWindow();
       return 0;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
