@@ -230,7 +230,7 @@ class WindowRuns::Run final : public PlayerView {
     int32_t number = 0;
     for (const RowCells& cells : rows) {
       if (!desktop_.windows.IsWindow(window_)) {
-        WindowClosed();
+        WindowClosed(number + 1, cells[kColMouseEvent]);
         break;
       }
       const RowReport report = fileRunner_.PlayLine(cells, ++number);
@@ -290,15 +290,29 @@ class WindowRuns::Run final : public PlayerView {
 
  private:
   bool ExecuteRow(int32_t row) {
-    if (!desktop_.windows.IsWindow(window_)) return WindowClosed();
+    if (!desktop_.windows.IsWindow(window_)) return WindowClosed(row, grid_.Text(row, kColMouseEvent));
     const bool done = rows_.ExecuteRow(row);
     RowReport report = rows_.LastReport();
     if (owner_.trace_) owner_.trace_->Add(report, traceRun_);
-    if (report.NotDone() && !desktop_.windows.IsWindow(window_)) WindowClosed();
+    if (report.NotDone() && !desktop_.windows.IsWindow(window_)) WindowClosed(0, "");
     return done;
   }
 
-  bool WindowClosed() {
+  // The run's window is gone: the row that was to play (none: 0) is not done, and
+  // the run ends with a warning that says why.
+  bool WindowClosed(int32_t row, const std::string& code) {
+    if (row > 0 && owner_.trace_) {
+      PlayedRow played;
+      played.SetCode(code);
+      RowReport report;
+      report.row = row;
+      report.action = static_cast<uint8_t>(played.action);
+      report.dueUs = desktop_.clock.Microseconds();
+      report.outcome = RowOutcome::Failed;
+      report.reason = RowReason::WindowGone;
+      report.window = window_;
+      owner_.trace_->Add(report, traceRun_);
+    }
     if (!closed_.exchange(true) && owner_.trace_) {
       owner_.trace_->Warn("window " + std::to_string(index_) + " of the run closed: its run ends (" +
                    HexHandle(window_) + ")",

@@ -267,7 +267,9 @@ std::vector<Hwnd> WindowTargeting::MatchingTopLevels(const SelectorStep& step) {
 }
 
 Hwnd WindowTargeting::TopLevelLookup(const SelectorStep& step) {
-  if (PinnedStep(step)) return desktop_.windows.IsWindow(pinned_) ? pinned_ : kNoWindow;
+  // The run has looked at its window before the row: a window gone since reads
+  // no class, and the row says so.
+  if (PinnedStep(step)) return pinned_;
   if (step.number < 1) return kNoWindow;
   std::vector<Hwnd> like = LikeTopLevels(step.className, CaptionMode() ? step.caption : "");
   if (like.size() < size_t(step.number)) return kNoWindow;

@@ -60,8 +60,8 @@ class WindowTargeting {
   // the order its numbers count them: by process creation time, else by handle.
   std::vector<Hwnd> MatchingTopLevels(const SelectorStep& step);
   // For a run of one window among several: a top-level step of the same class
-  // (and caption, in caption mode) finds this window, whatever number it names,
-  // and nothing once it has closed.
+  // (and caption, in caption mode) finds this window, whatever number it names
+  // (the run tells when it has closed).
   void PinTopLevel(const SelectorStep& step, Hwnd window) {
     pinStep_ = step;
     pinned_ = window;

@@ -113,12 +113,7 @@ class CommandLineRunTest : public e2e::OrvoFolderTest {
         header = false;
         continue;
       }
-      std::vector<std::string> fields;
-      std::stringstream in(line);
-      std::string field;
-      while (std::getline(in, field, '\t')) fields.push_back(field);
-      fields.resize(12);
-      lines.push_back(fields);
+      lines.push_back(e2e::TraceFields(line, 12));
     }
     EXPECT_FALSE(header) << "no trace at " << trace_;
     return lines;

@@ -175,4 +175,7 @@ bool TypeKeys(const std::string& text);
 // Presses a key or a combination by X key names ("F5", "ctrl+s", "Return").
 bool PressKey(const std::string& keys);
 
+// The tab-separated fields of a saved trace's line, padded or cut to count.
+std::vector<std::string> TraceFields(const std::string& line, size_t count);
+
 }  // namespace e2e

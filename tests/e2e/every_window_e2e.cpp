@@ -145,12 +145,8 @@ class EveryWindowTest : public e2e::OrvoFolderTest {
         header = false;
         continue;
       }
-      std::vector<std::string> f;
-      std::stringstream fields(line);
-      std::string field;
-      while (std::getline(fields, field, '\t')) f.push_back(field);
-      f.resize(13);
-      if (!f[1].empty()) rows.push_back(f);
+      std::vector<std::string> f = e2e::TraceFields(line, 13);
+      if (!f[1].empty()) rows.push_back(std::move(f));
     }
     return rows;
   }
@@ -245,6 +241,40 @@ TEST_F(EveryWindowTest, StopEndsEveryRunAndTheStatusBarCountsTheWindows) {
     }
     for (auto& t : targets_) t->process().PostCloseToWindows();
   }
+}
+
+TEST_F(EveryWindowTest, ACopyClosedMidRunEndsItsRunOnlyAndTheRunExitsTwo) {
+  StartTargets();
+  ASSERT_TRUE(e2e::WriteScriptFile(script_, ScriptLines("40")));
+  ASSERT_TRUE(Start("/play:" + e2e::Quoted(script_) + " /trace:" + e2e::Quoted(trace_) +
+                    " /windows:all"));
+  e2e::Target& closing = *targets_[2];
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Played(closing).size() >= 20; }, e2e::StartTimeoutMs()));
+  closing.process().PostCloseToWindows();
+  ASSERT_TRUE(closing.process().WaitExit(e2e::ExitTimeoutMs()));
+  EXPECT_EQ(ExitCode(e2e::Scaled(120000)), 2);
+
+  for (size_t i = 0; i < targets_.size(); ++i) {
+    if (i == 2) continue;
+    SCOPED_TRACE("target " + std::to_string(i + 1));
+    const std::vector<Message> played = Played(*targets_[i]);
+    EXPECT_EQ(played, Expected(FirstPrefix(played), kRows));
+  }
+  // The closed copy's run: one row not done, for its window, and the rest never played.
+  std::map<std::string, int> rowsOf;
+  int closedRows = 0;
+  std::string closedRun;
+  for (const auto& f : TraceRows()) {
+    ++rowsOf[f[12]];
+    if (f[3] == "failed") {
+      EXPECT_EQ(f[4], "window closed");
+      closedRun = f[12];
+      ++closedRows;
+    }
+  }
+  EXPECT_EQ(closedRows, 1);
+  EXPECT_LT(rowsOf[closedRun], kRows);
+  EXPECT_NE(e2e::ReadWholeFile(trace_).find("of the run closed: its run ends"), std::string::npos);
 }
 
 TEST_F(EveryWindowTest, TheRunToolbarsToggleIsKeptInTheIni) {

@@ -136,6 +136,28 @@ TEST_F(WindowRunsTest, EveryWindowReceivesEveryRowInOrderWithItsOwnPrefixValue) 
   EXPECT_LT(sim.NowUs(), 200'000u);
 }
 
+TEST_F(WindowRunsTest, WindowsBeyondThePrefixListGetNoValueAndSaySo) {
+  sim.SetIniText("C:\\ORVO\\ORVO.ini",
+                 "[CONFIG]\r\nLANGUAGE=EN\r\nSLEEP_KEY_DOWN_AND_UP=0\r\nEVERY_WINDOW=1\r\n"
+                 "[PRIFIX]\r\nPRIFIX=1\r\nVALUE=user\r\nFROM=1\r\nTO=2\r\n"
+                 "USE_RND_VALUE=1\r\n");
+  session->LoadSettings();
+  session->controller.Run();
+  // Random or not, each window keeps the one value given out to it.
+  EXPECT_EQ(PostedTo(ordered[0]), OnePass("user1"));
+  EXPECT_EQ(PostedTo(ordered[1]), OnePass("user2"));
+  EXPECT_EQ(PostedTo(ordered[2]), OnePass("user"));
+  int usedUp = 0;
+  for (uint64_t n = session->trace.First(); n < session->trace.End(); ++n) {
+    TraceEntry e;
+    if (session->trace.Get(n, &e) && e.reason == RowReason::PrefixUsedUp) {
+      EXPECT_EQ(session->trace.RunWindowOf(e.run).window, ordered[2]);
+      ++usedUp;
+    }
+  }
+  EXPECT_EQ(usedUp, 1);
+}
+
 TEST_F(WindowRunsTest, AScreenRowIsPlayedOncePerRunAndNeverTwoAtATime) {
   session->controller.SetRepeat(2, false);
   session->controller.Run();
@@ -165,7 +187,18 @@ TEST_F(WindowRunsTest, AWindowClosedMidRunEndsThatRunOnly) {
     expected.insert(expected.end(), once.begin(), once.end());
     EXPECT_EQ(PostedTo(ordered[i]), expected);
   }
-  // The closed window's run said why it ended.
+  // The closed window's run said why it ended, and its next row is not done.
+  int failed = 0;
+  for (uint64_t n = session->trace.First(); n < session->trace.End(); ++n) {
+    TraceEntry e;
+    if (session->trace.Get(n, &e) && !e.IsWarning() && e.outcome == RowOutcome::Failed) {
+      EXPECT_EQ(e.reason, RowReason::WindowGone);
+      EXPECT_EQ(session->trace.RunWindowOf(e.run).window, closing);
+      ++failed;
+    }
+  }
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(session->trace.FinishedRunExitCode(), 2) << "a command-line run says a row was not done";
   bool told = false;
   for (uint64_t n = session->trace.First(); n < session->trace.End(); ++n) {
     TraceEntry e;
