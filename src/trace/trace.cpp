@@ -79,8 +79,9 @@ std::vector<Trace::RunWindow> Trace::RunWindows() const {
   std::vector<RunWindow> windows;
   {
     std::lock_guard<SpinLock> lock(mu_);
-    for (const auto& [run, w] : runWindows_) {
-      const auto same = [&](const RunWindow& o) { return o.window == w.window; };
+    for (const auto& entry : runWindows_) {
+      const RunWindow& w = entry.second;
+      const auto same = [&w](const RunWindow& o) { return o.window == w.window; };
       if (std::find_if(windows.begin(), windows.end(), same) == windows.end()) windows.push_back(w);
     }
   }
