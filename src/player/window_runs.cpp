@@ -457,8 +457,14 @@ void WindowRuns::Watch(RunList& runs, bool fileRun) {
   view_.SetStatusText(2, StatusOf(runs));
 }
 
+bool WindowRuns::Applies() const {
+  // Only rows bound to a window have a window of their own: in screen mode
+  // (CONTROL_HANDLE 0) every row is a screen row, and one run plays them.
+  return settings_.everyWindow && settings_.controlHandle == 1 && threads;
+}
+
 bool WindowRuns::Play(bool resuming) {
-  if (!settings_.everyWindow || !threads) return false;
+  if (!Applies()) return false;
   // A Run nested in a pump of this one (a hotkey's script file that resumes the
   // grid): the outer runs have paused; this call plays them on.
   if (depth_ > 0) {
@@ -483,7 +489,7 @@ bool WindowRuns::Play(bool resuming) {
 }
 
 bool WindowRuns::PlayFile(const std::vector<RowCells>& rows) {
-  if (!settings_.everyWindow || !threads) return false;
+  if (!Applies()) return false;
   SelectorStep family;
   if (!WindowFamily(rows, &family)) return false;
   // A grid run of several windows has paused for the file (a hotkey): its

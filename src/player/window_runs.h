@@ -82,6 +82,7 @@ class WindowRuns {
 
  private:
   class Run;
+  bool Applies() const;
   using RunList = std::vector<std::unique_ptr<Run>>;
   RunList Build(const SelectorStep& family, bool fileRun);
   void StartThreads(RunList& runs, const std::vector<RowCells>* fileRows);

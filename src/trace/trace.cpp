@@ -85,8 +85,10 @@ std::vector<Trace::RunWindow> Trace::RunWindows() const {
       if (std::find_if(windows.begin(), windows.end(), same) == windows.end()) windows.push_back(w);
     }
   }
-  std::sort(windows.begin(), windows.end(),
-            [](const RunWindow& a, const RunWindow& b) { return a.window < b.window; });
+  // In window order, as the runs gave them out.
+  std::sort(windows.begin(), windows.end(), [](const RunWindow& a, const RunWindow& b) {
+    return a.index != b.index ? a.index < b.index : a.window < b.window;
+  });
   return windows;
 }
 

@@ -99,7 +99,7 @@ class Trace {
   void NoteRunWindow(uint16_t run, Hwnd window, uint16_t index, bool fileRun = false);
   // None for the grid's single run and the file lines.
   RunWindow RunWindowOf(uint16_t run) const;
-  // Every window a run has played on, once each, by handle.
+  // Every window a run has played on, once each, in window order.
   std::vector<RunWindow> RunWindows() const;
 
   // Entries kept, oldest first; an entry's number stays the same as older ones go.

@@ -325,6 +325,14 @@ TEST_F(WindowRunsTest, WithoutTheChoiceTheScriptPlaysOnTheFirstWindowOnly) {
   EXPECT_EQ(PostedTo(ordered[0]).size(), 8u) << "two clicks and four characters";
   EXPECT_TRUE(PostedTo(ordered[1]).empty());
   EXPECT_TRUE(PostedTo(ordered[2]).empty());
+
+  // In screen mode no row is bound to a window: one run, whatever the choice.
+  sim.SetIniText("C:\\ORVO\\ORVO.ini", "[CONFIG]\r\nLANGUAGE=EN\r\nEVERY_WINDOW=1\r\nCONTROL_HANDLE=0\r\n");
+  session->LoadSettings();
+  sim.ClearLogs();
+  session->controller.Run();
+  EXPECT_TRUE(session->windowRuns.Runs().empty());
+  EXPECT_TRUE(sim.PostedLog().empty());
 }
 
 TEST_F(WindowRunsTest, AScriptFileFromAHotkeyPlaysOnEveryWindowAndStopEndsIt) {
