@@ -364,6 +364,28 @@ TEST_F(WindowRunsTest, AScriptFileFromAHotkeyPlaysOnEveryWindowAndStopEndsIt) {
   EXPECT_EQ(sim.LiveThreads(), 0);
 }
 
+TEST(DesktopLock, RowsTakeItOneAtATimeInTheOrderTheyAsked) {
+  sim::SimDesktop sim;
+  DesktopLock lock;
+  std::string order;
+  // b and c ask while a holds it: each gets it in turn, in the order asked.
+  const struct { char name; uint32_t askAtMs; } askers[] = {{'a', 0}, {'b', 1}, {'c', 2}};
+  for (const auto& asker : askers) {
+    sim.Threads().Start([&sim, &lock, &order, asker] {
+      sim.Sleep(asker.askAtMs);
+      lock.Take(sim);
+      order.push_back(asker.name);
+      sim.Sleep(5);  // the row's action, while others wait
+      order.push_back(asker.name);
+      lock.Give();
+    });
+  }
+  while (sim.LiveThreads() > 0) sim.Sleep(1);
+  sim.Threads().JoinAll();
+  EXPECT_EQ(order, "aabbcc");
+  EXPECT_EQ(lock.MostHolders(), 1);
+}
+
 TEST(WindowRunsStatus, TheStatusBarCountsPlayingAndEndedWindowsInBothLanguages) {
   EXPECT_EQ(MultiRunStatusText(Language::English, 8, 1), u"Windows: 8 playing, 1 ended");
   EXPECT_EQ(MultiRunStatusText(Language::Vietnamese, 8, 1),
