@@ -96,8 +96,14 @@ class RunCompanion final : public CompanionLibrary {
   int32_t SendKeys(const std::string& text, Hwnd window) override { return library_.SendKeys(text, window); }
   Colour GetPixel(int32_t x, int32_t y, Hwnd window) override { return library_.GetPixel(x, y, window); }
   int32_t AttachThreadInput(Hwnd window, int32_t flag) override {
-    uint32_t process = 0;
-    const uint32_t theirs = desktop_.windows.WindowThreadProcessId(window, &process);
+    // A window keeps its thread: asked once for each window (a row attaches and
+    // lets go, two asks a row otherwise).
+    if (window != threadOf_) {
+      uint32_t process = 0;
+      thread_ = desktop_.windows.WindowThreadProcessId(window, &process);
+      threadOf_ = thread_ != 0 ? window : kNoWindow;
+    }
+    const uint32_t theirs = thread_;
     const uint32_t ours = desktop_.windows.CurrentThreadId();
     if (theirs == 0 || theirs == ours) return 1;
     // A hung window's thread is not joined: the attach would wait on it.
@@ -112,6 +118,8 @@ class RunCompanion final : public CompanionLibrary {
   static constexpr uint32_t kAttachAnswerMs = 5000;  // as OrvoLib's own attach
   CompanionLibrary& library_;
   Desktop& desktop_;
+  Hwnd threadOf_ = kNoWindow;
+  uint32_t thread_ = 0;
 };
 
 // One window's own settings: its prefix value alone, no hiding, no boxes.
