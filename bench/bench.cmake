@@ -12,7 +12,7 @@ add_dependencies(sendkeys_bench OrvoLib target)
 # Rows played by ORVO.exe into target.exe, timed from the target's receive times:
 # screen rows with short waits, and window-bound clicks beside raw PostMessage;
 # and a soak of unlimited runs sampling ORVO's memory and objects.
-foreach(bench screen_rows window_clicks soak)
+foreach(bench screen_rows window_clicks soak every_window)
   add_executable(${bench}_bench ${CMAKE_SOURCE_DIR}/bench/${bench}_bench.cpp)
   target_include_directories(${bench}_bench PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests/e2e)
   target_link_libraries(${bench}_bench PRIVATE orvo_e2e_support orvo_win32 ${ORVO_STATIC_LINK})

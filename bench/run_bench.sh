@@ -21,7 +21,7 @@ state=$build/bench-env
 trap '"$root/tests/e2e/wine_env.sh" stop "$state" >/dev/null || true' EXIT
 "$root/tests/e2e/wine_env.sh" start "$state"
 export ORVO_WINE_ENV=$state/env
-for bench in sleep sendkeys screen_rows window_clicks hotkey_hooks record_replay soak capture; do
+for bench in sleep sendkeys screen_rows window_clicks every_window hotkey_hooks record_replay soak capture; do
   echo "== ${bench}_bench"
   "$root/tests/e2e/run_wine.sh" "$build/$arch/${bench}_bench.exe" "$@"
 done

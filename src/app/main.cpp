@@ -117,6 +117,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show) {
   if (play) {
     // Shown first, so that Stop can be clicked; the exit code tells how it went.
     window.Show(ShowWithoutFocus(show));
+    if (command.windows != WindowsChoice::Setting) {
+      window.session().settings.everyWindow = command.windows == WindowsChoice::All;
+    }
     const int code = window.PlayFromCommandLine(command.script, command.passes, command.trace);
     SetWarningTrace(nullptr);
     return code;

@@ -63,8 +63,8 @@ StartupCommand ParseStartupCommand(std::string_view commandLine) {
     return command;
   }
 
-  bool play = false, trace = false, repeat = false;
-  std::string repeatText;
+  bool play = false, trace = false, repeat = false, windows = false;
+  std::string repeatText, windowsText;
   size_t i = 0;
   while (i < text.size()) {
     if (Blank(text[i])) {
@@ -74,7 +74,7 @@ StartupCommand ParseStartupCommand(std::string_view commandLine) {
     const size_t word = SwitchAt(text, i);
     if (!word) {
       return Invalid(command, "unexpected \"" + std::string(Trim(text.substr(i))) +
-                                  "\": the switches are /play:, /trace: and /repeat:");
+                                  "\": the switches are /play:, /trace:, /repeat: and /windows:");
     }
     const std::string name = Lower(text.substr(i + 1, word));
     const std::string shown = "/" + name + ":";
@@ -118,6 +118,9 @@ StartupCommand ParseStartupCommand(std::string_view commandLine) {
     } else if (name == "repeat") {
       seen = &repeat;
       target = &repeatText;
+    } else if (name == "windows") {
+      seen = &windows;
+      target = &windowsText;
     } else {
       return Invalid(command, "unknown switch " + shown);
     }
@@ -125,7 +128,10 @@ StartupCommand ParseStartupCommand(std::string_view commandLine) {
     *seen = true;
     *target = value;
     if (Trim(value).empty()) {
-      const char* what = name == "play" ? "a script file" : name == "trace" ? "a file name" : "a number";
+      const char* what = name == "play"    ? "a script file"
+                         : name == "trace" ? "a file name"
+                         : name == "windows" ? "all or first"
+                                           : "a number";
       return Invalid(command, shown + " needs " + what + " after the colon");
     }
   }
@@ -135,6 +141,16 @@ StartupCommand ParseStartupCommand(std::string_view commandLine) {
     if (command.passes == 0) {
       command.passes = 1;
       return Invalid(command, "/repeat: wants a number of passes from 1 to 32767, not \"" + repeatText + "\"");
+    }
+  }
+  if (windows) {
+    const std::string choice = Lower(Trim(windowsText));
+    if (choice == "all") {
+      command.windows = WindowsChoice::All;
+    } else if (choice == "first") {
+      command.windows = WindowsChoice::First;
+    } else {
+      return Invalid(command, "/windows: wants all or first, not \"" + windowsText + "\"");
     }
   }
   if (!play) return Invalid(command, "/play:<script file> is missing");

@@ -2,7 +2,7 @@
 // shortcut ("DESKTOP"), open and run a script (its path, with or without
 // quotes), or play a script for a scheduler and exit with a code:
 //
-//   ORVO.exe /play:<script> [/trace:<file>] [/repeat:<passes>]
+//   ORVO.exe /play:<script> [/trace:<file>] [/repeat:<passes>] [/windows:all|first]
 //
 // A switch is "/", a word and a colon. No script path can start like that (a
 // colon stands only after a drive letter), so every older command line keeps
@@ -21,6 +21,10 @@ enum class StartupKind {
   Invalid,          // switches that make no sense: error says why
 };
 
+// /windows: which of the windows that the rows' first window step matches play:
+// all of them side by side, or the first; not given, EVERY_WINDOW of ORVO.ini says.
+enum class WindowsChoice { Setting, All, First };
+
 struct StartupCommand {
   StartupKind kind = StartupKind::Plain;
   // OpenScript: the text as given (the script document takes the quotes off);
@@ -29,6 +33,7 @@ struct StartupCommand {
   // /trace:, without quotes; "" when not given (also kept for an Invalid line).
   std::string trace;
   int passes = 1;  // /repeat:, 1 to 32767
+  WindowsChoice windows = WindowsChoice::Setting;
   std::string error;
 };
 
@@ -39,7 +44,7 @@ constexpr int kExitNotDone = 2;
 constexpr int kExitStopped = 3;
 
 constexpr const char* kCommandLineUsage =
-    "ORVO.exe /play:<script file> [/trace:<trace file>] [/repeat:<passes>]";
+    "ORVO.exe /play:<script file> [/trace:<trace file>] [/repeat:<passes>] [/windows:all|first]";
 
 StartupCommand ParseStartupCommand(std::string_view commandLine);
 

@@ -53,6 +53,8 @@ constexpr TooltipRow kTooltips[] = {
     {"CmdChangeAllDelayTimes", 61, nullptr},
     {"CmdUpdateColor", 62, nullptr},
     {"CmdUK", 0, "Vietnamese Language"},
+    // The run toolbar's choice: the script on every matching window.
+    {"ChkEveryWindow", 900, nullptr},
 };
 
 const TooltipRow* FindTooltip(std::string_view control) {
@@ -120,7 +122,7 @@ const std::vector<std::string_view>& ResetTooltipControls() {
       "PicColor",      "CmdKeyboard",       "CmdInsert",        "CmdInsertBelow",
       "CmdDelete",     "CmdEdit",           "CmdDown",          "CmdUp",
       "CmdUK",         "CmdOptionTool",     "CmdVariable",      "CmdChangeProcess",
-      "CmdChangeAllDelayTimes", "CmdUpdateColor",
+      "CmdChangeAllDelayTimes", "CmdUpdateColor", "ChkEveryWindow",
   };
   return names;
 }
@@ -131,6 +133,7 @@ const std::vector<std::string_view>& ToolbarButtons() {
       "CmdVN",      "CmdUK",     "CmdOSK",    "CmdHide",       "CmdChangeProcess", "CmdExit",
       "CmdRun",     "CmdPause",  "CmdStop",   "CmdRepeat",     "CmdRecorder", "CmdInsert",
       "CmdInsertBelow", "CmdEdit", "CmdDelete", "CmdUp",       "CmdDown",
+      "ChkEveryWindow",
   };
   return names;
 }

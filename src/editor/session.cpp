@@ -24,7 +24,10 @@ Session::Session(Desktop& d, CompanionLibrary& c, PlayerView& v, const std::stri
       window(playerDesktop, settings, targeting, typer, gatedCompanion, controller),
       rows(d, settings, store, grid, controller, v, c, screen),
       document(d, settings, store, grid, controller, v),
-      fileRunner(d, settings, controller, screen, window, targeting) {
+      fileRunner(d, settings, controller, screen, window, targeting),
+      windowRuns(d, settings, store, grid, controller, v, c, &trace) {
+  controller.playInstead = [this](bool resuming) { return windowRuns.Play(resuming); };
+  fileRunner.playInstead = [this](const std::vector<RowCells>& rows) { return windowRuns.PlayFile(rows); };
   controller.executeRow = [this](int32_t row) { return rows.ExecuteRow(row); };
   controller.actionGate = &gate;
   controller.pingGate = [this] { controller.lastPing = PingGate(desktop, settings); };

@@ -14,6 +14,7 @@
 #include "player/file_script_runner.h"
 #include "player/row_executor.h"
 #include "player/run_controller.h"
+#include "player/window_runs.h"
 #include "script/script_grid.h"
 #include "script/settings.h"
 #include "targeting/window_targeting.h"
@@ -56,6 +57,9 @@ class Session {
   RowExecutor rows;
   ScriptDocument document;
   FileScriptRunner fileRunner;
+  // The script on every matching window at once (EVERY_WINDOW): it plays only
+  // once windowRuns.threads is given.
+  WindowRuns windowRuns;
 };
 
 }  // namespace orvo

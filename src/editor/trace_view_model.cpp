@@ -7,10 +7,32 @@
 
 namespace orvo {
 
+void TraceViewModel::ScanWindow(bool again, Update& u) {
+  const uint64_t first = trace_.First();
+  const uint64_t end = trace_.End();
+  if (again) {
+    filtered_.clear();
+    scanned_ = first;
+  } else {
+    const auto kept = std::lower_bound(filtered_.begin(), filtered_.end(), first);
+    u.dropped = static_cast<size_t>(kept - filtered_.begin());
+    filtered_.erase(filtered_.begin(), kept);
+  }
+  // A clear keeps the numbers going: what was scanned before it is gone.
+  TraceEntry e;
+  for (uint64_t n = std::max(scanned_, first); n < end; ++n) {
+    if (!trace_.Get(n, &e)) continue;
+    if (trace_.RunWindowOf(e.run).window != window_) continue;
+    if (onlyNotDone_ && !e.Notable()) continue;
+    filtered_.push_back(n);
+  }
+  scanned_ = std::max(scanned_, end);
+}
+
 TraceViewModel::Update TraceViewModel::Refresh(bool force) {
   Update u;
   const uint64_t changes = trace_.Changes();
-  const bool switched = read_ && onlyNotDone_ != shownOnlyNotDone_;
+  const bool switched = read_ && (onlyNotDone_ != shownOnlyNotDone_ || window_ != shownWindow_);
   if (read_ && !force && !switched && changes == changes_) return u;
 
   const size_t before = Lines();
@@ -20,7 +42,10 @@ TraceViewModel::Update TraceViewModel::Refresh(bool force) {
   // Counted before the entries are read: a row added in between is read again
   // at the next look, never missed.
   changes_ = changes;
-  if (onlyNotDone_) {
+  if (window_ != kNoWindow) {
+    ScanWindow(!sameLines, u);
+    std::vector<uint64_t>().swap(notable_);
+  } else if (onlyNotDone_) {
     std::vector<uint64_t> now = trace_.NotableNumbers();
     if (sameLines) {
       // Notable entries only ever go from the front.
@@ -40,19 +65,22 @@ TraceViewModel::Update TraceViewModel::Refresh(bool force) {
     end_ = end;
     std::vector<uint64_t>().swap(notable_);
   }
+  if (window_ == kNoWindow) std::vector<uint64_t>().swap(filtered_);
   shownOnlyNotDone_ = onlyNotDone_;
+  shownWindow_ = window_;
   read_ = true;
   return u;
 }
 
 size_t TraceViewModel::Lines() const {
   if (!read_) return 0;
+  if (Filtered()) return filtered_.size();
   return shownOnlyNotDone_ ? notable_.size() : static_cast<size_t>(end_ - first_);
 }
 
 bool TraceViewModel::NumberAt(size_t line, uint64_t* number) const {
   if (line >= Lines()) return false;
-  *number = shownOnlyNotDone_ ? notable_[line] : first_ + line;
+  *number = Filtered() ? filtered_[line] : shownOnlyNotDone_ ? notable_[line] : first_ + line;
   return true;
 }
 
@@ -86,6 +114,7 @@ const std::vector<std::u16string>& TraceViewModel::Cells(size_t line, Language l
   cells_[6] = AnsiToUnicode(f[6]);
   cells_[7] = AnsiToUnicode(f[7]);
   cells_[8] = AnsiToUnicode(f[10]);
+  cells_[9] = AnsiToUnicode(f[12]);
   cachedNumber_ = n;
   cachedLanguage_ = language;
   return cells_;
@@ -95,6 +124,7 @@ int32_t TraceViewModel::RowToSelect(size_t line, int32_t gridRows) const {
   TraceEntry e;
   // A line of a script file played by a hotkey is no row of the grid.
   if (!EntryAt(line, &e) || e.IsWarning() || e.run == TraceEntry::kFileRun) return 0;
+  if (trace_.RunWindowOf(e.run).fileRun) return 0;
   return e.row > 0 && e.row < gridRows ? e.row : 0;
 }
 

@@ -31,6 +31,10 @@ class TraceViewModel {
   // The lines change at the next refresh.
   void SetOnlyNotDone(bool on) { onlyNotDone_ = on; }
   bool OnlyNotDone() const { return onlyNotDone_; }
+  // Only the rows and warnings of the runs of one window, when a script played on
+  // several (none: every line). Both filters may hold at once.
+  void SetWindowFilter(Hwnd window) { window_ = window; }
+  Hwnd WindowFilter() const { return window_; }
 
   // Reads the trace again when it changed since the last look, or the filter
   // did, or when forced. Between refreshes the lines stay as they were read.
@@ -42,7 +46,8 @@ class TraceViewModel {
   bool EntryAt(size_t line, TraceEntry* entry) const;
 
   // Column texts of a line, kTraceColumns of them: time, row, action, outcome,
-  // reason, late (µs), window, detail. Empty for a line that is not there.
+  // reason, late (µs), window, detail, run of window. Empty for a line that is
+  // not there.
   const std::vector<std::u16string>& Cells(size_t line, Language language) const;
 
   // The grid row a double click on the line selects: the entry's row when it is
@@ -54,9 +59,17 @@ class TraceViewModel {
   std::string CopyText(const std::vector<size_t>& lines) const;
 
  private:
+  bool Filtered() const { return shownWindow_ != kNoWindow; }
+  // With a window filter: the entries of that window from where the last look ended.
+  void ScanWindow(bool again, Update& u);
+
   const Trace& trace_;
   bool onlyNotDone_ = false;
   bool shownOnlyNotDone_ = false;
+  Hwnd window_ = kNoWindow;
+  Hwnd shownWindow_ = kNoWindow;
+  std::vector<uint64_t> filtered_;
+  uint64_t scanned_ = 0;
   bool read_ = false;
   uint64_t changes_ = 0;
   // All entries: the range [first_, end_); only the notable ones: notable_.

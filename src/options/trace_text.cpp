@@ -25,6 +25,7 @@ std::u16string TraceUiText(Language l, TraceText which) {
     case TraceText::Warning: return Pick(l, "warning", "ca3nh ba1o");
     case TraceText::SaveFailed:
       return Pick(l, "The trace could not be saved.", "Kho6ng lu7u d9u7o75c nha65t ky1.");
+    case TraceText::AllWindows: return Pick(l, "All windows", "Mo5i cu73a so63");
   }
   return {};
 }
@@ -40,6 +41,7 @@ std::u16string TraceColumnTitle(Language l, int column) {
     case 6: return Pick(l, "Window", "Cu73a so63");
     case 7: return Pick(l, "Detail", "Chi tie61t");
     case 8: return Pick(l, "Colour", "Ma2u");
+    case 9: return Pick(l, "Run of window", "Lu7o75t cu3a cu73a so63");
     default: return {};
   }
 }

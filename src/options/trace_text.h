@@ -16,12 +16,14 @@ enum class TraceText {
   Clear,
   Warning,      // the outcome column of a line without a row
   SaveFailed,   // a message box text
+  AllWindows,   // the window filter's first choice
 };
 
 std::u16string TraceUiText(Language language, TraceText which);
 
-// Columns: time, row, action, outcome, reason, late (µs), window, detail, colour.
-constexpr int kTraceColumns = 9;
+// Columns: time, row, action, outcome, reason, late (µs), window, detail, colour,
+// and the window whose run played the row when a script plays on several.
+constexpr int kTraceColumns = 10;
 std::u16string TraceColumnTitle(Language language, int column);
 
 std::u16string RowOutcomeText(Language language, RowOutcome outcome);

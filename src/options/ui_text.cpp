@@ -113,6 +113,17 @@ const std::vector<UiRow>& UiRows() {
       {352, F::kLabelVni, "Hotkey stop scripts: ", nullptr, u"Döøng kòch baûn vôùi phím: ", kNone},
       {353, F::kLabelVni, "Hotkey Add scripts: ", nullptr, u"Theâm kòch baûn cho phím: ", kNone},
       {354, F::kLabelVni, "Waiing run scrpts: ", nullptr, u"Thôøi gian chôø: ", kNone},
+      // Playing on every matching window: the run toolbar's choice (its name,
+      // then what it does) and the status bar while the runs play.
+      {900, F::kTyping,
+       "Every window\r\nPlay the script on every window like the first\r\n"
+       "window of its rows, all at once; each window\r\nhas its own run and prefix value",
+       "Mo5i cu73a so63\r\nCha5y ki5ch ba3n tre6n mo5i cu73a so63 gio61ng cu73a so63\r\n"
+       "d9a62u cu3a ca1c do2ng, cu2ng lu1c; mo64i cu73a so63 co1\r\nlu7o75t cha5y va2 gia1 tri5 tie62n to61 rie6ng",
+       nullptr, kNone},
+      {901, F::kTyping, "Windows:", "Cu73a so63:", nullptr, kNone},
+      {902, F::kTyping, "playing", "d9ang cha5y", nullptr, kNone},
+      {903, F::kTyping, "ended", "d9a4 xong", nullptr, kNone},
   };
   return rows;
 }
@@ -281,6 +292,13 @@ std::string ActionGridName(Language language, const std::string& code) {
     if (code == old.code) return vietnamese ? VniBytes(old.vietnamese) : old.english;
   }
   return "";
+}
+
+std::u16string MultiRunStatusText(Language language, size_t playing, size_t ended) {
+  std::u16string text = UiString(language, 901);
+  text += u" " + AnsiToUnicode(std::to_string(playing)) + u" " + UiString(language, 902);
+  text += u", " + AnsiToUnicode(std::to_string(ended)) + u" " + UiString(language, 903);
+  return text;
 }
 
 std::u16string TooltipTitle(Language language) {

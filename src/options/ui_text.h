@@ -52,6 +52,8 @@ std::string ActionGridName(Language language, const std::string& code);
 
 // Title of every tooltip: "Guide" / "Hu7o7ng da64n" converted.
 std::u16string TooltipTitle(Language language);
+// The status bar while a script plays on several windows: "Windows: 8 playing, 0 ended".
+std::u16string MultiRunStatusText(Language language, size_t playing, size_t ended);
 
 // Texts of named controls: "lblMilliseconds". The Vietnamese text stays in
 // typing notation because the Unicode label converts it itself (word-wise).

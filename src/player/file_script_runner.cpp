@@ -22,6 +22,21 @@ PlayedRow ReadFileRow(const RowCells& c, int32_t number) {
   return v;
 }
 
+namespace {
+
+// The rows of a script file, as the line loop below reads them.
+std::vector<RowCells> FileRows(std::string_view text) {
+  std::vector<RowCells> rows;
+  for (std::string_view line : SplitLines(text)) {
+    if (line.empty()) continue;
+    ParsedLine parsed = ReadScriptLine(line, /*rename=*/false);
+    if (parsed.status == LineStatus::Row) rows.push_back(std::move(parsed.cells));
+  }
+  return rows;
+}
+
+}  // namespace
+
 FileScriptRunner::FileScriptRunner(Desktop& desktop, const Settings& settings,
                                    RunController& controller, ScreenExecutor& screen,
                                    WindowExecutor& window, WindowTargeting& targeting)
@@ -63,7 +78,8 @@ void FileScriptRunner::RunScriptFile(const std::string& path) {
     TraceWarning("script file not found: " + path);
   } else if (const auto text = desktop_.files.ReadFile(path)) {
     int32_t number = 0;
-    for (std::string_view line : SplitLines(*text)) {
+    const bool played = playInstead && playInstead(FileRows(*text));
+    for (std::string_view line : SplitLines(played ? std::string_view() : std::string_view(*text))) {
       if (line.empty()) continue;
       const ParsedLine parsed = ReadScriptLine(line, /*rename=*/false);
       if (parsed.status == LineStatus::Row) {

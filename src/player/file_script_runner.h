@@ -1,6 +1,8 @@
 // Plays a script file straight from disk, line by line, as a hotkey asks.
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "actions/screen_executor.h"
 #include "actions/window_executor.h"
@@ -33,6 +35,9 @@ class FileScriptRunner {
 
   // Where the reports go; none: nowhere.
   Trace* trace = nullptr;
+  // Plays the file's rows in place of the line loop (one run per matching
+  // window); false when it does not apply and the lines play here as usual.
+  std::function<bool(const std::vector<RowCells>& rows)> playInstead;
   // The library the lines type through, so a report can tell when it is missing.
   void UseCompanion(CompanionLibrary& companion) { player_.SetCompanion(&companion); }
 

@@ -31,6 +31,7 @@ class RowExecutor {
   // Plays the row and says what it did.
   RowReport Play(int32_t row);
   const RowReport& LastReport() const { return last_; }
+  RowPlayer& Player() { return player_; }
 
   // Reads and substitutes a row's cells, drawing random numbers as needed.
   RowValues ReadRow(int32_t row);

@@ -143,6 +143,10 @@ void RowPlayer::Act(const PlayedRow& row, PlayerKind kind, const WindowHooks& ho
                     RowReport& report) {
   ActionGate* gate = controller_.actionGate;
   if (gate) gate->BeginTally();
+  const bool windowRow = settings_.controlHandle == 1 && row.handle;
+  const bool acts = settings_.controlHandle == 0 || settings_.controlHandle == 1;
+  DesktopLockScope hold(desktopLock, desktop_.clock,
+                        desktopLock && acts && NeedsRealDesktop(row, settings_, windowRow));
   switch (settings_.controlHandle) {
     case 0:
       ScreenRow(row, kind == PlayerKind::Grid, report);

@@ -12,6 +12,7 @@
 #include "platform/colour_read.h"
 #include "platform/companion.h"
 #include "platform/desktop.h"
+#include "player/desktop_lock.h"
 #include "player/run_controller.h"
 #include "script/played_row.h"
 #include "script/settings.h"
@@ -50,6 +51,8 @@ class RowPlayer {
            RowReport& report);
 
   void SetCompanion(CompanionLibrary* companion) { companion_ = companion; }
+  // Runs side by side share it: a row that needs the real desktop holds it.
+  DesktopLock* desktopLock = nullptr;
 
   bool KeepGoing(PlayerKind kind) const {
     return kind == PlayerKind::Grid ? controller_.State() == RunState::Run

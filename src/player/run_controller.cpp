@@ -80,6 +80,7 @@ void RunController::Run() {
   stopSignal_ = StopSignal::Run;
   const bool hide = settings_.runScriptHide == 1;
   if (hide) view_.MinimizeToTray();
+  const bool resuming = state_ == RunState::Pause;
   if (state_ == RunState::Stop) startRow_ = 1;
   state_ = RunState::Run;
   EnableCommands(RunState::Run);
@@ -87,7 +88,11 @@ void RunController::Run() {
   if (settings_.prifix) prefixIndex_ = 0;
   desktop_.clock.BeginFineTimer();
   MarkActionEnd();
-  RepeatLoop();
+  if (playInstead && playInstead(resuming)) {
+    AfterLoop();
+  } else {
+    RepeatLoop();
+  }
   // A row may hold a button it never let go (LeftClickDown): not past its run.
   if (actionGate) actionGate->ReleaseHeld();
   desktop_.clock.EndFineTimer();
@@ -110,6 +115,10 @@ void RunController::RepeatLoop() {
       passCount_ = static_cast<int16_t>(passCount_ + 1);
     }
   } while (repeatUnlimited_ || passCount_ < repeatCount_);
+  AfterLoop();
+}
+
+void RunController::AfterLoop() {
   ranToEnd_ = state_ == RunState::Run;
 
   if (settings_.orvoMsg == 1) ShowInformation("Finished!", "D9a4 cha5y xong ki5ch ba3n");

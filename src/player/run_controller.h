@@ -1,6 +1,7 @@
 // The run controller: Run, Pause and Stop, the repeat loop over the grid's rows,
 // and the player's interruptible sleep.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,6 +54,10 @@ class RunController : public RunSignal {
   // a message box ("Finished!", "You have not chosen scripting") comes here, in
   // English, instead.
   std::function<void(const std::string& text)> quietNotice;
+  // Plays the run in place of the repeat loop (one run per matching window),
+  // told whether the Run resumes a Pause; false when it does not apply and the
+  // loop plays as usual. Pause and Stop reach it through State().
+  std::function<bool(bool resuming)> playInstead;
 
   // Commands.
   void Run();
@@ -61,6 +66,9 @@ class RunController : public RunSignal {
   void RunScripts();
   void StopScripts();
   void PauseScripts();
+  // A Pause or Stop asked from another thread: the run's loops see it at their
+  // next look, and the thread that plays the run does the rest of the command.
+  void Interrupt(RunState to) { state_ = to; }
 
   // The player's interruptible sleep: returns within about a millisecond of a
   // Pause or Stop.
@@ -102,6 +110,7 @@ class RunController : public RunSignal {
 
  private:
   void RepeatLoop();
+  void AfterLoop();
   void RunPass();
   void ShowInformation(const char* english, const char* vietnamese);
   void EnableCommands(RunState state);
@@ -111,8 +120,9 @@ class RunController : public RunSignal {
   ScriptGrid& grid_;
   PlayerView& view_;
 
-  RunState state_ = RunState::Stop;
-  StopSignal stopSignal_ = StopSignal::Run;
+  // Read by the runs of other threads when a script plays on several windows.
+  std::atomic<RunState> state_{RunState::Stop};
+  std::atomic<StopSignal> stopSignal_{StopSignal::Run};
   int32_t startRow_ = 1;
   int16_t passCount_ = 0;
   int16_t repeatCount_ = 0;

@@ -41,13 +41,18 @@ std::string ColourField(const TraceEntry& e) {
 
 const std::string& TraceFileHeader() {
   static const std::string header =
-      "time\trow\taction\toutcome\treason\tlate_us\twindow\tdetail\tevents\tposts\tcolour\tping";
+      "time\trow\taction\toutcome\treason\tlate_us\twindow\tdetail\tevents\tposts\tcolour\tping"
+      "\trun_window";
   return header;
 }
 
 std::vector<std::string> TraceFields(const Trace& trace, const TraceEntry& e) {
-  std::vector<std::string> f(12);
+  std::vector<std::string> f(13);
   f[0] = Seconds(e.timeUs, trace.StartUs());
+  // One window's run among several: its place and handle.
+  if (const Trace::RunWindow rw = trace.RunWindowOf(e.run); rw.window != kNoWindow) {
+    f[12] = "#" + std::to_string(rw.index) + " " + Hex(rw.window, 8);
+  }
   if (e.IsWarning()) {
     f[3] = "warning";
     f[7] = trace.Text(e.detail);

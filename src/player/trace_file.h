@@ -10,7 +10,7 @@
 
 namespace orvo {
 
-// "time\trow\taction\toutcome\treason\tlate_us\twindow\tdetail\tevents\tposts\tcolour\tping"
+// "time\trow\taction\toutcome\treason\tlate_us\twindow\tdetail\tevents\tposts\tcolour\tping\trun_window"
 const std::string& TraceFileHeader();
 
 // The entry's fields in the header's order. Times count in seconds from the

@@ -159,6 +159,7 @@ void LoadSettings(const SettingsStore& store, FileOps& files,
 
   s.traceRows = whole("TRACE", "ROWS", "1000000");
   s.backgroundRead = whole(K, "BACKGROUND_READ", "1");
+  s.everyWindow = flag(C, "EVERY_WINDOW", "0");
 
   const char* G = "PING";
   s.ping = flag(G, "PING", "0");

@@ -105,6 +105,9 @@ struct Settings {
   // covered or minimised (0 as the library reads it, 1 covered points by
   // capture, 2 also leave minimised windows alone); see BackgroundReadFromSetting.
   int32_t backgroundRead = 1;
+  // [CONFIG] EVERY_WINDOW: a run plays the script on every top-level window that
+  // the first step of its rows' selectors matches, each in a run of its own.
+  bool everyWindow = false;
 };
 
 // The most entries a FROM..TO range gives.

@@ -252,7 +252,24 @@ std::string WindowTargeting::BuildWindowSelector(Hwnd window) {
   return selector;
 }
 
+bool WindowTargeting::PinnedStep(const SelectorStep& step) const {
+  return pinned_ != kNoWindow && step.className == pinStep_.className &&
+         (!CaptionMode() || step.caption == pinStep_.caption);
+}
+
+std::vector<Hwnd> WindowTargeting::MatchingTopLevels(const SelectorStep& step) {
+  std::vector<Hwnd> like = LikeTopLevels(step.className, CaptionMode() ? step.caption : "");
+  const CreationTimes times = ReadCreationTimes(like);
+  SortByHandle(like);
+  const bool anyTime = std::any_of(times.begin(), times.end(), [](const auto& t) { return t.second != 0; });
+  if (anyTime) SortByCreation(like, times);
+  return like;
+}
+
 Hwnd WindowTargeting::TopLevelLookup(const SelectorStep& step) {
+  // The run has looked at its window before the row: a window gone since reads
+  // no class, and the row says so.
+  if (PinnedStep(step)) return pinned_;
   if (step.number < 1) return kNoWindow;
   std::vector<Hwnd> like = LikeTopLevels(step.className, CaptionMode() ? step.caption : "");
   if (like.size() < size_t(step.number)) return kNoWindow;

@@ -56,6 +56,18 @@ class WindowTargeting {
   void FocusRootAndType(Hwnd window, const std::string& text, Typer& typer);
   void HighlightWindow(Hwnd window, int32_t thickness);
 
+  // The like top-level windows of a selector's first step (its number aside), in
+  // the order its numbers count them: by process creation time, else by handle.
+  std::vector<Hwnd> MatchingTopLevels(const SelectorStep& step);
+  // For a run of one window among several: a top-level step of the same class
+  // (and caption, in caption mode) finds this window, whatever number it names
+  // (the run tells when it has closed).
+  void PinTopLevel(const SelectorStep& step, Hwnd window) {
+    pinStep_ = step;
+    pinned_ = window;
+  }
+  Hwnd Pinned() const { return pinned_; }
+
   // Name reads as the selector uses them.
   std::string ClassOf(Hwnd w);
   std::string CaptionOf(Hwnd w);
@@ -78,8 +90,12 @@ class WindowTargeting {
   Hwnd ChildLookup(Hwnd parent, const SelectorStep& step);
   void ForceToFront(Hwnd window, uint32_t foregroundThread, uint32_t windowThread, bool setFirst);
 
+  bool PinnedStep(const SelectorStep& step) const;
+
   Desktop& desktop_;
   const Settings& settings_;
+  SelectorStep pinStep_;
+  Hwnd pinned_ = kNoWindow;
 };
 
 }  // namespace orvo

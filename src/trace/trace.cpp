@@ -65,6 +65,34 @@ Trace::Trace(ClockOps& clock, size_t capacity)
   texts_.emplace_back("(more texts than the trace keeps)");
 }
 
+void Trace::NoteRunWindow(uint16_t run, Hwnd window, uint16_t index, bool fileRun) {
+  std::lock_guard<SpinLock> lock(mu_);
+  runWindows_[run] = RunWindow{window, index, fileRun};
+}
+
+Trace::RunWindow Trace::RunWindowOf(uint16_t run) const {
+  std::lock_guard<SpinLock> lock(mu_);
+  const auto it = runWindows_.find(run);
+  return it == runWindows_.end() ? RunWindow{} : it->second;
+}
+
+std::vector<Trace::RunWindow> Trace::RunWindows() const {
+  std::vector<RunWindow> windows;
+  {
+    std::lock_guard<SpinLock> lock(mu_);
+    for (const auto& entry : runWindows_) {
+      const RunWindow& w = entry.second;
+      const auto same = [&w](const RunWindow& o) { return o.window == w.window; };
+      if (std::find_if(windows.begin(), windows.end(), same) == windows.end()) windows.push_back(w);
+    }
+  }
+  // In window order, as the runs gave them out.
+  std::sort(windows.begin(), windows.end(), [](const RunWindow& a, const RunWindow& b) {
+    return a.index != b.index ? a.index < b.index : a.window < b.window;
+  });
+  return windows;
+}
+
 void Trace::SetCapacity(size_t entries) {
   std::lock_guard<SpinLock> lock(mu_);
   capacity_ = std::min(std::max(entries, kBlock), kMaxCapacity);
@@ -153,10 +181,11 @@ void Trace::Add(const RowReport& r, uint16_t run) {
   Append(e);
 }
 
-void Trace::Warn(std::string_view text) {
+void Trace::Warn(std::string_view text, uint16_t run) {
   if (!enabled_) return;
   TraceEntry e;
   e.timeUs = clock_.Microseconds();
+  e.run = run;
   std::lock_guard<SpinLock> lock(mu_);
   e.detail = Intern(text);
   Append(e);

@@ -93,7 +93,21 @@ class Trace {
   bool Enabled() const { return enabled_; }
 
   void Add(const RowReport& report, uint16_t run = 1);
-  void Warn(std::string_view text);
+  // run: the run the warning belongs to (0: none).
+  void Warn(std::string_view text, uint16_t run = 0);
+
+  // A run of one window among several that play the script at once: the window
+  // and its place among them (from 1). Its rows carry the run's number.
+  struct RunWindow {
+    Hwnd window = kNoWindow;
+    uint16_t index = 0;
+    bool fileRun = false;  // a script file's lines, not the grid's rows
+  };
+  void NoteRunWindow(uint16_t run, Hwnd window, uint16_t index, bool fileRun = false);
+  // None for the grid's single run and the file lines.
+  RunWindow RunWindowOf(uint16_t run) const;
+  // Every window a run has played on, once each, in window order.
+  std::vector<RunWindow> RunWindows() const;
 
   // Entries kept, oldest first; an entry's number stays the same as older ones go.
   uint64_t First() const;
@@ -140,6 +154,7 @@ class Trace {
   std::deque<std::string> texts_;
   std::unordered_map<std::string_view, uint32_t> textIds_;
   size_t textBytes_ = 0;
+  std::unordered_map<uint16_t, RunWindow> runWindows_;
 };
 
 // The program's one trace takes the warnings of code that holds none

@@ -23,7 +23,8 @@ using e2e::JoinPath;
 using e2e::Line17;
 
 constexpr const char* kTraceHeader =
-    "time\trow\taction\toutcome\treason\tlate_us\twindow\tdetail\tevents\tposts\tcolour\tping";
+    "time\trow\taction\toutcome\treason\tlate_us\twindow\tdetail\tevents\tposts\tcolour\tping"
+    "\trun_window";
 constexpr const char* kMainSelector = "[\"Window\"](\"OrvoTarget\",\"ORVO Target\",1)";
 constexpr const char* kEditSelector =
     "[\"Window\"](\"OrvoTarget\",\"ORVO Target\",1)[\"Window\"](\"Edit\",\"\",1)";
@@ -112,12 +113,7 @@ class CommandLineRunTest : public e2e::OrvoFolderTest {
         header = false;
         continue;
       }
-      std::vector<std::string> fields;
-      std::stringstream in(line);
-      std::string field;
-      while (std::getline(in, field, '\t')) fields.push_back(field);
-      fields.resize(12);
-      lines.push_back(fields);
+      lines.push_back(e2e::TraceFields(line, 12));
     }
     EXPECT_FALSE(header) << "no trace at " << trace_;
     return lines;

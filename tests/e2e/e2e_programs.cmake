@@ -134,3 +134,10 @@ add_executable(e2e_scales ${CMAKE_SOURCE_DIR}/tests/e2e/scales_e2e.cpp)
 target_include_directories(e2e_scales PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_scales PRIVATE orvo_e2e_support gtest_main orvo_core ${ORVO_STATIC_LINK})
 add_dependencies(e2e_scales ORVO OrvoLib target)
+
+# One script on every matching window: eight target programs side by side, the
+# script files written with the core, the toolbar found by the control ids.
+add_executable(e2e_every_window ${CMAKE_SOURCE_DIR}/tests/e2e/every_window_e2e.cpp)
+target_include_directories(e2e_every_window PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_every_window PRIVATE orvo_e2e_support gtest_main orvo_core ${ORVO_STATIC_LINK})
+add_dependencies(e2e_every_window ORVO OrvoLib target)

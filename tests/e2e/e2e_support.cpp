@@ -629,4 +629,17 @@ std::wstring ClipboardTextW() {
   return text;
 }
 
+std::vector<std::string> TraceFields(const std::string& line, size_t count) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) break;
+    start = tab + 1;
+  }
+  fields.resize(count);
+  return fields;
+}
+
 }  // namespace e2e

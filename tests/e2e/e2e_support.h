@@ -190,4 +190,7 @@ bool PressKey(const std::string& keys);
 // The Unicode text on the clipboard, "" when there is none.
 std::wstring ClipboardTextW();
 
+// The tab-separated fields of a saved trace's line, padded or cut to count.
+std::vector<std::string> TraceFields(const std::string& line, size_t count);
+
 }  // namespace e2e

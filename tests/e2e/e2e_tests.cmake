@@ -55,6 +55,7 @@ set(ORVO_E2E_TESTS
   "e2e_owned_handles|e2e_widgets|OwnedHandles.*"
   "e2e_colour_read|e2e_colour_read|ColourReadTest.*"
   "e2e_hotkeys_held|e2e_hotkeys|HotkeysTest.HookDropped*:HotkeysTest.Held*"
+  "e2e_every_window|e2e_every_window|EveryWindowTest.*"
 )
 # Not yet proven under the emulated Wine of this machine: label "pending", left out
 # of scripts/test.sh until they have passed there (`ctest -L pending` runs them).
@@ -161,7 +162,7 @@ add_test(NAME bench_sleep COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/sleep_b
 set_tests_properties(bench_sleep PROPERTIES
   FIXTURES_REQUIRED wine LABELS bench RUN_SERIAL TRUE TIMEOUT 3600
   ENVIRONMENT "ORVO_WINE_ENV=${ORVO_E2E_STATE}/env")
-foreach(bench screen_rows window_clicks soak)
+foreach(bench screen_rows window_clicks soak every_window)
   add_test(NAME bench_${bench} COMMAND ${ORVO_RUN_WINE} ${ORVO_E2E_BUILD_DIR}/${bench}_bench.exe)
   set_tests_properties(bench_${bench} PROPERTIES
     FIXTURES_REQUIRED wine LABELS bench RUN_SERIAL TRUE TIMEOUT 3600

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ constexpr const char* kTargetEdit =
     "[\"Window\"](\"OrvoTarget\",\"ORVO Target\",1)[\"Window\"](\"Edit\",\"\",1)";
 constexpr const char* kNoSuchWindow = "[\"Window\"](\"NoSuchWindowClass\",\"\",1)";
 constexpr const char* kHeader =
-    "time\trow\taction\toutcome\treason\tlate_us\twindow\tdetail\tevents\tposts\tcolour\tping";
+    "time\trow\taction\toutcome\treason\tlate_us\twindow\tdetail\tevents\tposts\tcolour\tping"
+    "\trun_window";
 
 // How long ORVO may take to answer a click or a key: long, for a machine that
 // is busy with other work; a wait ends as soon as the answer is there.
@@ -488,6 +490,69 @@ TEST_F(TraceWindowTest, ShowsHowEachRowsColourWasRead) {
   EXPECT_EQ(list.Text(row2, kColReason), "colour differs");
   SendMessageW(list_, LVM_SCROLL, 4000, 0);  // the last columns into view
   e2e::Screenshot("trace_window_colour");
+}
+
+}  // namespace
+
+namespace {
+
+// A script played on every matching window: three copies of the target, each with
+// its own run. The list names each line's run window, and the window filter shows
+// the lines of one window's run alone.
+TEST_F(TraceWindowTest, TheWindowFilterShowsTheLinesOfOneWindowsRun) {
+  constexpr int kColRunWindow = 8;
+  e2e::IniSet(ini_, "CONFIG", "LANGUAGE", "EN");
+  e2e::IniSet(ini_, "CONFIG", "CONTROL_HANDLE", "1");
+  e2e::IniSet(ini_, "CONFIG", "EVERY_WINDOW", "1");
+  e2e::IniSet(ini_, "CONFIG", "ORVOLEFT", "150");
+  e2e::IniSet(ini_, "CONFIG", "ORVOTOP", "150");
+  ASSERT_TRUE(target_.Start(folder_));
+  e2e::Target others[2];
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(others[i].Start(e2e::FreshWorkFolder(e2e::CurrentTestName() + "_" + std::to_string(i + 2))));
+  }
+  script_ = e2e::JoinPath(folder_, "three.txt");
+  ASSERT_TRUE(e2e::WriteScriptFile(script_, {Line17("None", "a", 0, 0, "0", kTargetEdit, "1"),
+                                             Line17("None", "b", 0, 0, "0", kTargetEdit, "1"),
+                                             Line17("None", "c", 0, 0, "0", kTargetEdit, "1")}));
+  main_ = e2e::StartOrvo(orvo_, folder_, e2e::Quoted(script_));
+  ASSERT_TRUE(main_);
+  const auto typedC = [](const InputRecord& r) { return r.name == "WM_CHAR" && r.wParam == 'c'; };
+  for (const e2e::Target* t : {&target_, &others[0], &others[1]}) {
+    EXPECT_EQ(t->WaitForRecord(typedC, e2e::StartTimeoutMs()).name, "WM_CHAR");
+  }
+  ASSERT_TRUE(OpenTraceWindow()) << "no trace window";
+  RemoteList list(list_);
+  ASSERT_TRUE(list.Ok());
+  EXPECT_EQ(list.ColumnTitle(kColRunWindow), "Run of window");
+  ASSERT_TRUE(e2e::WaitUntil([&] { return list.Count() >= 9; }, ReactMs())) << Dump(list);
+  std::map<std::string, int> linesOf;
+  for (int i = 0; i < list.Count(); ++i) {
+    if (!list.Text(i, kColRow).empty()) ++linesOf[list.Text(i, kColRunWindow)];
+  }
+  ASSERT_EQ(linesOf.size(), 3u) << Dump(list);
+  for (const auto& [window, lines] : linesOf) {
+    EXPECT_EQ(window.substr(0, 1), "#") << window;
+    EXPECT_EQ(lines, 3) << window;
+  }
+
+  // The filter: all windows, then one choice a window; the first window by a
+  // click on the box and a key, as a user picks it.
+  HWND filter = nullptr;
+  for (HWND w : e2e::Descendants(trace_)) {
+    if (e2e::ClassOf(w) == "ComboBox") filter = w;
+  }
+  ASSERT_TRUE(filter);
+  EXPECT_EQ(SendMessageW(filter, CB_GETCOUNT, 0, 0), 4);
+  EXPECT_EQ(WindowTextUtf8(filter), "All windows");
+  ASSERT_TRUE(e2e::ClickWindow(filter));
+  Sleep(e2e::Scaled(300));
+  e2e::PressKey("Down Return");
+  ASSERT_TRUE(e2e::WaitUntil([&] { return list.Count() == 3; }, ReactMs())) << Dump(list);
+  const std::string chosen = WindowTextUtf8(filter);
+  EXPECT_EQ(chosen.substr(0, 3), "#1 ") << chosen;
+  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Text(i, kColRunWindow), chosen);
+  e2e::Screenshot("trace_window_filter_en");
 }
 
 }  // namespace

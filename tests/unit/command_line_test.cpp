@@ -88,6 +88,34 @@ TEST(StartupCommand, OlderFormsKeepTheirMeaningAndSwitchesAreReadInAnyOrder) {
   }
 }
 
+TEST(StartupCommand, WindowsSwitchChoosesEveryMatchingWindowOrTheFirst) {
+  struct Case {
+    const char* line;
+    StartupKind kind;
+    WindowsChoice windows;
+    const char* error;
+  };
+  using K = StartupKind;
+  using W = WindowsChoice;
+  const Case cases[] = {
+      {"/play:a.txt", K::PlayScript, W::Setting, ""},
+      {"/play:a.txt /windows:all", K::PlayScript, W::All, ""},
+      {"/WINDOWS:First /play:\"C:\\a b.txt\" /repeat:2", K::PlayScript, W::First, ""},
+      {"/play:a.txt /windows:\"ALL\"", K::PlayScript, W::All, ""},
+      {"/play:a.txt /windows:", K::Invalid, W::Setting, "/windows: needs all or first"},
+      {"/play:a.txt /windows:some", K::Invalid, W::Setting, "wants all or first, not \"some\""},
+      {"/play:a.txt /windows:all /windows:first", K::Invalid, W::Setting, "/windows: is given twice"},
+      {"/play:\"a.txt\" stray", K::Invalid, W::Setting, "/repeat: and /windows:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const StartupCommand got = ParseStartupCommand(c.line);
+    EXPECT_EQ(got.kind, c.kind);
+    EXPECT_EQ(got.windows, c.windows);
+    EXPECT_NE(got.error.find(c.error), std::string::npos) << got.error;
+  }
+}
+
 // A run from the command line shows no box: what the player and the script
 // document would say goes to the quiet notice, in English.
 class QuietRunTest : public ::testing::Test {

@@ -58,13 +58,15 @@ TEST(MainWindowTooltip, KeepsEveryLineAndComesFromTheStringTable) {
             Utf8(*MainWindowTooltip(Language::Vietnamese, "CmdRun")));
   EXPECT_EQ("Sử dụng bàn phím ảo\r\n(OSK - On Screen Keyboard)",
             Utf8(*MainWindowTooltip(Language::Vietnamese, "CmdOSK")));
+  EXPECT_EQ("Every window", Utf8(MainWindowButtonText(Language::English, "ChkEveryWindow")));
+  EXPECT_EQ("Mọi cửa sổ", Utf8(MainWindowButtonText(Language::Vietnamese, "ChkEveryWindow")));
   for (const char* none : {"ChkHotKey", "chkCtrl", "chkShift", "chkAlt", "CmdLocateX", ""}) {
     EXPECT_FALSE(MainWindowTooltip(Language::English, none)) << none;
   }
 }
 
 TEST(MainWindowTooltip, EveryControlOfTheTableHasATextInBothLanguages) {
-  ASSERT_EQ(35u, MainWindowTooltipControls().size());
+  ASSERT_EQ(36u, MainWindowTooltipControls().size());
   for (std::string_view control : MainWindowTooltipControls()) {
     for (Language l : {Language::English, Language::Vietnamese}) {
       const auto tip = MainWindowTooltip(l, control);
@@ -85,7 +87,7 @@ TEST(MainWindowTooltip, EveryControlOfTheTableHasATextInBothLanguages) {
 
 TEST(ResetTooltipControls, CoverTheTableButTheVietnameseFlag) {
   const auto& reset = ResetTooltipControls();
-  EXPECT_EQ(38u, reset.size());
+  EXPECT_EQ(39u, reset.size());
   for (std::string_view control : MainWindowTooltipControls()) {
     const bool removed = std::find(reset.begin(), reset.end(), control) != reset.end();
     EXPECT_EQ(control != "CmdVN", removed) << control;
@@ -94,7 +96,7 @@ TEST(ResetTooltipControls, CoverTheTableButTheVietnameseFlag) {
 
 TEST(TakesPointerFile, ToolbarButtonsAndTheListedPanelControls) {
   for (std::string_view button : ToolbarButtons()) EXPECT_TRUE(TakesPointerFile(button)) << button;
-  EXPECT_EQ(23u, ToolbarButtons().size());
+  EXPECT_EQ(24u, ToolbarButtons().size());
   for (const char* yes : {"CobMouseEvent", "ChkCtrl", "ChkShift", "ChkAlt", "ChkHandle",
                           "ChkHotKey", "CmdLocate", "CmdKeyboard", "CmdChangeAllDelayTimes",
                           "CmdUpdateColor"}) {

@@ -111,6 +111,7 @@ constexpr ButtonSpec kRunButtons[] = {
     {kCmdDelete, ToolIcon::DeleteRow, false, true, false},
     {kCmdUp, ToolIcon::Up, false, false, false},
     {kCmdDown, ToolIcon::Down, false, false, false},
+    {kChkEveryWindow, ToolIcon::Run, true, false, false},  // drawn by its own picture
 };
 
 ToolIcon IconOf(int id) {
@@ -186,7 +187,9 @@ MainWindowView::MainWindowView(win32::Win32Desktop& desktop, CompanionLibrary& c
     : desktop_(desktop.desktop()),
       session_(desktop_, companion, *this, desktop.files.ProgramFolder()),
       gridView_(session_.grid),
-      editing_(session_, gridView_) {}
+      editing_(session_, gridView_) {
+  session_.windowRuns.threads = &threads_;
+}
 
 MainWindowView::~MainWindowView() {
   win32::ForgetUpdate(this);
@@ -409,6 +412,7 @@ void MainWindowView::OnDpiChanged(int dpi, const RECT* suggested) {
   ::MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&frame1), 2);
   const int frame1Top = Tw(frame1.top);
   dpi_ = dpi;
+  statusPanel2_ = 0;
   HFONT old = font_;
   font_ = CreateUiFont(8, dpi_);
   ::SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -616,6 +620,13 @@ void MainWindowView::ShowStatusTexts() {
   for (int i = 0; i < 2; ++i) {
     if (!pendingStatus_[i]) continue;
     if (status_) {
+      if (i == 1) {
+        const int width = StatusPanel2Width(*pendingStatus_[i]);
+        if (width != (statusPanel2_ ? statusPanel2_ : Px(kStatusPanel2Twips))) {
+          statusPanel2_ = width;
+          LayoutStatusParts();
+        }
+      }
       ::SendMessageW(status_, SB_SETTEXTW, static_cast<WPARAM>(i),
                      reinterpret_cast<LPARAM>(win32::Wide(*pendingStatus_[i])));
     }
@@ -660,6 +671,9 @@ void MainWindowView::OnCommand(int id) {
       return;
     case kCmdStop:
       session_.controller.Stop();
+      return;
+    case kChkEveryWindow:
+      ToggleEveryWindow();
       return;
     case kCmdRepeat:
       ShowRepeatDialog(window_, session_.controller, session_.store, desktop_.dialogs, font_);
@@ -873,7 +887,9 @@ void MainWindowView::LayoutStatusParts() {
   ::SendMessageW(status_, WM_SIZE, 0, 0);
   RECT rc{};
   ::GetClientRect(window_, &rc);
-  const int panel2 = Px(kStatusPanel2Twips);
+  // Panel 1 keeps a third of the bar whatever panel 2 shows.
+  const int panel2 = std::min(statusPanel2_ ? statusPanel2_ : Px(kStatusPanel2Twips),
+                              std::max(Px(kStatusPanel2Twips), static_cast<int>(rc.right) * 2 / 3));
   int edges[2] = {std::max(1, static_cast<int>(rc.right) - panel2), -1};
   ::SendMessageW(status_, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges));
 }
@@ -934,6 +950,10 @@ void MainWindowView::DrawButton(const DRAWITEMSTRUCT& item) {
   ::FillRect(dc, &rc, ::GetSysColorBrush(COLOR_BTNFACE));
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
   const bool enabled = (item.itemState & ODS_DISABLED) == 0;
+  if (item.CtlID == kChkEveryWindow) {
+    DrawEveryWindowChoice(dc, rc, pressed, enabled);
+    return;
+  }
   if (pressed) ::DrawEdge(dc, &rc, BDR_SUNKENOUTER, BF_RECT);
   // 16 x 16 at 96 dots per inch, the same share of the button at any other.
   const int size = ::MulDiv(16, dpi_, 96);
@@ -947,12 +967,72 @@ void MainWindowView::DrawButton(const DRAWITEMSTRUCT& item) {
   }
 }
 
+void MainWindowView::DrawEveryWindowChoice(HDC dc, const RECT& rc, bool pressed, bool enabled) {
+  const bool on = session_.settings.everyWindow;
+  RECT face = rc;
+  if (on) {
+    // A pressed-in look, lighter inside, as a toolbar's checked button.
+    ::InflateRect(&face, -1, -1);
+    ::FillRect(dc, &face, ::GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+    ::DrawEdge(dc, const_cast<RECT*>(&rc), BDR_SUNKENOUTER, BF_RECT);
+  } else if (pressed) {
+    ::DrawEdge(dc, const_cast<RECT*>(&rc), BDR_SUNKENOUTER, BF_RECT);
+  }
+  // Three windows, one behind the other, each with its title bar.
+  const int unit = std::max(1, ::MulDiv(1, dpi_, 96));
+  const int size = 16 * unit;
+  const int shift = (on || pressed) ? 1 : 0;
+  const int left = rc.left + (rc.right - rc.left - size) / 2 + shift;
+  const int top = rc.top + (rc.bottom - rc.top - size) / 2 + shift;
+  const COLORREF frame = enabled ? RGB(40, 40, 40) : RGB(150, 150, 150);
+  const COLORREF title = enabled ? RGB(30, 90, 200) : RGB(170, 170, 170);
+  HBRUSH frameBrush = ::CreateSolidBrush(frame);
+  HBRUSH titleBrush = ::CreateSolidBrush(title);
+  HBRUSH bodyBrush = ::CreateSolidBrush(RGB(255, 255, 255));
+  for (int i = 2; i >= 0; --i) {
+    const int x = left + (2 - i) * 3 * unit;
+    const int y = top + i * 3 * unit;
+    RECT outer{x, y, x + 10 * unit, y + 9 * unit};
+    ::FillRect(dc, &outer, bodyBrush);
+    ::FrameRect(dc, &outer, frameBrush);
+    RECT bar{outer.left, outer.top, outer.right, outer.top + 3 * unit};
+    ::FillRect(dc, &bar, titleBrush);
+  }
+  ::DeleteObject(frameBrush);
+  ::DeleteObject(titleBrush);
+  ::DeleteObject(bodyBrush);
+}
+
+void MainWindowView::ToggleEveryWindow() {
+  const bool on = !session_.settings.everyWindow;
+  session_.settings.everyWindow = on;
+  if (!session_.store.WriteSetting("CONFIG", "EVERY_WINDOW", on ? "1" : "0")) {
+    TraceWarning("EVERY_WINDOW could not be written to ORVO.ini");
+  }
+  ::InvalidateRect(Control(kChkEveryWindow), nullptr, TRUE);
+}
+
+int MainWindowView::StatusPanel2Width(const std::u16string& text) {
+  const int design = Px(kStatusPanel2Twips);
+  if (!status_ || text.empty()) return design;
+  HDC dc = ::GetDC(status_);
+  HGDIOBJ old = ::SelectObject(dc, font_);
+  SIZE extent{};
+  ::GetTextExtentPoint32W(dc, win32::Wide(text), static_cast<int>(text.size()), &extent);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(status_, dc);
+  // Its edges, the grip and a little air.
+  return std::max(design, static_cast<int>(extent.cx) + Px(360));
+}
+
 // ---------------------------------------------------------------- messages
 
 LRESULT MainWindowView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == 0) OnCommand(LOWORD(wParam));
+      // A toggle clicked twice quickly turns twice: its second click comes as a double click.
+      if (HIWORD(wParam) == BN_DOUBLECLICKED && LOWORD(wParam) == kChkEveryWindow) ToggleEveryWindow();
       return 0;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

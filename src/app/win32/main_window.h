@@ -20,6 +20,7 @@
 #include "platform/companion.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_menus.h"
+#include "platform/win32/win32_threads.h"
 #include "platform/win32/window_proc.h"
 
 namespace orvo::aids {
@@ -103,6 +104,12 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   void LayoutControls();
   void OnDpiChanged(int dpi, const RECT* suggested);
   void DrawButton(const DRAWITEMSTRUCT& item);
+  // The run toolbar's toggle for playing on every matching window: its picture
+  // (stacked windows), sunken while on.
+  void DrawEveryWindowChoice(HDC dc, const RECT& rc, bool pressed, bool enabled);
+  void ToggleEveryWindow();
+  // Panel 2 as wide as its text needs, at least its design width.
+  int StatusPanel2Width(const std::u16string& text);
   void OnCommand(int id);
   void OnResize(WPARAM kind);
   void LayoutStatusParts();
@@ -125,6 +132,9 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   HWND Control(int id) const;
 
   Desktop& desktop_;
+  // The threads of the runs that play a script on several windows; joined
+  // before the session goes.
+  win32::Win32Threads threads_;
   Session session_;
   GridView gridView_;
   GridEditing editing_;
@@ -145,6 +155,7 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   MainWindowTips tips_;
   std::vector<HWND> separators_;  // of both toolbars, left to right
   int dpi_ = 96;
+  int statusPanel2_ = 0;  // pixels; 0: the design width
 
   std::string commandLineScript_;  // the script named on the command line
   // A /play: run: its trace is saved however it ends (closing the window too).

@@ -63,6 +63,7 @@ constexpr Named kControls[] = {
     {kPicColor, "PicColor"},
     {kPictureCtrlShiftAlt, "PictureCtrlShiftAlt"},
     {kPictureWaiting, "PictureWaiting"},
+    {kChkEveryWindow, "ChkEveryWindow"},
 };
 
 // The reset list writes the modifier boxes "chkCtrl"; the window calls them "ChkCtrl".

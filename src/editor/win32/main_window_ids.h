@@ -36,6 +36,7 @@ enum ControlId : int {
   kCmdDelete,
   kCmdUp,
   kCmdDown,
+  kChkEveryWindow,  // a toggle: play the script on every matching window
 
   kMnuNewScript = 400,
   kMnuOpenScript,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <cwchar>
 
 #include "editor/win32/ui_font.h"
 #include "keyboard/ansi.h"
@@ -23,6 +24,7 @@ enum TraceControlId : int {
   kIdSave,
   kIdCopy,
   kIdClear,
+  kIdWindowFilter,  // all windows, or the runs of one
 };
 
 constexpr UINT_PTR kRefreshTimer = 1;
@@ -38,9 +40,12 @@ constexpr int kClientWidthTwips = 13500;
 constexpr int kClientHeightTwips = 6000;
 constexpr int kLeastListTwips = 1800;
 
-// Columns: time, row, action, outcome, reason, late (µs), window, detail, colour.
-constexpr int kColumnTwips[kTraceColumns] = {1150, 600, 1400, 1000, 2600, 1000, 2700, 3000, 5400};
-constexpr bool kColumnRight[kTraceColumns] = {false, true, false, false, false, true, false, false, false};
+// Columns: time, row, action, outcome, reason, late (µs), window, detail, colour,
+// run of window.
+constexpr int kColumnTwips[kTraceColumns] = {1150, 600, 1400, 1000, 2600, 1000, 2700, 3000, 5400, 1700};
+constexpr bool kColumnRight[kTraceColumns] = {false, true, false, false, false, true, false, false, false, false};
+constexpr int kWindowFilterTwips = 2400;
+constexpr int kWindowFilterDropTwips = 3000;  // the open list's height
 
 // The dots per inch of the window's monitor where the system can tell; else the system's.
 int WindowDpi(HWND window) {
@@ -134,6 +139,7 @@ void TraceWindow::CreateControls() {
     return w;
   };
   make(0, L"BUTTON", BS_AUTOCHECKBOX, kIdOnlyNotDone);
+  make(0, L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, kIdWindowFilter);
   make(0, L"BUTTON", BS_PUSHBUTTON, kIdSave);
   make(0, L"BUTTON", BS_PUSHBUTTON, kIdCopy);
   make(0, L"BUTTON", BS_PUSHBUTTON, kIdClear);
@@ -166,6 +172,8 @@ void TraceWindow::ApplyTexts() {
   for (int id : {kIdSave, kIdCopy, kIdClear}) {
     ::SetDlgItemTextW(window_, id, win32::Wide(ButtonCaption(language_, id)));
   }
+  filterWindows_.clear();  // its first choice's words change: filled again
+  FillWindowFilter();
   for (int c = 0; c < kTraceColumns; ++c) {
     const std::u16string title = TraceColumnTitle(language_, c);
     LVCOLUMNW column{};
@@ -214,8 +222,13 @@ void TraceWindow::Layout() {
                    SWP_NOZORDER | SWP_NOACTIVATE);
     x -= gap;
   }
-  ::SetWindowPos(::GetDlgItem(window_, kIdOnlyNotDone), nullptr, margin, margin,
-                 std::max(0, std::min(CheckBoxWidth(), x - margin)), bar, SWP_NOZORDER | SWP_NOACTIVATE);
+  const int box = std::max(0, std::min(CheckBoxWidth(), x - margin));
+  ::SetWindowPos(::GetDlgItem(window_, kIdOnlyNotDone), nullptr, margin, margin, box, bar,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  const int filterLeft = margin + box + gap;
+  ::SetWindowPos(::GetDlgItem(window_, kIdWindowFilter), nullptr, filterLeft, margin,
+                 std::max(0, std::min(Px(kWindowFilterTwips), x - filterLeft)), Px(kWindowFilterDropTwips),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   const int top = margin + bar + gap;
   ::SetWindowPos(list_, nullptr, margin, top, std::max(0, static_cast<int>(rc.right) - 2 * margin),
                  std::max(0, static_cast<int>(rc.bottom) - top - margin), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -255,7 +268,7 @@ void TraceWindow::OnDpiChanged(int dpi, const RECT* suggested) {
   dpi_ = dpi;
   HFONT old = font_;
   font_ = CreateUiFont(8, dpi_);
-  for (int id : {kIdOnlyNotDone, kIdSave, kIdCopy, kIdClear, kIdList}) {
+  for (int id : {kIdOnlyNotDone, kIdWindowFilter, kIdSave, kIdCopy, kIdClear, kIdList}) {
     ::SendMessageW(::GetDlgItem(window_, id), WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
   }
   if (old) ::DeleteObject(old);
@@ -268,8 +281,39 @@ void TraceWindow::OnDpiChanged(int dpi, const RECT* suggested) {
 
 // ---------------------------------------------------------------- the lines
 
+void TraceWindow::FillWindowFilter() {
+  HWND combo = ::GetDlgItem(window_, kIdWindowFilter);
+  if (!combo) return;
+  std::vector<Trace::RunWindow> windows = trace_.RunWindows();
+  const bool same = windows.size() == filterWindows_.size() &&
+                    std::equal(windows.begin(), windows.end(), filterWindows_.begin(),
+                               [](const auto& a, const auto& b) { return a.window == b.window; });
+  if (same && ::SendMessageW(combo, CB_GETCOUNT, 0, 0) > 0) return;
+  filterWindows_ = std::move(windows);
+  ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+  ::SendMessageW(combo, CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(win32::Wide(TraceUiText(language_, TraceText::AllWindows))));
+  int selected = 0;
+  for (size_t i = 0; i < filterWindows_.size(); ++i) {
+    const Trace::RunWindow& w = filterWindows_[i];
+    wchar_t text[48];
+    std::swprintf(text, 48, L"#%u 0x%08X", unsigned(w.index), unsigned(w.window));
+    ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    if (w.window == model_.WindowFilter()) selected = static_cast<int>(i) + 1;
+  }
+  ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
+void TraceWindow::OnWindowFilterChosen() {
+  const LRESULT choice = ::SendMessageW(::GetDlgItem(window_, kIdWindowFilter), CB_GETCURSEL, 0, 0);
+  const size_t index = choice > 0 ? static_cast<size_t>(choice) - 1 : SIZE_MAX;
+  model_.SetWindowFilter(index < filterWindows_.size() ? filterWindows_[index].window : kNoWindow);
+  Refresh(true);
+}
+
 void TraceWindow::Refresh(bool force) {
   if (!list_) return;
+  FillWindowFilter();
   const TraceViewModel::Update update = model_.Refresh(force);
   if (!update.changed) return;
 
@@ -428,6 +472,10 @@ LRESULT TraceWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         Close();  // Escape
         return 0;
       }
+      if (id == kIdWindowFilter) {
+        if (HIWORD(wParam) == CBN_SELCHANGE) OnWindowFilterChosen();
+        return 0;
+      }
       if (HIWORD(wParam) != BN_CLICKED) return 0;
       switch (id) {
         case kIdOnlyNotDone:
@@ -459,7 +507,8 @@ LRESULT TraceWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!font_) break;
       // The controls along the top side by side, and a few lines of the list.
       RECT least{0, 0,
-                 2 * Px(kMarginTwips) + CheckBoxWidth() + 3 * Px(kGapTwips) + ButtonWidth(kIdSave) +
+                 2 * Px(kMarginTwips) + CheckBoxWidth() + Px(kWindowFilterTwips) +
+                     4 * Px(kGapTwips) + ButtonWidth(kIdSave) +
                      ButtonWidth(kIdCopy) + ButtonWidth(kIdClear),
                  2 * Px(kMarginTwips) + Px(kBarHeightTwips) + Px(kGapTwips) + Px(kLeastListTwips)};
       ::AdjustWindowRectEx(&least, static_cast<DWORD>(::GetWindowLongW(window_, GWL_STYLE)), FALSE,

@@ -50,6 +50,9 @@ class TraceWindow {
   void OnGetDispInfo(NMLVDISPINFOW& info);
 
   void Refresh(bool force);
+  // The window filter's choices: all windows, then each window a run played on.
+  void FillWindowFilter();
+  void OnWindowFilterChosen();
   std::vector<size_t> SelectedLines() const;
   void Copy();
   void Save();
@@ -71,6 +74,7 @@ class TraceWindow {
   HFONT font_ = nullptr;
   int dpi_ = 96;
   bool placed_ = false;
+  std::vector<Trace::RunWindow> filterWindows_;
 };
 
 }  // namespace orvo::editor

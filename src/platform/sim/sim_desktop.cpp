@@ -179,11 +179,6 @@ uint32_t UsScanCode(uint32_t vk) {
 
 }  // namespace
 
-SimDesktop::SimDesktop()
-    : desktop_{*this, *this, *this, *this, *this, *this, *this,
-               *this, *this, *this, *this, *this, *this} {
-  directories_.insert(Key(programFolder_));
-}
 
 std::string SimDesktop::Key(const std::string& path) { return Lower(path); }
 
@@ -1205,7 +1200,7 @@ void SimDesktop::At(uint64_t timeUs, std::function<void()> f) {
 
 void SimDesktop::Sleep(uint32_t ms) {
   if (logSleeps_) Record("Sleep " + std::to_string(ms));
-  nowUs_ += uint64_t(ms) * 1000 + sleepOvershootUs_;
+  PassTime(uint64_t(ms) * 1000 + sleepOvershootUs_);
   RunHookThread();
 }
 

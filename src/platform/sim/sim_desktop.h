@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "platform/desktop.h"
 #include "platform/hook_watchdog.h"
+#include "platform/threads.h"
 
 namespace orvo::sim {
 
@@ -123,6 +125,7 @@ class SimDesktop : public InputOps,
                    public RandomSource {
  public:
   SimDesktop();
+  ~SimDesktop() override;
   Desktop& desktop() { return desktop_; }
 
   // ---- building the scene ----
@@ -222,6 +225,14 @@ class SimDesktop : public InputOps,
   void SetSleepOvershootUs(uint64_t us) { sleepOvershootUs_ = us; }
   int PumpCount() const { return pumps_; }
   int FineTimerDepth() const { return fineTimer_; }
+  // Threads for the players that drive several windows: they run one at a time,
+  // each until it sleeps, yields or ends, and then the one due soonest goes on
+  // (the lowest started first among equals; the test's own thread is the first),
+  // the clock moving to its time. So threads that wait side by side take the
+  // time of one wait, as on a real desktop, and every run of a test is the same.
+  ThreadStarter& Threads();
+  // Threads started and not yet ended.
+  int LiveThreads() const;
 
   // ---- logs ----
   const std::vector<InputEvent>& InputLog() const { return input_; }
@@ -364,7 +375,7 @@ class SimDesktop : public InputOps,
   uint64_t Microseconds() override { return nowUs_; }
   void Sleep(uint32_t ms) override;
   void Yield() override {
-    nowUs_ += kYieldUs;
+    PassTime(kYieldUs);
     RunHookThread();
   }
   void PumpMessages() override;
@@ -400,6 +411,11 @@ class SimDesktop : public InputOps,
   static constexpr uint64_t kYieldUs = 50;
 
  private:
+  class SimThreads;
+  // The calling thread spends us of virtual time; another thread may run meanwhile.
+  void PassTime(uint64_t us);
+  std::unique_ptr<SimThreads> threads_;
+
   struct FileEntry {
     std::string path;
     std::string data;

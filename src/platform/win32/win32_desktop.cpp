@@ -325,17 +325,21 @@ void Win32Windows::DrawHighlightFrame(Hwnd w, int32_t thickness) {
 // key-up is 0x00000000C0xxxxxx there, not sign-extended.
 namespace {
 LPARAM InputLParam(int32_t lParam) { return static_cast<LPARAM>(static_cast<uint32_t>(lParam)); }
+// Each thread's own: the runs of several windows post side by side.
+thread_local uint32_t t_lastPostError = 0;
 }  // namespace
+
+uint32_t Win32Messages::LastPostError() { return t_lastPostError; }
 
 bool Win32Messages::PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
   if (::PostMessageA(ToHwnd(w), msg, wParam, InputLParam(lParam))) return true;
-  lastError_ = ::GetLastError();
+  t_lastPostError = ::GetLastError();
   return false;
 }
 
 bool Win32Messages::PostMessageW(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
   if (::PostMessageW(ToHwnd(w), msg, wParam, InputLParam(lParam))) return true;
-  lastError_ = ::GetLastError();
+  t_lastPostError = ::GetLastError();
   return false;
 }
 

@@ -69,13 +69,10 @@ class Win32Messages final : public MessageOps {
  public:
   bool PostMessageA(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) override;
   bool PostMessageW(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) override;
-  uint32_t LastPostError() override { return lastError_; }
+  uint32_t LastPostError() override;
   bool SendNullWithTimeout(Hwnd w, uint32_t timeoutMs) override;
   bool InvalidatePixel(Hwnd w) override;
   bool HasUpdateRegion(Hwnd w) override;
-
- private:
-  uint32_t lastError_ = 0;
 };
 
 class Win32Pixels final : public PixelOps {
