@@ -269,7 +269,7 @@ TEST_F(WindowRunsTest, TheTraceWindowFiltersByWindowAndNamesEachRowsWindow) {
   char name[32];
   std::snprintf(name, sizeof name, "#1 0x%08X", ordered[0]);
   for (size_t line = 0; line < model.Lines(); ++line) {
-    EXPECT_FALSE(model.Cells(line, Language::English)[8].empty()) << line;
+    EXPECT_FALSE(model.Cells(line, Language::English)[9].empty()) << line;
   }
 
   // The first window's rows of both runs, and then only those not done.
@@ -277,7 +277,7 @@ TEST_F(WindowRunsTest, TheTraceWindowFiltersByWindowAndNamesEachRowsWindow) {
   EXPECT_TRUE(model.Refresh().reset);
   ASSERT_EQ(model.Lines(), 8u);
   for (size_t line = 0; line < model.Lines(); ++line) {
-    EXPECT_EQ(model.Cells(line, Language::English)[8], AnsiToUnicode(name)) << line;
+    EXPECT_EQ(model.Cells(line, Language::English)[9], AnsiToUnicode(name)) << line;
   }
   model.SetOnlyNotDone(true);
   model.Refresh();

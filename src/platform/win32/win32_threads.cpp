@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "trace/trace.h"
+#include "platform/warnings.h"
 
 namespace orvo::win32 {
 namespace {
