@@ -255,6 +255,12 @@ class ClockOps {
   virtual void Yield() = 0;
   // Processes every pending message of the user-interface thread and returns.
   virtual void PumpMessages() = 0;
+  // A pump of a playing run whose next event is due at dueUs (Microseconds; 0: as
+  // soon as it can go). What a run must answer (input, posted and sent messages)
+  // goes through at once; where views cost the system calls, their updates and
+  // repaints wait for a pump that leaves the due time alone, or, when no wait has
+  // room for them, come at a bounded rate.
+  virtual void PumpDuringRun(uint64_t dueUs) { PumpMessages(); }
   // The system timer at 1 ms while a script runs.
   virtual void BeginFineTimer() = 0;
   virtual void EndFineTimer() = 0;

@@ -136,7 +136,7 @@ bool RowExecutor::ExecuteRow(int32_t row) {
 RowReport RowExecutor::Play(int32_t row) {
   RowReport report;
   report.row = row;
-  desktop_.clock.PumpMessages();
+  desktop_.clock.PumpDuringRun(0);
   const RowValues v = ReadRow(row);
   report.action = static_cast<uint8_t>(v.action);
   report.reason = v.warning;

@@ -281,13 +281,13 @@ Hwnd WindowTargeting::FindWindowBySelector(std::string_view text, SelectorMiss* 
   int32_t number = 0;
   for (const SelectorStep& step : ParseSelector(text)) {
     ++number;
-    desktop_.clock.PumpMessages();
+    desktop_.clock.PumpDuringRun(0);
     // Once a child lookup has failed nothing below it can be found: no more waiting.
     if (childFailed) continue;
     const bool topLevel = found == kNoWindow;
     Hwnd w = kNoWindow;
     for (int64_t elapsed = 0;; elapsed += 100) {
-      desktop_.clock.PumpMessages();
+      desktop_.clock.PumpDuringRun(0);
       w = topLevel ? TopLevelLookup(step) : ChildLookup(current, step);
       if (w != kNoWindow || elapsed > settings_.waitWindowExists) break;
       BusyWait(desktop_.clock, 100);
