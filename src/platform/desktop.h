@@ -259,7 +259,7 @@ class ClockOps {
   // soon as it can go). What a run must answer (input, posted and sent messages)
   // goes through at once; where views cost the system calls, their updates and
   // repaints wait for a pump that leaves the due time alone, or, when no wait has
-  // room for them, come at a bounded rate.
+  // room for them, come at a bounded rate at the pumps with no due time.
   virtual void PumpDuringRun(uint64_t dueUs) { PumpMessages(); }
   // The system timer at 1 ms while a script runs.
   virtual void BeginFineTimer() = 0;

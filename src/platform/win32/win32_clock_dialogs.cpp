@@ -70,8 +70,8 @@ namespace {
 // cannot wait for the views leave them, and ask for messages at most this often.
 constexpr uint64_t kRunPumpGapUs = 1000;
 constexpr uint64_t kViewMarginUs = 500;
-// Views that never find room in a wait still come, taking at most a fiftieth of
-// the run's time, and at least once a second.
+// Views that never find room in a wait still come at the rows' own pumps, taking
+// at most a fiftieth of the run's time, and at least once a second.
 constexpr uint64_t kMinViewGapUs = 100000;
 constexpr uint64_t kMaxViewGapUs = 1000000;
 constexpr uint64_t kViewShare = 50;
@@ -84,8 +84,11 @@ constexpr UINT kRunFilter = (QS_INPUT | QS_POSTMESSAGE | QS_HOTKEY | QS_SENDMESS
 void Win32Clock::PumpDuringRun(uint64_t dueUs) {
   const uint64_t now = Microseconds();
   const bool room = dueUs > now && dueUs - now >= viewCostUs_ + kViewMarginUs;
+  // Views kept waiting go at a row's own pumps, whose time the next wait absorbs,
+  // never in a wait that has no room.
   const uint64_t gap = std::clamp(viewCostUs_ * kViewShare, kMinViewGapUs, kMaxViewGapUs);
-  if (room || now - lastViewPumpUs_ >= gap) return Pump(/*views=*/true, 0);
+  const bool starved = dueUs == 0 && now - lastViewPumpUs_ >= gap;
+  if (room || starved) return Pump(/*views=*/true, 0);
   if (now - lastRunPumpUs_ < kRunPumpGapUs) return;
   lastRunPumpUs_ = now;
   Pump(/*views=*/false, kRunFilter);
@@ -110,7 +113,9 @@ void Win32Clock::Pump(bool views, UINT filter) {
   if (!views) return;
   const uint64_t end = Microseconds();
   lastViewPumpUs_ = lastRunPumpUs_ = end;
-  if (viewWork) viewCostUs_ = end - start;
+  // The dearest of the recent ones, fading: a repaint of the whole grid after a
+  // scroll costs several times that of two rows.
+  if (viewWork) viewCostUs_ = std::max(end - start, viewCostUs_ - viewCostUs_ / 8);
 }
 
 void Win32Clock::BeginFineTimer() {
