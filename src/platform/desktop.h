@@ -164,6 +164,11 @@ class ProfileOps {
                                 uint32_t bufferSize) = 0;
   virtual bool WriteString(const std::string& file, const std::string& section,
                            const std::string& key, const std::string& value) = 0;
+  // Between these (they nest), a file's state is looked at once and answers for
+  // every read that follows: what one row reads together comes from one state of
+  // the file. Where reads look at no state, they do nothing.
+  virtual void HoldFileStates() {}
+  virtual void ReleaseFileStates() {}
 };
 
 // What tells one state of a file from another without reading it.

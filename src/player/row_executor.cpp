@@ -72,6 +72,8 @@ int32_t RowExecutor::RandomWait(const std::string& waitText) {
 }
 
 RowValues RowExecutor::ReadRow(int32_t row) {
+  // Its six variable lookups look at Variables.ini's stamp once.
+  const FileStateHold hold(store_);
   RowValues v;
   v.row = row;
   auto cell = [&](int col) { return grid_.Text(row, col); };
