@@ -20,17 +20,9 @@
 #include "platform/sim/sim_companion.h"
 #include "platform/sim/sim_desktop.h"
 #include "player/run_controller.h"
+#include "../../tests/unit/quiet_views.h"
 
 namespace {
-
-class NoView final : public orvo::PlayerView {
- public:
-  orvo::Hwnd MainWindow() override { return orvo::kNoWindow; }
-  void SetCommandEnabled(orvo::Command, bool) override {}
-  void SetStatusText(int, const std::u16string&) override {}
-  void MinimizeToTray() override {}
-  void RestoreFromTray() override {}
-};
 
 double UsSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
@@ -45,7 +37,7 @@ Figures Play(bool bound, int rows) {
   orvo::sim::SimDesktop sim;
   sim.KeepTextLog(false);
   orvo::sim::SimCompanion companion(sim);
-  NoView view;
+  orvo::test::SilentPlayerView view;
   sim.SetIniText("C:\\ORVO\\ORVO.ini",
                  std::string("[CONFIG]\r\nLANGUAGE=EN\r\nSLEEP_KEY_DOWN_AND_UP=0\r\nSPEEP_KEYBOARD=0\r\n") +
                      (bound ? "CONTROL_HANDLE=1\r\n" : "CONTROL_HANDLE=0\r\n"));
