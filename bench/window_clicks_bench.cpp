@@ -184,6 +184,24 @@ void PrintCost(const char* name, const CallCost& c, const char* note = "") {
 
 BOOL CALLBACK CountWindow(HWND, LPARAM) { return TRUE; }
 
+// The target's window in front, as after the user clicked it: OrvoLib's attach
+// raises the bound window's top-level window at every row unless it is the active
+// one on top already (1.5 ms a raise here), so each ORVO phase starts from the
+// same state. A real click on an empty spot of its main window, right of its
+// buttons; the click is logged to the main window, not to the bound child.
+void TargetInFront(HWND main, bench::LogLineCounter& counter) {
+  SetForegroundWindow(main);
+  BringWindowToTop(main);
+  POINT at{550, 20};
+  ClientToScreen(main, &at);
+  SetCursorPos(at.x, at.y);
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  Sleep(e2e::Scaled(300));
+  counter.Count();
+  Say("  in front: %s\n", GetForegroundWindow() == main ? "the target" : "another window");
+}
+
 // One FindWindowBySelector on the real desktop and its steps, then the other
 // calls a bound row makes. Returns the median of the whole lookup, us.
 double PrintLookupCosts(const std::string& selector, HWND child, HWND main, int calls,
@@ -390,6 +408,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     Say("\nORVO.exe plays %d rows...\n", o.clicks);
+    TargetInFront(main, counter);
     e2e::Process orvo;
     p.from = counter.Count();
     if (orvo.Start(e2e::JoinPath(folder, "ORVO.exe"), "\"" + script + "\"", folder)) {
@@ -412,6 +431,7 @@ int main(int argc, char** argv) {
     const std::string script = e2e::JoinPath(folder, "clicks.txt");
     bench::PlaceOrvoAside(ini);
     Say("\nORVO.exe /play: plays %d rows...\n", o.clicks);
+    TargetInFront(main, counter);
     e2e::Process orvo;
     p.from = counter.Count();
     if (orvo.Start(e2e::JoinPath(folder, "ORVO.exe"), "/play:" + e2e::Quoted(script), folder)) {
