@@ -4,7 +4,10 @@
 // plays it back into a fresh target. The gap before each row's first message, as
 // the target saw it, is compared between the recording and the replay: wanted
 // within 2 ms at p99. Beside it, the same script with its waits taken from the
-// hook events' tick count (GetTickCount, 16 ms steps under Wine). Asserts nothing.
+// hook events' tick count (GetTickCount, 16 ms steps under Wine); and once more by
+// `ORVO.exe /play: /trace:` (its window up), whose trace gives each row's first
+// event where ORVO sends it, beside the floor: the same messages posted by a plain
+// loop at the recorded gaps. Asserts nothing.
 //
 //   record_replay_bench.exe [--actions N]
 //
@@ -70,9 +73,10 @@ std::vector<double> RowGaps(const std::vector<Primary>& p) {
   return gaps;
 }
 
-// Plays a script with ORVO.exe into a fresh target; the target's primaries.
+// Plays a script with ORVO.exe into a fresh target; the target's primaries. With
+// traceFile, `ORVO.exe /play: /trace:` (its window up) saves the trace there.
 std::vector<Primary> Replay(const std::string& folder, const std::string& script,
-                            size_t expected) {
+                            size_t expected, const std::string& traceFile = "") {
   for (const char* file : {"ORVO.exe", "OrvoLib.dll"}) {
     e2e::CopyInto(e2e::JoinPath(e2e::ProgramFolder(), file), folder);
   }
@@ -89,12 +93,106 @@ std::vector<Primary> Replay(const std::string& folder, const std::string& script
   e2e::Target target;
   if (!target.Start(folder)) return {};
   e2e::Process orvo;
-  orvo.Start(e2e::JoinPath(folder, "ORVO.exe"), "\"" + path + "\"", folder);
+  const std::string arguments = traceFile.empty()
+                                    ? e2e::Quoted(path)
+                                    : "/play:" + e2e::Quoted(path) + " /trace:" + e2e::Quoted(traceFile);
+  orvo.Start(e2e::JoinPath(folder, "ORVO.exe"), arguments, folder);
   e2e::WaitUntil([&] { return Primaries(target.Log()).size() >= expected; }, e2e::Scaled(120000));
   Sleep(500);
   auto out = Primaries(target.Log());
-  orvo.End();
+  DWORD code = 0;
+  if (traceFile.empty() || !orvo.WaitExit(e2e::Scaled(30000), &code)) orvo.End();
+  target.process().End();
   return out;
+}
+
+void PrintDifferences(const char* what, const std::vector<double>& a, const std::vector<double>& b,
+                      const char* wanted);
+
+// The floor of a replay: the same messages posted by a plain loop into a fresh
+// target, each row's first one at the recorded gap after the previous row's first
+// (high-resolution clock; Sleep(1) while more than 2 ms are left, then Sleep(0)),
+// the rest of the row right after it: a press as the button down and up posted to
+// its control, a key as its character.
+std::vector<Primary> FloorReplay(const std::string& folder, const std::vector<Primary>& recorded) {
+  e2e::Target target;
+  if (!target.Start(folder)) return {};
+  HWND main = target.Window("main");
+  const std::vector<double> gaps = RowGaps(recorded);
+  const double perMs = bench::CounterPerMs();
+  size_t row = 0;
+  int64_t lastStart = 0;
+  for (size_t i = 0; i < recorded.size(); ++i) {
+    const Primary& p = recorded[i];
+    const bool press = p.what[0] == 'L';
+    const bool starts = i == 0 || press || (p.what[0] == 'K' && recorded[i - 1].what[0] == 'L');
+    if (starts && i > 0 && row < gaps.size()) {
+      const int64_t due = lastStart + static_cast<int64_t>(gaps[row++] * perMs);
+      for (int64_t now = bench::CounterNow(); now < due; now = bench::CounterNow()) {
+        Sleep(static_cast<double>(due - now) / perMs > 2.0 ? 1 : 0);
+      }
+    }
+    const int id = atoi(p.what.c_str() + 1);
+    HWND control = GetDlgItem(main, id);
+    if (starts) lastStart = bench::CounterNow();
+    if (press) {
+      PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 8));
+      PostMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(20, 8));
+    } else {
+      PostMessageA(control, WM_CHAR, static_cast<WPARAM>(atoi(p.what.c_str() + p.what.find(':') + 1)), 0);
+    }
+  }
+  e2e::WaitUntil([&] { return Primaries(target.Log()).size() >= recorded.size(); }, e2e::Scaled(30000));
+  Sleep(300);
+  auto out = Primaries(target.Log());
+  target.process().End();
+  return out;
+}
+
+// ORVO's side of a replay, from its trace: each row's first event against its due
+// time (late_us), and the gaps between two rows' first events against the
+// recording's gaps at the target.
+void PrintTraceSide(const std::string& traceFile, const std::vector<Primary>& recorded) {
+  std::vector<double> late, firstUs;
+  const std::string text = e2e::ReadWholeFile(traceFile);
+  size_t start = 0;
+  bool header = true;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (header) {
+      header = false;
+      continue;
+    }
+    std::vector<std::string> f;
+    size_t a = 0;
+    for (size_t tab; (tab = line.find('\t', a)) != std::string::npos; a = tab + 1) f.push_back(line.substr(a, tab - a));
+    f.push_back(line.substr(a));
+    if (f.size() < 6 || f[1].empty() || f[5].empty()) continue;
+    const double dueUs = atof(f[0].c_str()) * 1e6;
+    const double l = atof(f[5].c_str());
+    late.push_back(std::fabs(l));
+    firstUs.push_back(dueUs + l);
+  }
+  if (late.empty()) {
+    Say("  ORVO's side: no rows in the trace %s\n", traceFile.c_str());
+    return;
+  }
+  // The first row has nothing before it to learn its preparation from (and the
+  // run's first lookup finds nothing warm): shown apart.
+  std::vector<double> rest(late.begin() + 1, late.end());
+  double max = 0;
+  for (double v : rest) max = std::max(max, v);
+  Say("  %-44s %7.3f ms\n", "ORVO's side: the first row's first event late", late[0] / 1000);
+  Say("  %-44s %3zu rows: p50 %7.3f ms, p99 %7.3f ms, max %7.3f ms   (wanted: p99 <= 0.5 ms)\n",
+      "ORVO's side: the others', against due time", rest.size(), Percentile(rest, 50) / 1000,
+      Percentile(rest, 99) / 1000, max / 1000);
+  std::vector<double> sent;
+  for (size_t i = 1; i < firstUs.size(); ++i) sent.push_back((firstUs[i] - firstUs[i - 1]) / 1000.0);
+  PrintDifferences("ORVO's side: gap sent - recording's gap", sent, RowGaps(recorded), "");
 }
 
 // |a - b| at p50, p99 and max.
@@ -235,10 +333,27 @@ int main(int argc, char** argv) {
   const std::string tickFolder = e2e::JoinPath(root, "replay_tick_count");
   CreateDirectoryA(hiFolder.c_str(), nullptr);
   CreateDirectoryA(tickFolder.c_str(), nullptr);
+  const std::string playFolder = e2e::JoinPath(root, "replay_play_traced");
+  const std::string floorFolder = e2e::JoinPath(root, "replay_floor");
+  CreateDirectoryA(playFolder.c_str(), nullptr);
+  CreateDirectoryA(floorFolder.c_str(), nullptr);
   const auto hi = Replay(hiFolder, orvo::SerializeScript(grid), recordedPrimaries.size());
   const auto tick = Replay(tickFolder, orvo::SerializeScript(tickGrid), recordedPrimaries.size());
+  const std::string traceFile = e2e::JoinPath(playFolder, "replay_trace.txt");
+  const auto played = Replay(playFolder, orvo::SerializeScript(grid), recordedPrimaries.size(), traceFile);
+  const auto floor = FloorReplay(floorFolder, recordedPrimaries);
   Say("row gaps, replay against recording (both as the target received them):\n");
   Compare("waits on the performance counter", recordedPrimaries, hi, grid);
   Compare("waits on the tick count", recordedPrimaries, tick, tickGrid);
+  Compare("`ORVO.exe /play: /trace:`, its window up", recordedPrimaries, played, grid);
+  PrintTraceSide(traceFile, recordedPrimaries);
+  Say(" the floor: the same messages posted by a plain loop at the recorded gaps:\n");
+  {
+    const auto a = RowGaps(recordedPrimaries);
+    const auto b = RowGaps(floor);
+    PrintDifferences("floor - recording, as the target saw them", b, a, "");
+  }
+  Say("wanted: at ORVO's side each row's first event within 0.5 ms of its due time at p99;\n"
+      "at the target, replay - recording within the floor's p99\n");
   return 0;
 }

@@ -15,9 +15,18 @@
 // alternated (--trace-pairs runs each way), then once with /trace: to count the
 // saved trace's row lines against the rows played. --trace-only runs just that.
 //
+// Then rows of one and the same key with the 5 ms wait (--one-key-rows, 1,000),
+// played by ORVO.exe in turn with the floor of the desktop (--one-key-rounds
+// each, 2): a loop that sends that key, down and up in one SendInput call, each
+// wait after the previous call returned (high-resolution clock; Sleep(1) while
+// more than 2 ms are left, then Sleep(0)), and nothing else. Wanted: ORVO's p99
+// error at most 1.25x the floor's, its drift at most the floor's + 1 %.
+// --one-key-only runs just that.
+//
 //   screen_rows_bench.exe [--quick] [--rows N] [--slow-rows N] [--zero-rows N]
 //                         [--no-xdotool] [--trace-cost | --trace-only]
 //                         [--trace-rows N] [--trace-pairs N]
+//                         [--one-key-rows N] [--one-key-rounds N] [--one-key-only]
 //
 // Needs ORVO.exe, OrvoLib.dll and target.exe beside it (the product build's
 // folder); xdotool runs from the Linux side (/usr/bin/xdotool, on Wine's display).
@@ -64,6 +73,9 @@ struct Options {
   bool traceOnly = false;
   int traceRows = 10000;
   int tracePairs = 5;
+  int oneKeyRows = 1000;
+  int oneKeyRounds = 2;
+  bool oneKeyOnly = false;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -76,6 +88,14 @@ Options ParseOptions(int argc, char** argv) {
       o.slowRows = 20;
       o.traceRows = 500;
       o.tracePairs = 2;
+      o.oneKeyRows = 100;
+      o.oneKeyRounds = 1;
+    } else if (a == "--one-key-rows" && i + 1 < argc) {
+      o.oneKeyRows = std::max(0, atoi(argv[++i]));
+    } else if (a == "--one-key-only") {
+      o.oneKeyOnly = true;
+    } else if (a == "--one-key-rounds" && i + 1 < argc) {
+      o.oneKeyRounds = std::max(1, atoi(argv[++i]));
     } else if (a == "--rows" && i + 1 < argc) {
       o.fastRows = std::max(2, atoi(argv[++i]));
     } else if (a == "--slow-rows" && i + 1 < argc) {
@@ -238,6 +258,151 @@ void PrintDesktopCosts(int calls, const std::string& variables) {
   timeEndPeriod(1);
 }
 
+// p99 of the interval error (ms) and drift (% of the waits) of a series.
+struct SeriesFigures {
+  double p99 = 0;
+  double driftPercent = 0;
+  bool ok = false;
+};
+
+SeriesFigures FiguresOf(const Series& s) {
+  SeriesFigures f;
+  if (s.us.size() < 2 || s.nominalMs <= 0) return f;
+  std::vector<double> errors;
+  for (size_t i = 1; i < s.us.size(); ++i) {
+    errors.push_back(static_cast<double>(s.us[i] - s.us[i - 1]) / 1000.0 - s.nominalMs);
+  }
+  const double intervals = static_cast<double>(s.us.size() - 1);
+  const double spanMs = static_cast<double>(s.us.back() - s.us.front()) / 1000.0;
+  f.p99 = Percentile(errors, 99);
+  f.driftPercent = 100.0 * (spanMs - intervals * s.nominalMs) / (intervals * s.nominalMs);
+  f.ok = true;
+  return f;
+}
+
+// The floor of the desktop for rows with a wait: the same key, down and up in one
+// SendInput call, each `waitMs` after the previous call returned, timed on the
+// high-resolution clock (Sleep(1) while more than 2 ms are left, then Sleep(0)),
+// and nothing else: no pump, no player, no window of ours.
+void DesktopFloorKeys(BYTE vk, int count, int waitMs) {
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = vk;
+  in[0].ki.wScan = in[1].ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  const double perMs = bench::CounterPerMs();
+  const int64_t waitTicks = static_cast<int64_t>(waitMs * perMs);
+  const int64_t spinTicks = static_cast<int64_t>(2 * perMs);
+  int64_t from = bench::CounterNow();
+  for (int i = 0; i < count; ++i) {
+    const int64_t due = from + waitTicks;
+    for (int64_t now = bench::CounterNow(); now < due; now = bench::CounterNow()) {
+      Sleep(due - now > spinTicks ? 1 : 0);
+    }
+    SendInput(2, in, sizeof(INPUT));
+    from = bench::CounterNow();
+  }
+}
+
+// Rows of one and the same key with a short wait, played by ORVO.exe, beside the
+// desktop floor of the same key and wait, in turn (ORVO, floor, ORVO, floor...),
+// each after a click into the emptied Edit. Wanted: ORVO's p99 error at most 1.25x
+// the floor's, its drift at most the floor's + 1 %.
+void RunOneKeyRows(const Options& o, const std::string& folder, const e2e::Target& target,
+                   HWND main, HWND edit) {
+  if (o.oneKeyRows < 2) return;
+  const char key = 'j';
+  const BYTE vk = LOBYTE(VkKeyScanA(key));
+  RECT r;
+  GetWindowRect(edit, &r);
+  std::vector<std::string> lines = {
+      e2e::Line17("LeftClick", "", r.left + 20, r.top + 5, "100", "", "0")};
+  for (int i = 0; i < o.oneKeyRows; ++i) {
+    lines.push_back(e2e::Line17("None", std::string(1, key), 0, 0, std::to_string(o.fastWaitMs), "", "0"));
+  }
+  const std::string script = e2e::JoinPath(folder, "one_key_rows.txt");
+  if (!e2e::WriteScriptFile(script, lines)) {
+    Say("the one-key script could not be written\n");
+    return;
+  }
+  Say("\nRows of one key ('%c'), %d ms wait, %d of them: ORVO.exe and the desktop floor in turn, "
+      "%d rounds...\n", key, o.fastWaitMs, o.oneKeyRows, o.oneKeyRounds);
+  bench::LogLineCounter counter(target.LogPath(), "WM_KEYDOWN ");
+  const DWORD stall = e2e::StartTimeoutMs();
+  const auto empty = [edit] { SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("")); };
+  // ORVO.exe with the script as its argument plays it before its window is first
+  // shown; with /play: its window is up (the grid and the status bar repaint
+  // while the rows play), as when a user runs a script.
+  struct Round {
+    size_t orvoFrom = 0, orvoTo = 0, playFrom = 0, playTo = 0, floorFrom = 0, floorTo = 0;
+  };
+  bench::PlaceOrvoAside(e2e::JoinPath(folder, "ORVO.ini"));
+  std::vector<Round> rounds;
+  const size_t n = static_cast<size_t>(o.oneKeyRows);
+  timeBeginPeriod(1);
+  for (int i = 0; i < o.oneKeyRounds; ++i) {
+    Round rd;
+    empty();
+    rd.orvoFrom = counter.Count();
+    e2e::Process orvo;
+    if (!orvo.Start(e2e::JoinPath(folder, "ORVO.exe"), "\"" + script + "\"", folder)) {
+      Say("  ORVO.exe did not start\n");
+      break;
+    }
+    rd.orvoTo = bench::WaitForLines(counter, rd.orvoFrom + n, stall, "ORVO one-key rows", "key-downs");
+    if (!e2e::WaitForProcessWindow(orvo, kMainClass)) Say("  ORVO.exe showed no window\n");
+    orvo.End();
+    Sleep(e2e::Scaled(300));
+    empty();
+    rd.playFrom = counter.Count();
+    e2e::Process played;
+    if (!played.Start(e2e::JoinPath(folder, "ORVO.exe"), "/play:" + e2e::Quoted(script), folder)) {
+      Say("  ORVO.exe /play: did not start\n");
+      break;
+    }
+    rd.playTo = bench::WaitForLines(counter, rd.playFrom + n, stall, "ORVO /play: rows", "key-downs");
+    DWORD code = 0;
+    if (!played.WaitExit(e2e::Scaled(60000), &code)) played.End();
+    Sleep(e2e::Scaled(300));
+    empty();
+    ClickInto(main, edit);
+    rd.floorFrom = counter.Count();
+    DesktopFloorKeys(vk, o.oneKeyRows, o.fastWaitMs);
+    rd.floorTo = bench::WaitForLines(counter, rd.floorFrom + n, stall, "floor keys", "key-downs");
+    rounds.push_back(rd);
+  }
+  timeEndPeriod(1);
+  const std::vector<e2e::InputRecord> log = target.Log();
+  std::vector<Series> series;
+  for (size_t i = 0; i < rounds.size(); ++i) {
+    const Round& rd = rounds[i];
+    const std::string round = " (" + std::to_string(i + 1) + ")";
+    series.push_back({"ORVO, one key" + round, n, double(o.fastWaitMs),
+                      KeyDownTimes(log, rd.orvoFrom, std::min(n, rd.orvoTo - rd.orvoFrom))});
+    series.push_back({"ORVO /play:, window up" + round, n, double(o.fastWaitMs),
+                      KeyDownTimes(log, rd.playFrom, std::min(n, rd.playTo - rd.playFrom))});
+    series.push_back({"floor: SendInput loop" + round, n, double(o.fastWaitMs),
+                      KeyDownTimes(log, rd.floorFrom, std::min(n, rd.floorTo - rd.floorFrom))});
+  }
+  Say("\n");
+  PrintHeader();
+  for (const Series& s : series) PrintSeries(s);
+  Say("\n%-30s %12s %12s %10s %12s %12s %10s\n", "round", "ORVO p99", "floor p99", "ratio",
+      "ORVO drift", "floor drift", "diff");
+  for (size_t i = 0; i + 2 < series.size(); i += 3) {
+    const SeriesFigures f = FiguresOf(series[i + 2]);
+    for (size_t k = 0; k < 2; ++k) {
+      const SeriesFigures a = FiguresOf(series[i + k]);
+      if (!a.ok || !f.ok) continue;
+      Say("%zu %-28s %9.3f ms %9.3f ms %9.2fx %11.2f%% %11.2f%% %+9.2f%%\n", i / 3 + 1,
+          k == 0 ? "ORVO, window not yet shown" : "ORVO /play:, window up", a.p99, f.p99,
+          f.p99 > 0 ? a.p99 / f.p99 : 0.0, a.driftPercent, f.driftPercent,
+          a.driftPercent - f.driftPercent);
+    }
+  }
+  Say("wanted: ORVO's p99 <= 1.25x the floor's p99; ORVO's drift <= the floor's drift + 1 %%\n");
+}
+
 // The trace's cost and count: zero-wait rows of one key each into the Edit,
 // after one click into it that gives it the keyboard.
 void RunTraceCost(const Options& o, const std::string& folder, const e2e::Target& target,
@@ -318,6 +483,11 @@ int main(int argc, char** argv) {
   if (!bench::StartTarget(target, folder)) return 1;
   HWND main = target.Window("main");
   HWND edit = target.Window("edit1");
+  if (o.oneKeyOnly) {
+    RunOneKeyRows(o, folder, target, main, edit);
+    target.process().End();
+    return 0;
+  }
   if (o.traceOnly) {
     RunTraceCost(o, folder, target, edit);
     target.process().End();
@@ -470,6 +640,7 @@ int main(int argc, char** argv) {
       "its error is measured against the --delay asked, as its mean shows.\n",
       o.fastWaitMs, o.slowWaitMs);
   PrintDesktopCosts(o.fastRows >= 1000 ? 200 : 50, e2e::JoinPath(folder, "Variables.ini"));
+  RunOneKeyRows(o, folder, target, main, edit);
   if (o.traceCost) RunTraceCost(o, folder, target, edit);
   target.process().End();
   return 0;

@@ -2,8 +2,11 @@
 // no wait, bound by selector to an Edit of target.exe, counted where they arrive
 // (the us field of the target's log). Beside them, in the same run and into the
 // same Edit: a raw PostMessage loop of the same clicks from this program (the
-// limit: how fast the target takes clicks in) and `xdotool click --repeat N
-// --delay 0` at the same point. Wanted: ORVO at least half the limit.
+// limit: how fast the target takes clicks in), the floor of a bound row's work
+// (for each click the class of every top-level window and of every child of the
+// target, two SendMessageTimeout(WM_NULL) round trips, the button down and up
+// posted) and `xdotool click --repeat N --delay 0` at the same point. Wanted:
+// ORVO at least half the limit and at least 0.8x the floor of a bound row's work.
 //
 // Every row looks its window up again by selector, so this also times one
 // FindWindowBySelector on the real desktop, its steps, and the other calls a
@@ -62,6 +65,7 @@ using e2e::kMainClass;
 // control than the one its selector was built for shows in the "elsewhere" column.
 constexpr const char* kChildRole = "edit1";
 constexpr int kClientX = 20;
+constexpr const char* kBoundFloor = "floor: a bound row's plain calls";
 constexpr int kClientY = 10;
 
 struct Options {
@@ -179,6 +183,24 @@ void PrintCost(const char* name, const CallCost& c, const char* note = "") {
 }
 
 BOOL CALLBACK CountWindow(HWND, LPARAM) { return TRUE; }
+
+// The target's window in front, as after the user clicked it: OrvoLib's attach
+// raises the bound window's top-level window at every row unless it is the active
+// one on top already (1.5 ms a raise here), so each ORVO phase starts from the
+// same state. A real click on an empty spot of its main window, right of its
+// buttons; the click is logged to the main window, not to the bound child.
+void TargetInFront(HWND main, bench::LogLineCounter& counter) {
+  SetForegroundWindow(main);
+  BringWindowToTop(main);
+  POINT at{550, 20};
+  ClientToScreen(main, &at);
+  SetCursorPos(at.x, at.y);
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  Sleep(e2e::Scaled(300));
+  counter.Count();
+  Say("  in front: %s\n", GetForegroundWindow() == main ? "the target" : "another window");
+}
 
 // One FindWindowBySelector on the real desktop and its steps, then the other
 // calls a bound row makes. Returns the median of the whole lookup, us.
@@ -386,6 +408,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     Say("\nORVO.exe plays %d rows...\n", o.clicks);
+    TargetInFront(main, counter);
     e2e::Process orvo;
     p.from = counter.Count();
     if (orvo.Start(e2e::JoinPath(folder, "ORVO.exe"), "\"" + script + "\"", folder)) {
@@ -397,6 +420,57 @@ int main(int argc, char** argv) {
     } else {
       Say("  ORVO.exe did not start\n");
     }
+    phases.push_back(p);
+  }
+
+  // 2'. The same rows with ORVO's window up, as a user runs them: `ORVO.exe /play:`
+  // shows the window (aside, clear of the target) before the rows play, and its
+  // grid and status bar follow the rows.
+  {
+    Phase p{"ORVO /play:, window up"};
+    const std::string script = e2e::JoinPath(folder, "clicks.txt");
+    bench::PlaceOrvoAside(ini);
+    Say("\nORVO.exe /play: plays %d rows...\n", o.clicks);
+    TargetInFront(main, counter);
+    e2e::Process orvo;
+    p.from = counter.Count();
+    if (orvo.Start(e2e::JoinPath(folder, "ORVO.exe"), "/play:" + e2e::Quoted(script), folder)) {
+      p.to = bench::WaitForLines(counter, p.from + o.clicks, stall, p.name.c_str(), "clicks");
+      DWORD code = 0;
+      if (!orvo.WaitExit(e2e::Scaled(60000), &code)) orvo.End();
+      p.to = counter.Count();
+      p.ran = true;
+    } else {
+      Say("  ORVO.exe did not start\n");
+    }
+    phases.push_back(p);
+  }
+
+  // 2a. The floor of a bound row's work, in plain calls: for each click, the class
+  // of every top-level window and of every child of the target's window (what a
+  // selector lookup reads), two SendMessageTimeout(WM_NULL) round trips to the
+  // bound window (the hung test, the thread attach's) and the button down and up
+  // posted. Wanted: ORVO's rows at least 0.8x this.
+  {
+    Phase p{kBoundFloor};
+    Say("\n%s...\n", p.name.c_str());
+    p.from = counter.Count();
+    for (int i = 0; i < o.clicks; ++i) {
+      char name[256];
+      for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        GetClassNameA(w, name, sizeof name);
+      }
+      for (HWND c = GetWindow(main, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        GetClassNameA(c, name, sizeof name);
+      }
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(child, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result);
+      SendMessageTimeoutA(child, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result);
+      while (!PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, point)) Sleep(1);
+      while (!PostMessageA(child, WM_LBUTTONUP, 0, point)) Sleep(1);
+    }
+    p.to = bench::WaitForLines(counter, p.from + o.clicks, stall, p.name.c_str(), "clicks");
+    p.ran = true;
     phases.push_back(p);
   }
 
@@ -462,7 +536,7 @@ int main(int argc, char** argv) {
       "elsewhere: clicks that reached another of its windows.\n\n", o.child.c_str());
   Say("%-36s %8s %8s %9s %9s %10s %9s\n", "way", "clicks", "of", "elsewhere", "seconds",
       "clicks/s", "of limit");
-  double limit = 0;
+  double limit = 0, orvoRate = 0, playRate = 0, floorRate = 0;
   for (const Phase& p : phases) {
     if (!p.ran) {
       Say("%-36s %8s\n", p.name.c_str(), "(did not run)");
@@ -470,6 +544,9 @@ int main(int argc, char** argv) {
     }
     const Rate r = RateOf(log, p, childId);
     if (limit == 0) limit = r.perSecond;
+    if (p.name == "ORVO LeftClick rows") orvoRate = r.perSecond;
+    if (p.name.rfind("ORVO /play:", 0) == 0) playRate = r.perSecond;
+    if (p.name == kBoundFloor) floorRate = r.perSecond;
     Say("%-36s %8zu %8d %9zu %9.2f %10.1f %8.2fx\n", p.name.c_str(), r.onChild, o.clicks,
         r.elsewhere, r.seconds, r.perSecond, limit > 0 ? r.perSecond / limit : 0.0);
     if (p.name.rfind("ORVO", 0) == 0 && r.msEach > 0) {
@@ -477,7 +554,10 @@ int main(int argc, char** argv) {
           lookupUs / 1000.0);
     }
   }
-  Say("\nwanted: ORVO rows >= 0.5x the limit\n");
+  Say("\nORVO rows against the floor of a bound row's work: %.2fx (window not yet shown), "
+      "%.2fx (/play:, window up)\n", floorRate > 0 ? orvoRate / floorRate : 0.0,
+      floorRate > 0 ? playRate / floorRate : 0.0);
+  Say("wanted: ORVO rows >= 0.5x the limit, and >= 0.8x the floor of a bound row's work\n");
   if (o.traceCost) RunTraceCost(o, folder, target, child, selector);
   target.process().End();
   return 0;

@@ -127,3 +127,7 @@ endforeach()
 if(TARGET grid_editing_bench AND TARGET orvo_sim)
   target_link_libraries(grid_editing_bench PRIVATE orvo_sim)
 endif()
+# So does the row player's benchmark.
+if(TARGET row_play_bench AND TARGET orvo_sim)
+  target_link_libraries(row_play_bench PRIVATE orvo_sim)
+endif()

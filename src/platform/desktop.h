@@ -223,6 +223,11 @@ class ProfileOps {
                                 uint32_t bufferSize) = 0;
   virtual bool WriteString(const std::string& file, const std::string& section,
                            const std::string& key, const std::string& value) = 0;
+  // Between these (they nest), a file's state is looked at once and answers for
+  // every read that follows: what one row reads together comes from one state of
+  // the file. Where reads look at no state, they do nothing.
+  virtual void HoldFileStates() {}
+  virtual void ReleaseFileStates() {}
 };
 
 // What tells one state of a file from another without reading it.
@@ -314,6 +319,12 @@ class ClockOps {
   virtual void Yield() = 0;
   // Processes every pending message of the user-interface thread and returns.
   virtual void PumpMessages() = 0;
+  // A pump of a playing run whose next event is due at dueUs (Microseconds; 0: as
+  // soon as it can go). What a run must answer (input, posted and sent messages)
+  // goes through at once; where views cost the system calls, their updates and
+  // repaints wait for a pump that leaves the due time alone, or, when no wait has
+  // room for them, come at a bounded rate at the pumps with no due time.
+  virtual void PumpDuringRun(uint64_t dueUs) { PumpMessages(); }
   // The system timer at 1 ms while a script runs.
   virtual void BeginFineTimer() = 0;
   virtual void EndFineTimer() = 0;

@@ -17,7 +17,9 @@ std::string CachedProfiles::GetString(const std::string& file, const std::string
                                       const std::string& key, const std::string& defaultValue,
                                       uint32_t bufferSize) {
   FileState& state = byFile_[Lower(file)];
-  const std::optional<FileStamp> now = files_.Stamp(file);
+  // Each look at the stamp is a call to the file system: a hold looks once.
+  const std::optional<FileStamp> now = state.stampHeld ? state.stamp : files_.Stamp(file);
+  state.stampHeld = holds_ > 0;
   if (now != state.stamp) {
     state.values.clear();
     state.stamp = now;
@@ -34,6 +36,11 @@ std::string CachedProfiles::GetString(const std::string& file, const std::string
   }
   state.values.emplace(std::move(k), value);
   return value;
+}
+
+void CachedProfiles::ReleaseFileStates() {
+  if (holds_ > 0 && --holds_ > 0) return;
+  for (auto& f : byFile_) f.second.stampHeld = false;
 }
 
 bool CachedProfiles::WriteString(const std::string& file, const std::string& section,

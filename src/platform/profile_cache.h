@@ -25,6 +25,8 @@ class CachedProfiles final : public ProfileOps {
                         uint32_t bufferSize) override;
   bool WriteString(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& value) override;
+  void HoldFileStates() override { ++holds_; }
+  void ReleaseFileStates() override;
 
   // Reads that went to the ProfileOps behind, for tests and figures.
   uint64_t InnerReads() const { return innerReads_; }
@@ -33,6 +35,7 @@ class CachedProfiles final : public ProfileOps {
   using ReadKey = std::tuple<std::string, std::string, std::string, uint32_t>;
   struct FileState {
     std::optional<FileStamp> stamp;
+    bool stampHeld = false;  // looked at during the present hold
     std::map<ReadKey, std::string> values;
   };
 
@@ -40,6 +43,7 @@ class CachedProfiles final : public ProfileOps {
   FileOps& files_;
   std::map<std::string, FileState> byFile_;  // by lower-case path
   uint64_t innerReads_ = 0;
+  int holds_ = 0;
 };
 
 }  // namespace orvo

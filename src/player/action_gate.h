@@ -74,8 +74,10 @@ class ActionGate {
   uint64_t startUs_ = 0;
   uint64_t dueUs_ = 0;
   uint64_t firstEventUs_ = 0;
-  // The preparation times of the last rows that had an event.
-  std::array<uint64_t, 4> recent_{};
+  // The preparation times of the last rows that had an event. Under Wine a row
+  // that finds its window makes thirty and more calls to the system, whose times
+  // vary from row to row: the longest of four rows left one row in ten late.
+  std::array<uint64_t, 16> recent_{};
   size_t next_ = 0;
   InputTally tally_;
   struct Held {

@@ -59,7 +59,7 @@ void FileScriptRunner::StopAwareSleep(int64_t ms) {
 RowReport FileScriptRunner::PlayLine(const RowCells& cells, int32_t number) {
   RowReport report;
   report.row = number;
-  desktop_.clock.PumpMessages();
+  desktop_.clock.PumpDuringRun(0);
   const PlayedRow v = ReadFileRow(cells, number);
   report.action = static_cast<uint8_t>(v.action);
   // Only a Stop cuts the wait short, and the line still plays after it.

@@ -26,7 +26,7 @@ void InterruptibleSleepUntil(ClockOps& clock, uint64_t untilUs,
     } else {
       clock.Yield();
     }
-    clock.PumpMessages();
+    clock.PumpDuringRun(untilUs);
   } while (keepGoing());
 }
 

@@ -72,6 +72,8 @@ int32_t RowExecutor::RandomWait(const std::string& waitText) {
 }
 
 RowValues RowExecutor::ReadRow(int32_t row) {
+  // Its six variable lookups look at Variables.ini's stamp once.
+  const FileStateHold hold(store_);
   RowValues v;
   v.row = row;
   auto cell = [&](int col) { return grid_.Text(row, col); };
@@ -136,7 +138,7 @@ bool RowExecutor::ExecuteRow(int32_t row) {
 RowReport RowExecutor::Play(int32_t row) {
   RowReport report;
   report.row = row;
-  desktop_.clock.PumpMessages();
+  desktop_.clock.PumpDuringRun(0);
   const RowValues v = ReadRow(row);
   report.action = static_cast<uint8_t>(v.action);
   report.reason = v.warning;

@@ -130,7 +130,7 @@ void RunController::RunPass() {
   const int32_t first = startRow_;
   const int32_t last = grid_.Rows() - 1 > 32767 ? 32767 : grid_.Rows() - 1;
   for (int32_t j = first; j <= last; ++j) {
-    desktop_.clock.PumpMessages();
+    desktop_.clock.PumpDuringRun(0);
     if (state_ != RunState::Run) return;
     lastPing = PingOutcome{};
     if (pingGate) {

@@ -31,9 +31,24 @@ class SettingsStore {
                            const std::string& defaultValue) const;
   bool WriteVariable(const std::string& section, const std::string& key, const std::string& value);
 
+  // What a row reads of its files, from one state of each (see ProfileOps).
+  void HoldFileStates() const { profiles_.HoldFileStates(); }
+  void ReleaseFileStates() const { profiles_.ReleaseFileStates(); }
+
  private:
   ProfileOps& profiles_;
   std::string folder_;
+};
+
+class FileStateHold {
+ public:
+  explicit FileStateHold(const SettingsStore& store) : store_(store) { store_.HoldFileStates(); }
+  ~FileStateHold() { store_.ReleaseFileStates(); }
+  FileStateHold(const FileStateHold&) = delete;
+  FileStateHold& operator=(const FileStateHold&) = delete;
+
+ private:
+  const SettingsStore& store_;
 };
 
 // A profile read fills a buffer of 255 characters: values come back cut to 254.

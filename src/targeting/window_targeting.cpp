@@ -154,7 +154,16 @@ uint64_t WindowTargeting::CreationSeconds(Hwnd w) {
   uint32_t pid = 0;
   desktop_.windows.WindowThreadProcessId(w, &pid);
   if (pid == 0) return 0;
-  return desktop_.processes.CreationTime(pid) / kFileTimeTicksPerSecond;
+  if (const auto it = starts_.find(w); it != starts_.end() && it->second.processId == pid) {
+    return it->second.seconds;
+  }
+  const uint64_t seconds = desktop_.processes.CreationTime(pid) / kFileTimeTicksPerSecond;
+  // A time that could not be read is asked again; the map stays small.
+  if (seconds != 0) {
+    if (starts_.size() >= 4096) starts_.clear();
+    starts_[w] = {pid, seconds};
+  }
+  return seconds;
 }
 
 Hwnd WindowTargeting::RealParent(Hwnd w) {
@@ -298,13 +307,13 @@ Hwnd WindowTargeting::FindWindowBySelector(std::string_view text, SelectorMiss* 
   int32_t number = 0;
   for (const SelectorStep& step : ParseSelector(text)) {
     ++number;
-    desktop_.clock.PumpMessages();
+    desktop_.clock.PumpDuringRun(0);
     // Once a child lookup has failed nothing below it can be found: no more waiting.
     if (childFailed) continue;
     const bool topLevel = found == kNoWindow;
     Hwnd w = kNoWindow;
     for (int64_t elapsed = 0;; elapsed += 100) {
-      desktop_.clock.PumpMessages();
+      desktop_.clock.PumpDuringRun(0);
       w = topLevel ? TopLevelLookup(step) : ChildLookup(current, step);
       if (w != kNoWindow || elapsed > settings_.waitWindowExists) break;
       BusyWait(desktop_.clock, 100);

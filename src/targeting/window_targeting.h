@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -96,6 +97,14 @@ class WindowTargeting {
   const Settings& settings_;
   SelectorStep pinStep_;
   Hwnd pinned_ = kNoWindow;
+  // Creation times read, by window, with the process id they were read for: a
+  // window still owned by that id means the same live process, whose start never
+  // changes (each read opens the process: three calls to the system a row).
+  struct KnownStart {
+    uint32_t processId;
+    uint64_t seconds;
+  };
+  std::unordered_map<Hwnd, KnownStart> starts_;
 };
 
 }  // namespace orvo

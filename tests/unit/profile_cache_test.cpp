@@ -48,6 +48,32 @@ TEST_F(ProfileCacheTest, ChangesByAnyWriterActAtTheNextRead) {
   EXPECT_EQ(Read("TICKER"), "11");
 }
 
+TEST_F(ProfileCacheTest, AHoldReadsOneStateOfTheFileAndTheNextReadAfterItSeesChanges) {
+  sim.SetIniText(kIni, "[CONFIG]\r\nA=1\r\nB=2\r\n");
+  EXPECT_EQ(Read("A"), "1");
+  cache.HoldFileStates();
+  cache.HoldFileStates();  // holds nest
+  EXPECT_EQ(Read("A"), "1");
+  // Changed in the middle of a row's reads: the row reads the state it began with,
+  // values it had not read before included (read from the file behind).
+  sim.SetIniText(kIni, "[CONFIG]\r\nA=7\r\nB=8\r\nC=9\r\n");
+  EXPECT_EQ(Read("A"), "1");
+  cache.ReleaseFileStates();
+  EXPECT_EQ(Read("A"), "1");  // still inside the outer hold
+  cache.ReleaseFileStates();
+  EXPECT_EQ(Read("A"), "7");
+  EXPECT_EQ(Read("B"), "8");
+  // A write through the cache in a hold is read back at once.
+  cache.HoldFileStates();
+  EXPECT_EQ(Read("C"), "9");
+  EXPECT_TRUE(cache.WriteString(kIni, "CONFIG", "C", "10"));
+  EXPECT_EQ(Read("C"), "10");
+  cache.ReleaseFileStates();
+  cache.ReleaseFileStates();  // one too many: no harm
+  sim.SetIniText(kIni, "[CONFIG]\r\nC=11\r\n");
+  EXPECT_EQ(Read("C"), "11");
+}
+
 TEST_F(ProfileCacheTest, KeepsTheRulesOfTheReadsBehindIt) {
   // First duplicate wins, quotes go, values are cut to the buffer.
   sim.SetIniText(kIni, "[CONFIG]\r\nA=1\r\nA=2\r\nQ=\"quoted\"\r\nL=" + std::string(300, 'x') + "\r\n");

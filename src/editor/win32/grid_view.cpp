@@ -19,6 +19,12 @@ namespace {
 constexpr wchar_t kGridClass[] = L"ORVOScriptGrid";
 // Scroll ranges are brought up to date once per burst of changes.
 constexpr UINT kUpdateScrollMessage = WM_APP + 10;
+// Drawing the vertical bar costs milliseconds under Wine (7 ms here, more than a
+// short row's wait): while the selection scrolls the rows at every frame (a run,
+// a held arrow key) the thumb follows once the rows rest, or every two seconds.
+constexpr UINT_PTR kBarTimer = 1;
+constexpr UINT kBarRestMs = 250;
+constexpr DWORD kBarLongestMs = 2000;
 // Height of a row in twips, as the flex grid's default row.
 constexpr int kRowHeightTwips = 240;
 constexpr int kTextPadding = 2;
@@ -202,18 +208,31 @@ void GridView::UpdateScrollBars() {
   inScrollUpdate_ = false;
 }
 
-void GridView::ScrollRowsTo(int32_t top) {
+void GridView::ScrollRowsTo(int32_t top, Bar bar) {
   const int32_t maxTop = std::max<int32_t>(1, LastRow() - VisibleRows() + 1);
   top = std::clamp<int32_t>(top, 1, maxTop);
   if (top == topRow_) return;
   topRow_ = top;
+  if (bar == Bar::Now || ::GetTickCount() - barDrawnMs_ >= kBarLongestMs) {
+    DrawScrollBar();
+  } else {
+    barStale_ = true;
+    ::SetTimer(window_, kBarTimer, kBarRestMs, nullptr);  // again: counts from now
+  }
+  ::InvalidateRect(window_, nullptr, FALSE);
+  Scrolled();
+}
+
+void GridView::DrawScrollBar() {
+  if (!window_) return;
+  if (barStale_) ::KillTimer(window_, kBarTimer);
+  barStale_ = false;
+  barDrawnMs_ = ::GetTickCount();
   SCROLLINFO v{};
   v.cbSize = sizeof v;
   v.fMask = SIF_POS;
   v.nPos = topRow_ - 1;
   ::SetScrollInfo(window_, SB_VERT, &v, TRUE);
-  ::InvalidateRect(window_, nullptr, FALSE);
-  Scrolled();
 }
 
 void GridView::ScrollXTo(int x) {
@@ -240,9 +259,9 @@ void GridView::EnsureRowVisible(int32_t row) {
   if (!window_ || row < 1 || row > LastRow()) return;
   const int visible = VisibleRows();
   if (row < topRow_) {
-    ScrollRowsTo(row);
+    ScrollRowsTo(row, Bar::Later);
   } else if (row > topRow_ + visible - 1) {
-    ScrollRowsTo(row - visible + 1);
+    ScrollRowsTo(row - visible + 1, Bar::Later);
   }
 }
 
@@ -502,6 +521,10 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND:
       return 1;
+    case WM_TIMER:
+      if (wParam != kBarTimer) return ::DefWindowProcW(window_, message, wParam, lParam);
+      DrawScrollBar();
+      return 0;
     case WM_SIZE:
       UpdateScrollBars();
       ::InvalidateRect(window_, nullptr, FALSE);

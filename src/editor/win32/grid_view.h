@@ -83,7 +83,11 @@ class GridView final : public GridObserver {
   std::u16string CellText(int32_t row, int32_t col) const;
 
   void UpdateScrollBars();
-  void ScrollRowsTo(int32_t top);
+  // bar: Now for the user's own scrolling; Later for the selection's, which a
+  // run moves at every display frame.
+  enum class Bar { Now, Later };
+  void ScrollRowsTo(int32_t top, Bar bar = Bar::Now);
+  void DrawScrollBar();
   void ScrollXTo(int x);
   void SelectRowByUser(int32_t row);
   // A cell chosen by a click or the keyboard: it alone is selected.
@@ -121,6 +125,9 @@ class GridView final : public GridObserver {
   int wheelRest_ = 0;
   bool scrollUpdatePending_ = false;
   bool inScrollUpdate_ = false;
+  // The vertical bar's thumb not yet moved to topRow_, and when it last was.
+  bool barStale_ = false;
+  DWORD barDrawnMs_ = 0;
 };
 
 }  // namespace orvo::editor

@@ -56,14 +56,15 @@ void ForgetUpdate(const void* owner) {
   }
 }
 
-void FlushUpdates(bool throttled) {
-  if (Queue().empty()) return;
-  if (throttled && !FramePassed()) return;
+bool FlushUpdates(bool throttled) {
+  if (Queue().empty()) return false;
+  if (throttled && !FramePassed()) return false;
   // An update may defer another: take the queue first.
   std::vector<Pending> due;
   due.swap(Queue());
   for (Pending& p : due) p.update();
   ::QueryPerformanceCounter(&LastFlush());
+  return true;
 }
 
 }  // namespace orvo::win32

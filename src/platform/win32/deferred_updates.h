@@ -15,7 +15,8 @@ void DeferUpdate(const void* owner, std::function<void()> update);
 // Drops the owner's pending update (a window that goes away).
 void ForgetUpdate(const void* owner);
 // Applies the pending updates. Throttled (the pumps of a run): only when a display
-// frame has passed since the last flush; the rest wait for a later one.
-void FlushUpdates(bool throttled);
+// frame has passed since the last flush; the rest wait for a later one. True when
+// it applied any.
+bool FlushUpdates(bool throttled);
 
 }  // namespace orvo::win32

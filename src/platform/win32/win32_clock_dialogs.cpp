@@ -61,20 +61,61 @@ void Win32Clock::Sleep(uint32_t ms) { ::Sleep(ms); }
 
 void Win32Clock::Yield() { ::Sleep(0); }
 
-void Win32Clock::PumpMessages() {
-  FlushUpdates(/*throttled=*/true);
+void Win32Clock::PumpMessages() { Pump(/*views=*/true, 0); }
+
+namespace {
+
+// Under Wine a view's update costs milliseconds (the grid's scroll bar alone 7 ms
+// here) and every PeekMessage is a round trip to the server: a run's pumps that
+// cannot wait for the views leave them, and ask for messages at most this often.
+constexpr uint64_t kRunPumpGapUs = 1000;
+constexpr uint64_t kViewMarginUs = 500;
+// Views that never find room in a wait still come at the rows' own pumps, taking
+// at most a fiftieth of the run's time, and at least once a second.
+constexpr uint64_t kMinViewGapUs = 100000;
+constexpr uint64_t kMaxViewGapUs = 1000000;
+constexpr uint64_t kViewShare = 50;
+// What a run's pump that leaves the views takes: input, posted and sent messages
+// and hotkeys (a Stop), but no paint and no timer (the views' own).
+constexpr UINT kRunFilter = (QS_INPUT | QS_POSTMESSAGE | QS_HOTKEY | QS_SENDMESSAGE) << 16;
+
+}  // namespace
+
+void Win32Clock::PumpDuringRun(uint64_t dueUs) {
+  const uint64_t now = Microseconds();
+  const bool room = dueUs > now && dueUs - now >= viewCostUs_ + kViewMarginUs;
+  // Views kept waiting go at a row's own pumps, whose time the next wait absorbs,
+  // never in a wait that has no room.
+  const uint64_t gap = std::clamp(viewCostUs_ * kViewShare, kMinViewGapUs, kMaxViewGapUs);
+  const bool starved = dueUs == 0 && now - lastViewPumpUs_ >= gap;
+  if (room || starved) return Pump(/*views=*/true, 0);
+  if (now - lastRunPumpUs_ < kRunPumpGapUs) return;
+  lastRunPumpUs_ = now;
+  Pump(/*views=*/false, kRunFilter);
+}
+
+void Win32Clock::Pump(bool views, UINT filter) {
+  const uint64_t start = views ? Microseconds() : 0;
+  bool viewWork = views && FlushUpdates(/*throttled=*/true);
   MSG msg;
-  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | filter)) {
     if (msg.message == WM_QUIT) {
       // A pump nested in a run must not swallow the end of the program: the
       // request goes back for the outer message loop.
       ::PostQuitMessage(static_cast<int>(msg.wParam));
       return;
     }
+    if (msg.message == WM_PAINT || msg.message == WM_TIMER) viewWork = true;
     if (HandleModelessDialogMessage(&msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
+  if (!views) return;
+  const uint64_t end = Microseconds();
+  lastViewPumpUs_ = lastRunPumpUs_ = end;
+  // The dearest of the recent ones, fading: a repaint of the whole grid after a
+  // scroll costs several times that of two rows.
+  if (viewWork) viewCostUs_ = std::max(end - start, viewCostUs_ - viewCostUs_ / 8);
 }
 
 void Win32Clock::BeginFineTimer() {

@@ -108,6 +108,13 @@ std::string Win32Windows::ClassName(Hwnd w) {
 }
 
 std::string Win32Windows::WindowText(Hwnd w) {
+  // One call for the usual caption (a lookup by selector reads one at every row);
+  // only a longer one is measured first.
+  char shortText[256];
+  const int got = ::GetWindowTextA(ToHwnd(w), shortText, sizeof shortText);
+  if (got >= 0 && got < static_cast<int>(sizeof shortText) - 1) {
+    return std::string(shortText, static_cast<size_t>(got));
+  }
   const int length = ::GetWindowTextLengthA(ToHwnd(w));
   if (length <= 0) return {};
   std::vector<char> buffer(static_cast<size_t>(length) + 2, '\0');

@@ -178,12 +178,21 @@ class Win32Clock final : public ClockOps {
   void Sleep(uint32_t ms) override;
   void Yield() override;
   void PumpMessages() override;
+  void PumpDuringRun(uint64_t dueUs) override;
   void BeginFineTimer() override;
   void EndFineTimer() override;
 
  private:
+  // views: the deferred updates and paints too; filter: PeekMessage's PM_QS_ flags.
+  void Pump(bool views, UINT filter);
+
   int64_t frequency_ = 0;
   int fineTimerDepth_ = 0;
+  // What the last pump that updated or painted a view took, and when a pump last
+  // could; when a run's pump last asked for messages.
+  uint64_t viewCostUs_ = 2000;
+  uint64_t lastViewPumpUs_ = 0;
+  uint64_t lastRunPumpUs_ = 0;
 };
 
 class Win32Dialogs final : public DialogOps {
