@@ -500,7 +500,7 @@ namespace {
 // its own run. The list names each line's run window, and the window filter shows
 // the lines of one window's run alone.
 TEST_F(TraceWindowTest, TheWindowFilterShowsTheLinesOfOneWindowsRun) {
-  constexpr int kColRunWindow = 8;
+  constexpr int kColRunWindow = 9;  // after the colour column
   e2e::IniSet(ini_, "CONFIG", "LANGUAGE", "EN");
   e2e::IniSet(ini_, "CONFIG", "CONTROL_HANDLE", "1");
   e2e::IniSet(ini_, "CONFIG", "EVERY_WINDOW", "1");
