@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 #include <string>
 #include <vector>
@@ -198,6 +199,11 @@ Sample PushBack(std::vector<orvo::TraceEntry>& store, const std::vector<orvo::Tr
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The heap keeps what a round's trace freed, as the program's does for the one
+  // trace it holds all session: without this, glibc hands the freed blocks back to
+  // the system at the end of each round and every round pays their page faults.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
   const size_t rows = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1000000;
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
   std::vector<orvo::RowReport> mix = ReportMix();
