@@ -2,7 +2,7 @@
 // to a few windows with captions, screen rows, some failures and warnings) added
 // to a Trace. Prints the ns per Add and the bytes a row (the trace's own count
 // and the heap it really holds), beside the floor measured in the same run: a
-// plain vector of the same 64-byte entries, pushed back into storage reserved
+// plain vector of the same entries, pushed back into storage reserved
 // once. Rounds alternate trace, floor and a switched-off trace after one warm-up
 // round of each; medians are printed. Asserts nothing.
 //
@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 #include <string>
 #include <vector>
@@ -177,7 +178,7 @@ Sample AddToTrace(std::vector<orvo::RowReport>& mix, size_t rows, bool enabled) 
 }
 
 // Into storage reserved once and kept across rounds, as the trace's blocks are
-// reused from the heap after the first round: the cost of storing 64 bytes.
+// reused from the heap after the first round: the cost of storing an entry.
 Sample PushBack(std::vector<orvo::TraceEntry>& store, const std::vector<orvo::TraceEntry>& entries,
                 size_t rows) {
   Sample s;
@@ -198,6 +199,11 @@ Sample PushBack(std::vector<orvo::TraceEntry>& store, const std::vector<orvo::Tr
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The heap keeps what a round's trace freed, as the program's does for the one
+  // trace it holds all session: without this, glibc hands the freed blocks back to
+  // the system at the end of each round and every round pays their page faults.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
   const size_t rows = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1000000;
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
   std::vector<orvo::RowReport> mix = ReportMix();
@@ -229,7 +235,7 @@ int main(int argc, char** argv) {
               double(floor.heap) / double(rows), floor.kept);
   std::printf("%-40s %10.1f\n", "Trace::Add, trace off ([TRACE] ROWS=0)", Median(offNs));
   std::printf("%-40s %10.1f\n", "Trace::Add, first round (fresh heap)", coldNs);
-  std::printf("  Add / floor %.2fx; notable rows kept %zu (their index 8 B each)\n",
+  std::printf("  Add / floor %.2fx; notable rows kept %zu (their index 2 B each)\n",
               Median(traceNs) / Median(floorNs), on.notable);
   std::printf("  every round, ns/row: trace");
   for (double v : traceNs) std::printf(" %.1f", v);

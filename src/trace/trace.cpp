@@ -98,13 +98,13 @@ void Trace::SetCapacity(size_t entries) {
   capacity_ = std::min(std::max(entries, kBlock), kMaxCapacity);
 }
 
-uint32_t Trace::Intern(std::string_view text) {
+uint16_t Trace::Intern(std::string_view text) {
   if (text.empty()) return 0;
   std::string line = OneLine(text);
   const auto it = textIds_.find(std::string_view(line));
   if (it != textIds_.end()) return it->second;
   if (texts_.size() >= kMaxTexts || textBytes_ + line.size() > kMaxTextBytes) return 1;
-  const uint32_t id = static_cast<uint32_t>(texts_.size());
+  const uint16_t id = static_cast<uint16_t>(texts_.size());
   textBytes_ += line.size();
   texts_.push_back(std::move(line));
   textIds_.emplace(texts_.back(), id);
@@ -112,18 +112,25 @@ uint32_t Trace::Intern(std::string_view text) {
 }
 
 void Trace::Append(const TraceEntry& e) {
-  if (blocks_.empty() || blocks_.back()->size() == kBlock) {
-    if ((end_ - first_) + kBlock > capacity_ && !blocks_.empty()) {
-      first_ += blocks_.front()->size();
-      blocks_.pop_front();
-      while (!notable_.empty() && notable_.front() < first_) notable_.pop_front();
+  if (blocks_.empty() || blocks_.back().entries.size() == kBlock) {
+    if (!blocks_.empty()) {
+      // A full block's index is read, never grown again.
+      blocks_.back().notable.shrink_to_fit();
+      if ((end_ - first_) + kBlock > capacity_) {
+        first_ += blocks_.front().entries.size();
+        notableCount_ -= blocks_.front().notable.size();
+        blocks_.pop_front();
+      }
     }
-    auto block = std::make_unique<std::vector<TraceEntry>>();
-    block->reserve(kBlock);
-    blocks_.push_back(std::move(block));
+    blocks_.emplace_back();
+    blocks_.back().entries.reserve(kBlock);
   }
-  blocks_.back()->push_back(e);
-  if (e.Notable()) notable_.push_back(end_);
+  Block& block = blocks_.back();
+  if (e.Notable()) {
+    block.notable.push_back(static_cast<uint16_t>(block.entries.size()));
+    ++notableCount_;
+  }
+  block.entries.push_back(e);
   if (!e.IsWarning()) {
     anyStopped_ = anyStopped_ || e.outcome == RowOutcome::Stopped;
     anySkippedOrFailed_ = anySkippedOrFailed_ || e.outcome == RowOutcome::Skipped ||
@@ -206,18 +213,25 @@ bool Trace::Get(uint64_t number, TraceEntry* out) const {
   if (number < first_ || number >= end_) return false;
   // Every block but the newest is full.
   const uint64_t offset = number - first_;
-  *out = (*blocks_[offset / kBlock])[offset % kBlock];
+  *out = blocks_[offset / kBlock].entries[offset % kBlock];
   return true;
 }
 
 std::vector<uint64_t> Trace::NotableNumbers() const {
   std::lock_guard<SpinLock> lock(mu_);
-  return {notable_.begin(), notable_.end()};
+  std::vector<uint64_t> numbers;
+  numbers.reserve(static_cast<size_t>(notableCount_));
+  uint64_t base = first_;
+  for (const Block& block : blocks_) {
+    for (uint16_t place : block.notable) numbers.push_back(base + place);
+    base += block.entries.size();
+  }
+  return numbers;
 }
 
 uint64_t Trace::NotableCount() const {
   std::lock_guard<SpinLock> lock(mu_);
-  return notable_.size();
+  return notableCount_;
 }
 
 uint64_t Trace::Changes() const {
@@ -244,7 +258,7 @@ int Trace::FinishedRunExitCode() const {
 void Trace::Clear() {
   std::lock_guard<SpinLock> lock(mu_);
   blocks_.clear();
-  notable_.clear();
+  notableCount_ = 0;
   first_ = end_;
   anyStopped_ = anySkippedOrFailed_ = false;
   ++changes_;
@@ -252,7 +266,11 @@ void Trace::Clear() {
 
 size_t Trace::BytesUsed() const {
   std::lock_guard<SpinLock> lock(mu_);
-  size_t bytes = blocks_.size() * kBlock * sizeof(TraceEntry) + notable_.size() * sizeof(uint64_t);
+  // The deque's own map and chunks: a pointer a block, and its share of a chunk.
+  size_t bytes = blocks_.size() * (sizeof(Block) + sizeof(void*));
+  for (const Block& b : blocks_) {
+    bytes += b.entries.capacity() * sizeof(TraceEntry) + b.notable.capacity() * sizeof(uint16_t);
+  }
   for (const auto& t : texts_) bytes += sizeof(std::string) + (t.size() > 15 ? t.capacity() : 0);
   // The index: a node of a view, a number and a link each, and its buckets.
   return bytes + textIds_.size() * (sizeof(std::string_view) + 3 * sizeof(void*)) +

@@ -3,9 +3,10 @@
 // kept in memory, bounded, cheap enough to stay on. The trace window, the saved
 // trace file and the exit code of a command-line run all read it.
 //
-// An entry is 64 bytes; texts (window class and caption, a failed selector step,
-// a warning) are kept once and entries point to them. The oldest entries go, a
-// block at a time, once the trace holds its capacity.
+// An entry is 60 bytes; texts (window class and caption, a failed selector step,
+// a warning) are kept once and entries point to them by a 16-bit id. The oldest
+// entries go, a block at a time, once the trace holds its capacity. A row costs
+// at most 64 bytes on average, its share of the not-done index and texts included.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -22,6 +23,9 @@
 
 namespace orvo {
 
+// Packed to 4 bytes, so the 64-bit time leaves no padding at the end. Read the
+// members by value (a reference to timeUs may be unaligned).
+#pragma pack(push, 4)
 struct TraceEntry {
   uint64_t timeUs = 0;  // a row's due time; a warning's moment
   int32_t lateUs = 0;   // first event against the due time
@@ -31,8 +35,8 @@ struct TraceEntry {
   RowReason reason = RowReason::None;
   uint8_t flags = 0;  // kSent: something went out; the colour read's way and marks
   Hwnd window = kNoWindow;
-  uint32_t windowText = 0;  // text id: class and caption
-  uint32_t detail = 0;      // text id: failed step, host, cell, warning
+  uint16_t windowText = 0;  // text id: class and caption
+  uint16_t detail = 0;      // text id: failed step, host, cell, warning
   int32_t x = 0, y = 0;     // the colour test's point
   Colour colourExpected = 0;
   Colour colourRead = 0;
@@ -48,7 +52,7 @@ struct TraceEntry {
   static constexpr uint8_t kWayMask = 3u << kWayShift;  // ColourWay
   static constexpr uint8_t kCovered = 1u << 3;
   static constexpr uint8_t kMinimised = 1u << 4;
-  static constexpr uint8_t kCaptureEmpty = 1u << 5;
+  static constexpr uint8_t kCaptureEmpty = 1u << 5;  // bits 6 and 7 are free
   static constexpr uint16_t kFileRun = 0xFFFF;
   bool IsWarning() const { return row == 0; }
   bool Sent() const { return (flags & kSent) != 0; }
@@ -56,10 +60,11 @@ struct TraceEntry {
   // Not done, or done with a warning: what "only rows that were not done" shows.
   bool Notable() const { return IsWarning() || outcome != RowOutcome::Done || reason != RowReason::None; }
 };
-static_assert(sizeof(TraceEntry) == 64, "a trace entry is 64 bytes");
+#pragma pack(pop)
+static_assert(sizeof(TraceEntry) == 60, "a trace entry is 60 bytes");
 
 // The trace is written on the user-interface thread and, rarely, by the hook
-// thread's warnings; a lock held for a copy of 64 bytes needs no more than this
+// thread's warnings; a lock held for a copy of an entry needs no more than this
 // (and the product's runtime has no std::mutex).
 class SpinLock {
  public:
@@ -76,9 +81,11 @@ class SpinLock {
 class Trace {
  public:
   static constexpr size_t kDefaultCapacity = 1000000;
-  static constexpr size_t kBlock = 4096;
+  // Small enough that a short trace holds little unused room; an entry's place
+  // in its block fits the block's 16-bit not-done index.
+  static constexpr size_t kBlock = 1024;
   // Texts beyond these are replaced by one shared mark, so a run of ever new
-  // captions cannot grow the trace without bound.
+  // captions cannot grow the trace without bound. An id fits an entry's 16 bits.
   static constexpr size_t kMaxTexts = 65536;
   static constexpr size_t kMaxTextBytes = 8u << 20;
 
@@ -134,7 +141,7 @@ class Trace {
   size_t BytesUsed() const;
 
  private:
-  uint32_t Intern(std::string_view text);  // with mu_ held; "" is 0
+  uint16_t Intern(std::string_view text);  // with mu_ held; "" is 0
   void Append(const TraceEntry& e);        // with mu_ held
 
   ClockOps& clock_;
@@ -143,10 +150,18 @@ class Trace {
   uint64_t startUs_ = 0;
 
   mutable SpinLock mu_;
-  std::deque<std::unique_ptr<std::vector<TraceEntry>>> blocks_;
+  // Every block but the newest is full; each keeps the places of its notable
+  // entries, so they go with it.
+  struct Block {
+    std::vector<TraceEntry> entries;  // room for kBlock, reserved once
+    std::vector<uint16_t> notable;    // places in entries, oldest first
+  };
+  static_assert(kBlock <= 65536, "a place in a block fits 16 bits");
+  static_assert(kMaxTexts <= 65536, "a text id fits 16 bits");
+  std::deque<Block> blocks_;
   uint64_t first_ = 0;  // number of the first kept entry
   uint64_t end_ = 0;
-  std::deque<uint64_t> notable_;
+  uint64_t notableCount_ = 0;
   uint64_t changes_ = 0;
   bool anyStopped_ = false, anySkippedOrFailed_ = false;
 

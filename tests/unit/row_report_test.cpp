@@ -335,8 +335,33 @@ TEST(Trace, KeepsTheNewestEntriesAndTextsOnce) {
   trace.Add(r);
   EXPECT_EQ(trace.ExitCode(), 3);
   EXPECT_EQ(trace.FinishedRunExitCode(), 2);
-  // A caption kept once: the entries cost their 64 bytes (in whole blocks) and little more.
-  EXPECT_LT(trace.BytesUsed(), (trace.End() - trace.First() + Trace::kBlock) * 64 + 4096);
+  // A caption kept once: the entries cost their 60 bytes (in whole blocks) and little more.
+  EXPECT_LT(trace.BytesUsed(), (trace.End() - trace.First() + Trace::kBlock) * sizeof(TraceEntry) + 4096);
+}
+
+// A full trace of a mixed script: a row costs at most 64 bytes on average, its
+// share of the not-done index, the blocks' unused room and the texts included.
+TEST(Trace, AFullTraceHoldsAtMost64BytesARow) {
+  sim::SimDesktop sim;
+  Trace trace(sim, Trace::kBlock * 100);
+  for (int i = 1; i <= int(Trace::kBlock) * 100 + int(Trace::kBlock) / 2; ++i) {
+    RowReport r;
+    r.row = i;
+    r.window = 0x10 + uint32_t(i % 6);
+    r.windowClass = "Edit";
+    r.windowCaption = "caption " + std::to_string(i % 6);
+    if (i % 4 == 0) {  // a quarter not done
+      r.outcome = RowOutcome::Failed;
+      r.reason = RowReason::WindowNotFound;
+      r.failedStep = 1;
+      r.failedStepText = "[\"Window\"](\"Edit\",\"\",1)";
+    }
+    trace.Add(r);
+  }
+  const uint64_t kept = trace.End() - trace.First();
+  ASSERT_GE(kept, Trace::kBlock * 99);
+  EXPECT_EQ(trace.NotableCount(), kept / 4);
+  EXPECT_LE(trace.BytesUsed(), kept * 64);
 }
 
 TEST(Trace, EverNewTextsStopAtTheLimitAndTabsCannotBreakALine) {

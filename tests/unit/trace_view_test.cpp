@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,71 @@ TEST_F(TraceViewTest, AMillionEntriesAreShownWithoutACopy) {
   m.SetOnlyNotDone(true);
   m.Refresh();
   EXPECT_EQ(m.Lines(), 1u);
+}
+
+// The trace keeps each block's not-done places with the block: as the oldest
+// blocks go, the filter still shows every kept entry that was not done, in
+// order, alone or with a window's rows, and the saved trace writes them.
+TEST_F(TraceViewTest, OnlyNotDoneShowsTheSameLinesAsTheOldestBlocksGo) {
+  Trace t(sim, Trace::kBlock * 3);
+  t.NoteRunWindow(2, 0x2222, 1);
+  t.NoteRunWindow(3, 0x3333, 2);
+  // What the entries themselves say, oldest first.
+  const auto notDone = [&t](Hwnd window) {
+    std::vector<uint64_t> numbers;
+    TraceEntry e;
+    for (uint64_t n = t.First(); n < t.End(); ++n) {
+      if (!t.Get(n, &e) || !e.Notable()) continue;
+      if (window != kNoWindow && t.RunWindowOf(e.run).window != window) continue;
+      numbers.push_back(n);
+    }
+    return numbers;
+  };
+  const auto linesOf = [](const TraceViewModel& m) {
+    std::vector<uint64_t> numbers;
+    uint64_t n = 0;
+    for (size_t line = 0; m.NumberAt(line, &n); ++line) numbers.push_back(n);
+    return numbers;
+  };
+  TraceViewModel all(t), second(t);
+  all.SetOnlyNotDone(true);
+  second.SetOnlyNotDone(true);
+  second.SetWindowFilter(0x3333);
+  uint64_t first = t.First();
+  int drops = 0;
+  for (int i = 1; i <= int(Trace::kBlock) * 7 + 37; ++i) {
+    const uint16_t run = uint16_t(2 + i % 2);
+    if (i % 50 == 0) {
+      t.Warn("warning " + std::to_string(i % 3), run);
+    } else {
+      RowReport r = Report(i, i % 7 == 0    ? RowOutcome::Failed
+                              : i % 13 == 0 ? RowOutcome::Skipped
+                              : i % 97 == 0 ? RowOutcome::Stopped
+                                            : RowOutcome::Done,
+                           i % 11 == 0 ? RowReason::HostNoAnswer : RowReason::None);
+      r.windowClass = "Edit";
+      r.windowCaption = "caption " + std::to_string(i % 5);
+      t.Add(r, run);
+    }
+    const bool dropped = t.First() != first;
+    if (!dropped && i % 700 != 0) continue;
+    SCOPED_TRACE("after entry " + std::to_string(i));
+    const std::vector<uint64_t> shown = linesOf(all);
+    const TraceViewModel::Update u = all.Refresh();
+    const std::vector<uint64_t> expected = notDone(kNoWindow);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_GE(expected.front(), t.First());
+    EXPECT_EQ(t.NotableNumbers(), expected);
+    EXPECT_EQ(t.NotableCount(), expected.size());
+    EXPECT_EQ(linesOf(all), expected);
+    EXPECT_EQ(u.dropped, size_t(std::lower_bound(shown.begin(), shown.end(), t.First()) - shown.begin()));
+    second.Refresh();
+    EXPECT_EQ(linesOf(second), notDone(0x3333));
+    if (dropped) ++drops;
+    first = t.First();
+  }
+  EXPECT_GE(drops, 4);
+  EXPECT_EQ(WholeTraceText(t, /*onlyNotable=*/true), TraceText(t, notDone(kNoWindow)));
 }
 
 // ---------------------------------------------------------------- refresh plan
