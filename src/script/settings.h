@@ -99,13 +99,15 @@ struct Settings {
   int32_t wParamMMouse = 0;
   bool attachThreadInput = true;
   bool setActiveWindow = false;
-  // PRIFIX
-  bool prifix = false;
-  bool useRndValue = false;
-  std::string prifixValue;
-  int32_t prifixFrom = 0;
-  int32_t prifixTo = 0;
-  std::string prifixFile;
+  // PRIFIX (the section and its keys keep the file's spelling): a row whose value is
+  // prefixValue plays an entry of prefixList instead, the pass's own or, with
+  // prefixRandom, one drawn for the row.
+  bool prefixOn = false;
+  bool prefixRandom = false;
+  std::string prefixValue;
+  int32_t prefixFrom = 0;
+  int32_t prefixTo = 0;
+  std::string prefixFile;
   // PING
   bool ping = false;
   std::string pingServer;

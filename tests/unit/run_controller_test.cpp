@@ -237,7 +237,7 @@ TEST_F(RunControllerTest, StatusPanelShowsTheLineCounter) {
 }
 
 TEST_F(RunControllerTest, SequentialPrefixAdvancesOncePerPass) {
-  settings.prifix = true;
+  settings.prefixOn = true;
   settings.prefixList = {"a", "b", "c"};
   MakeRows(1, 0);
   controller.SetRepeat(4, false);

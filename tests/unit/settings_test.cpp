@@ -38,7 +38,7 @@ TEST_F(SettingsTest, MissingFileGivesEveryDefault) {
   EXPECT_FALSE(settings.setActiveWindow);
   EXPECT_EQ(settings.pingValue, 50);
   EXPECT_EQ(settings.pingNumber, 1);
-  EXPECT_FALSE(settings.prifix);
+  EXPECT_FALSE(settings.prefixOn);
   EXPECT_FALSE(sim.HasFile(store.IniPath()));  // reading never creates the file
 }
 
