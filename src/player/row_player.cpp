@@ -128,7 +128,7 @@ RowPlayer::ColourVerdict RowPlayer::ColourTest(int32_t x, int32_t y, Hwnd window
       if (settings_.checkNumber < i) break;
       ++i;
     }
-    controller_.SleepingOrvo(500);
+    controller_.SleepWhileRunning(500);
     if (!KeepGoing(PlayerKind::Grid)) return ColourVerdict::Interrupted;
   }
   if (!settings_.ignoreClick) {

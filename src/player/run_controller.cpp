@@ -179,7 +179,7 @@ void RunController::SetRepeat(int16_t count, bool unlimited) {
   repeatUnlimited_ = unlimited;
 }
 
-void RunController::SleepingOrvo(int64_t ms) {
+void RunController::SleepWhileRunning(int64_t ms) {
   InterruptibleSleep(desktop_.clock, ms, [this] { return state_ == RunState::Run; });
 }
 
