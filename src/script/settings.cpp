@@ -117,7 +117,7 @@ void LoadSettings(const SettingsStore& store, FileOps& files,
   s.screenToClient = small(C, "SCREENTOCLIENT", "0");
   s.sleepMouseDownAndUp = whole(C, "SLEEP_MOUSE_DOWN_AND_UP", "0");
   s.sleepKeyDownAndUp = whole(C, "SLEEP_KEY_DOWN_AND_UP", "1");
-  s.speepKeyboard = whole(C, "SPEEP_KEYBOARD", "0");
+  s.sleepBetweenKeys = whole(C, "SPEEP_KEYBOARD", "0");
   s.sleepMouseAndKeyboard = whole(C, "SLEEP_MOUSE_And_KEYBOARD", "1");
   s.controlHandle = small(C, "CONTROL_HANDLE", "1");
   s.controlCaption = small(C, "CONTROL_CAPTION", "1");

@@ -64,7 +64,9 @@ struct Settings {
   int16_t screenToClient = 0;
   int32_t sleepMouseDownAndUp = 0;
   int32_t sleepKeyDownAndUp = 1;
-  int32_t speepKeyboard = 0;
+  // SPEEP_KEYBOARD (the key keeps the file's spelling): milliseconds between the
+  // characters of a typed text.
+  int32_t sleepBetweenKeys = 0;
   int32_t sleepMouseAndKeyboard = 1;
   int16_t controlHandle = 1;
   int16_t controlCaption = 1;
