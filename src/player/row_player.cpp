@@ -143,22 +143,23 @@ void RowPlayer::Act(const PlayedRow& row, PlayerKind kind, const WindowHooks& ho
                     RowReport& report) {
   ActionGate* gate = controller_.actionGate;
   if (gate) gate->BeginTally();
-  const bool windowRow = settings_.controlHandle == 1 && row.handle;
-  const bool acts = settings_.controlHandle == 0 || settings_.controlHandle == 1;
+  const PlayMode mode = PlayModeFromSetting(settings_.controlHandle);
+  const bool windowRow = mode == PlayMode::Window && row.handle;
+  const bool acts = mode != PlayMode::WaitOnly;
   DesktopLockScope hold(desktopLock, desktop_.clock,
                         desktopLock && acts && NeedsRealDesktop(row, settings_, windowRow));
-  switch (settings_.controlHandle) {
-    case 0:
+  switch (mode) {
+    case PlayMode::Screen:
       ScreenRow(row, kind == PlayerKind::Grid, report);
       break;
-    case 1:
+    case PlayMode::Window:
       if (row.handle) {
         WindowRow(row, kind, hooks, picked, report);
       } else {
         ScreenRow(row, false, report);
       }
       break;
-    default:
+    case PlayMode::WaitOnly:
       Warn(report, RowReason::WaitOnly);
       break;
   }

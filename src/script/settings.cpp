@@ -8,6 +8,14 @@
 
 namespace orvo {
 
+PlayMode PlayModeFromSetting(int32_t controlHandle) {
+  switch (controlHandle) {
+    case 0: return PlayMode::Screen;
+    case 1: return PlayMode::Window;
+    default: return PlayMode::WaitOnly;
+  }
+}
+
 SettingsStore::SettingsStore(ProfileOps& profiles, std::string programFolder)
     : profiles_(profiles), folder_(std::move(programFolder)) {}
 

@@ -54,6 +54,12 @@ class FileStateHold {
 // A profile read fills a buffer of 255 characters: values come back cut to 254.
 constexpr uint32_t kProfileBuffer = 255;
 
+// How the rows play, by CONTROL_HANDLE: 1 rows bound to a window act on it and the
+// others on the screen; 0 every row acts on the screen; any other value (only a
+// hand-edited file has one) no row acts, every row only waits.
+enum class PlayMode : uint8_t { Screen, Window, WaitOnly };
+PlayMode PlayModeFromSetting(int32_t controlHandle);
+
 struct Settings {
   // CONFIG
   int32_t ticker = 0;
@@ -68,6 +74,7 @@ struct Settings {
   // characters of a typed text.
   int32_t sleepBetweenKeys = 0;
   int32_t sleepMouseAndKeyboard = 1;
+  // CONTROL_HANDLE, as stored; the player reads it through PlayModeFromSetting.
   int16_t controlHandle = 1;
   int16_t controlCaption = 1;
   int16_t showWindowMin = 0;
