@@ -218,6 +218,9 @@ void RowPlayer::WindowRow(const PlayedRow& row, PlayerKind kind, const WindowHoo
     }
   }
 
+  // A point taken against the window's outer corner, played as a client point: a
+  // classic frame's border (4) and caption (30) put it back where it was taken. A
+  // few window classes need it without FIX_DEVIATION_XY (see fixDeviationXY).
   PlayedRow adjusted = row;
   const bool deviation =
       grid ? settings_.screenToClient == 0 && (settings_.fixDeviationXY || className == "Crazy Arcade")
