@@ -1,10 +1,10 @@
-// How exactly the player waits: the error of SleepingOrvo for waits of 1, 5, 20,
+// How exactly the player waits: the error of SleepWhileRunning for waits of 1, 5, 20,
 // 100 and 1000 ms beside a plain GetTickCount + Sleep(1) loop, and how soon a
 // running sleep returns after a Pause or a Stop. Prints a table; asserts nothing.
 //
 // The real RunController runs on the real desktop: the waits are measured from
 // inside a run (a one-row grid whose row executor does the measuring), so
-// SleepingOrvo sees RunState "RUN" and the system timer is at 1 ms, as in a
+// SleepWhileRunning sees RunState "RUN" and the system timer is at 1 ms, as in a
 // script. Pause and Stop arrive as a message posted by a second thread; its
 // handler calls the command, as a button or hotkey handler would.
 #include <algorithm>
@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     for (WaitRow& r : rows) {
       for (int i = 0; i < r.reps; ++i) {
         int64_t t0 = CounterNow();
-        controller.SleepingOrvo(r.ms);
+        controller.SleepWhileRunning(r.ms);
         r.orvo.push_back(CounterMs(CounterNow() - t0) - r.ms);
         t0 = CounterNow();
         PlainTickWait(static_cast<DWORD>(r.ms));
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
   controller.Run();
 
   // Interruption: a run whose row sleeps 5 s; a second thread posts the command
-  // after a varying delay; the row measures until SleepingOrvo returns.
+  // after a varying delay; the row measures until SleepWhileRunning returns.
   const int interruptions = quick ? 5 : 40;
   Interruption pause, stop;
   for (WPARAM command : {WPARAM(1), WPARAM(2)}) {
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
       controller.executeRow = [&](int32_t) {
         g_handledAt = 0;
         HANDLE thread = CreateThread(nullptr, 0, PostLater, &poster, 0, nullptr);
-        controller.SleepingOrvo(5000);
+        controller.SleepWhileRunning(5000);
         const int64_t returned = CounterNow();
         WaitForSingleObject(thread, INFINITE);
         CloseHandle(thread);

@@ -489,7 +489,7 @@ int main(int argc, char** argv) {
     orvo::win32::DllCompanion companion;
     struct AlwaysRunning final : orvo::RunSignal {
       bool IsRunning() const override { return true; }
-      void SleepingOrvo(int64_t ms) override { Sleep(static_cast<DWORD>(ms)); }
+      void SleepWhileRunning(int64_t ms) override { Sleep(static_cast<DWORD>(ms)); }
     } run;
     orvo::WindowExecutor executor(real.desktop(), settings, targeting, typer, companion, run);
     MSG m;

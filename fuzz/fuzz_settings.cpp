@@ -50,20 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orvo::LoadSettings(store, sim, resolve, s);
 
   // Texts are cut by the profile buffer; an empty key name falls back to "None".
-  for (const std::string* text : {&s.language, &s.prifixValue, &s.prifixFile, &s.pingServer}) {
+  for (const std::string* text : {&s.language, &s.prefixValue, &s.prefixFile, &s.pingServer}) {
     Check(text->size() <= kLongestValue);
   }
   Check(!s.recordKeyEvent.empty() && s.recordKeyEvent.size() <= kLongestValue);
 
   // The prefix list: VALUE with each number of the range, then the file's lines
   // that hold more than spaces.
-  if (!s.prifix) {
+  if (!s.prefixOn) {
     Check(s.prefixList.empty());
   } else {
-    const size_t rangeEntries = s.prifixFrom < s.prifixTo ? size_t(to - from + 1) : 0;
+    const size_t rangeEntries = s.prefixFrom < s.prefixTo ? size_t(to - from + 1) : 0;
     Check(s.prefixList.size() >= rangeEntries);
     for (size_t i = 0; i < rangeEntries; ++i) {
-      Check(s.prefixList[i] == s.prifixValue + std::to_string(from + int64_t(i)));
+      Check(s.prefixList[i] == s.prefixValue + std::to_string(from + int64_t(i)));
     }
     for (size_t i = rangeEntries; i < s.prefixList.size(); ++i) {
       const std::string& line = s.prefixList[i];
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A second load is answered from memory and reads the same.
   orvo::Settings again;
   orvo::LoadSettings(store, sim, resolve, again);
-  Check(again.prefixList == s.prefixList && again.prifixValue == s.prifixValue &&
+  Check(again.prefixList == s.prefixList && again.prefixValue == s.prefixValue &&
         again.ticker == s.ticker && again.waitWindowExists == s.waitWindowExists &&
         again.recordKeyEvent == s.recordKeyEvent && again.pingServer == s.pingServer);
   return 0;

@@ -13,7 +13,7 @@ class RunSignal {
   virtual bool IsRunning() const = 0;
   // The player's interruptible sleep: pumps messages on every turn and returns
   // within about a millisecond of a Pause or Stop.
-  virtual void SleepingOrvo(int64_t ms) = 0;
+  virtual void SleepWhileRunning(int64_t ms) = 0;
 };
 
 }  // namespace orvo

@@ -194,7 +194,7 @@ void WindowExecutor::KeyMessages(Hwnd target, Action exact, const std::string& v
     for (char c : piece) {
       const uint8_t code8 = static_cast<uint8_t>(charCodes ? c : AnsiUpper(c));
       PostKey(target, exact, code8);
-      if (piece.size() > 1) BusyWait(desktop_.clock, settings_.speepKeyboard);
+      if (piece.size() > 1) BusyWait(desktop_.clock, settings_.sleepBetweenKeys);
     }
   }
 }

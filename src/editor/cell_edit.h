@@ -32,7 +32,6 @@ class CellEdit {
   bool Editing() const { return row_ >= 0; }
   int32_t Row() const { return row_; }
   int32_t Col() const { return col_; }
-  const CellEditRules& Rules() const { return rules_; }
 
   // Whether the current cell may open: no edit under way, a script row, an
   // editable column.
@@ -49,7 +48,6 @@ class CellEdit {
   CellKeyResult KeyUp(int key, size_t caret, size_t length, int32_t currentCol);
 
   bool RightFlag() const { return rightFlag_; }
-  bool LeftFlag() const { return leftFlag_; }
 
  private:
   CellEditRules rules_;

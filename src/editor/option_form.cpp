@@ -193,7 +193,7 @@ const std::vector<const char*> kHandCursor = {"CmdOK",     "CmdClose",       "Ch
                                               "ChkHandle", "ChkRunHide",     "ChkShowMessage",
                                               "CmdPrifixBrowse"};
 
-const std::vector<const char*> kPrifixFrame = {"FrPrifix",      "txtPrifixValue", "txtPrifixFrom",
+const std::vector<const char*> kPrefixFrame = {"FrPrifix",      "txtPrifixValue", "txtPrifixFrom",
                                                "txtPrifixTo",   "txtPrifixFile",  "CmdPrifixBrowse",
                                                "ChkPrifixRandom"};
 const std::vector<const char*> kPingFrame = {"FrPing", "txtPingServer", "txtPingValue",
@@ -350,8 +350,8 @@ void OptionForm::Load() {
         break;
     }
   }
-  settings_.prifix = CellFlag(store_.ReadSetting("PRIFIX", "PRIFIX", "0"));
-  if (settings_.prifix) SetChecked("ChkPrifix", true);
+  settings_.prefixOn = CellFlag(store_.ReadSetting("PRIFIX", "PRIFIX", "0"));
+  if (settings_.prefixOn) SetChecked("ChkPrifix", true);
   if (settings_.ping) SetChecked("ChkPing", true);
   SelectKeyEvent(KeyEventEntryOf(settings_.recordKeyEvent));
 }
@@ -374,7 +374,7 @@ void OptionForm::SetChecked(std::string_view control, bool ticked) {
 }
 
 const std::vector<const char*>& OptionForm::FrameControls(std::string_view frameBox) {
-  if (frameBox == "ChkPrifix") return kPrifixFrame;
+  if (frameBox == "ChkPrifix") return kPrefixFrame;
   if (frameBox == "ChkPing") return kPingFrame;
   if (frameBox == "ChkColor") return kColorFrame;
   return kNoControls;
@@ -400,8 +400,8 @@ void OptionForm::ApplyPreset(int preset) {
   for (size_t i = 0; i < kPresetControls.size(); ++i) SetValue(kPresetControls[i], (*values)[i]);
 }
 
-bool OptionForm::BrowsePrifixFile(Hwnd owner) {
-  const auto name = desktop_.dialogs.OpenFileName(owner, kPrifixFileFilter);
+bool OptionForm::BrowsePrefixFile(Hwnd owner) {
+  const auto name = desktop_.dialogs.OpenFileName(owner, kPrefixFileFilter);
   if (!name) return false;
   SetValue("txtPrifixFile", *name);
   return true;
@@ -440,8 +440,8 @@ void OptionForm::Save() {
       }
     }
   }
-  settings_.prifixValue = Value("txtPrifixValue");
-  settings_.prifix = Checked("ChkPrifix");
+  settings_.prefixValue = Value("txtPrifixValue");
+  settings_.prefixOn = Checked("ChkPrifix");
   if (reload_) reload_();
 }
 

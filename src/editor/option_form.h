@@ -81,7 +81,7 @@ std::u16string BackgroundReadChoiceText(Language language, int entry);  // "" ou
 // list of that kind): as the player reads the value.
 int ChoiceEntryOf(std::string_view stored);
 
-constexpr const char* kPrifixFileFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+constexpr const char* kPrefixFileFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
 
 // What the ping button did.
 struct PingOutcome {
@@ -122,7 +122,7 @@ class OptionForm {
   void ApplyPreset(int preset);
 
   // CmdPrifixBrowse: the chosen file goes into txtPrifixFile. False on cancel.
-  bool BrowsePrifixFile(Hwnd owner);
+  bool BrowsePrefixFile(Hwnd owner);
 
   // CmdPingCurrent: resolves and pings the server box once; a round trip goes
   // into txtPingValue, a failed start of the sockets library shows its message.

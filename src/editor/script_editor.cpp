@@ -50,7 +50,7 @@ Language ScriptEditor::CurrentLanguage() const {
 
 void ScriptEditor::SetStartupWait() { panel_.SetDelay("0"); }
 
-void ScriptEditor::SetStartupHandle() { panel_.SetHandle(session_.settings.controlHandle != 0); }
+void ScriptEditor::SetStartupHandle() { panel_.SetHandle(PlayModeFromSetting(session_.settings.controlHandle) != PlayMode::Screen); }
 
 void ScriptEditor::SelectStartupAction() { panel_.SelectAction(1); }
 

@@ -108,8 +108,6 @@ class ScriptEditor {
   bool BeginCellEdit();
   void EndCellEdit();
   bool Editing() const { return cell_.Editing(); }
-  int32_t EditRow() const { return cell_.Row(); }
-  int32_t EditCol() const { return cell_.Col(); }
   const std::string& CellText() const { return cellText_; }
   // Change of txtCell: written at once into the current cell, unless it would
   // break the row's line in the script file ("<#>" or a line break); such a

@@ -129,13 +129,13 @@ void Typer::TapKey(std::string_view piece) {
     return;
   }
   if (piece.size() == 1) {
-    const uint32_t k = static_cast<uint32_t>(std::max<int32_t>(settings_.speepKeyboard, 0));
+    const uint32_t k = static_cast<uint32_t>(std::max<int32_t>(settings_.sleepBetweenKeys, 0));
     desktop_.clock.Sleep(k);
     TapVirtualKey(CharacterKey(piece[0]), IsCapitalLetter(piece[0]), false);
     return;
   }
   for (size_t i = 0; i < piece.size(); ++i) {
-    if (i > 0) BusyWait(desktop_.clock, settings_.speepKeyboard);
+    if (i > 0) BusyWait(desktop_.clock, settings_.sleepBetweenKeys);
     TapKey(piece.substr(i, 1));
   }
 }
@@ -174,7 +174,7 @@ void Typer::PostKeyToWindow(Hwnd window, std::string_view piece) {
     return;
   }
   for (size_t i = 0; i < piece.size(); ++i) {
-    if (i > 0) BusyWait(desktop_.clock, settings_.speepKeyboard);
+    if (i > 0) BusyWait(desktop_.clock, settings_.sleepBetweenKeys);
     PostKeyToWindow(window, piece.substr(i, 1));
   }
 }

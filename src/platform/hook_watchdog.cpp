@@ -76,7 +76,6 @@ HookWatchdog::Action HookWatchdog::Check(uint32_t nowMs, uint32_t lastInputMs) {
   probeLate_ = false;
   probedBefore_ = true;
   probeMs_ = nowMs;
-  ++probesSent_;
   return Action::Probe;
 }
 

@@ -64,10 +64,6 @@ class HookWatchdog {
   // is in again).
   const char* Reinstalled(bool keyboard, bool ok, uint32_t nowMs, uint32_t lastInputMs);
 
-  uint32_t ProbesSent() const { return probesSent_; }
-  // Why the last Reinstall came: the hook was late, or missed input.
-  bool LastDoubtWasLateness() const { return lastDoubtLate_; }
-
  private:
   static bool AtLeast(uint32_t later, uint32_t earlier, uint32_t ms) {
     return static_cast<int32_t>(later - earlier) >= static_cast<int32_t>(ms);
@@ -85,7 +81,6 @@ class HookWatchdog {
   bool probeLate_ = false;
   bool probedBefore_ = false;
   uint32_t probeMs_ = 0;
-  uint32_t probesSent_ = 0;
   bool broken_ = false;  // gone, and the last install failed
   bool failureSaid_ = false;
   uint32_t brokenMs_ = 0;

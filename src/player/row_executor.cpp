@@ -82,8 +82,8 @@ RowValues RowExecutor::ReadRow(int32_t row) {
   if (std::string named = LookupVariable(store_, v.value); !named.empty()) v.value = std::move(named);
 
   const auto& prefixes = settings_.prefixList;
-  if (settings_.prifix && v.value == settings_.prifixValue) {
-    if (settings_.useRndValue && !prefixes.empty()) {
+  if (settings_.prefixOn && v.value == settings_.prefixValue) {
+    if (settings_.prefixRandom && !prefixes.empty()) {
       // Uniform over the positions 1 to n.
       const double r = desktop_.random.Uniform();
       int32_t index = static_cast<int32_t>(std::floor(r * double(prefixes.size()))) + 1;

@@ -128,7 +128,7 @@ RowPlayer::ColourVerdict RowPlayer::ColourTest(int32_t x, int32_t y, Hwnd window
       if (settings_.checkNumber < i) break;
       ++i;
     }
-    controller_.SleepingOrvo(500);
+    controller_.SleepWhileRunning(500);
     if (!KeepGoing(PlayerKind::Grid)) return ColourVerdict::Interrupted;
   }
   if (!settings_.ignoreClick) {
@@ -143,22 +143,23 @@ void RowPlayer::Act(const PlayedRow& row, PlayerKind kind, const WindowHooks& ho
                     RowReport& report) {
   ActionGate* gate = controller_.actionGate;
   if (gate) gate->BeginTally();
-  const bool windowRow = settings_.controlHandle == 1 && row.handle;
-  const bool acts = settings_.controlHandle == 0 || settings_.controlHandle == 1;
+  const PlayMode mode = PlayModeFromSetting(settings_.controlHandle);
+  const bool windowRow = mode == PlayMode::Window && row.handle;
+  const bool acts = mode != PlayMode::WaitOnly;
   DesktopLockScope hold(desktopLock, desktop_.clock,
                         desktopLock && acts && NeedsRealDesktop(row, settings_, windowRow));
-  switch (settings_.controlHandle) {
-    case 0:
+  switch (mode) {
+    case PlayMode::Screen:
       ScreenRow(row, kind == PlayerKind::Grid, report);
       break;
-    case 1:
+    case PlayMode::Window:
       if (row.handle) {
         WindowRow(row, kind, hooks, picked, report);
       } else {
         ScreenRow(row, false, report);
       }
       break;
-    default:
+    case PlayMode::WaitOnly:
       Warn(report, RowReason::WaitOnly);
       break;
   }
@@ -217,6 +218,9 @@ void RowPlayer::WindowRow(const PlayedRow& row, PlayerKind kind, const WindowHoo
     }
   }
 
+  // A point taken against the window's outer corner, played as a client point: a
+  // classic frame's border (4) and caption (30) put it back where it was taken. A
+  // few window classes need it without FIX_DEVIATION_XY (see fixDeviationXY).
   PlayedRow adjusted = row;
   const bool deviation =
       grid ? settings_.screenToClient == 0 && (settings_.fixDeviationXY || className == "Crazy Arcade")

@@ -85,7 +85,7 @@ void RunController::Run() {
   state_ = RunState::Run;
   EnableCommands(RunState::Run);
   if (passCount_ >= repeatCount_) passCount_ = 0;
-  if (settings_.prifix) prefixIndex_ = 0;
+  if (settings_.prefixOn) prefixIndex_ = 0;
   desktop_.clock.BeginFineTimer();
   MarkActionEnd();
   if (playInstead && playInstead(resuming)) {
@@ -102,7 +102,7 @@ void RunController::Run() {
 void RunController::RepeatLoop() {
   const auto& prefixes = settings_.prefixList;
   do {
-    if (settings_.prifix && !prefixes.empty()) {
+    if (settings_.prefixOn && !prefixes.empty()) {
       prefixIndex_ = prefixIndex_ < static_cast<int32_t>(prefixes.size()) ? prefixIndex_ + 1 : 1;
     }
     if (state_ != RunState::Run) return;
@@ -179,7 +179,7 @@ void RunController::SetRepeat(int16_t count, bool unlimited) {
   repeatUnlimited_ = unlimited;
 }
 
-void RunController::SleepingOrvo(int64_t ms) {
+void RunController::SleepWhileRunning(int64_t ms) {
   InterruptibleSleep(desktop_.clock, ms, [this] { return state_ == RunState::Run; });
 }
 

@@ -72,9 +72,9 @@ class RunController : public RunSignal {
 
   // The player's interruptible sleep: returns within about a millisecond of a
   // Pause or Stop.
-  void SleepingOrvo(int64_t ms) override;
+  void SleepWhileRunning(int64_t ms) override;
 
-  // A row's own wait (its Wait cell and TICKER): as SleepingOrvo, but counted from
+  // A row's own wait (its Wait cell and TICKER): as SleepWhileRunning, but counted from
   // the end of the previous row's action, so that what the player does between two
   // actions (status texts, pumping, reading the next row and its variables) runs
   // inside the wait instead of adding to it. Each Run, and a ping gate that holds

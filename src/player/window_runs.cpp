@@ -468,7 +468,7 @@ void WindowRuns::Watch(RunList& runs, bool fileRun) {
 bool WindowRuns::Applies() const {
   // Only rows bound to a window have a window of their own: in screen mode
   // (CONTROL_HANDLE 0) every row is a screen row, and one run plays them.
-  return settings_.everyWindow && settings_.controlHandle == 1 && threads;
+  return settings_.everyWindow && PlayModeFromSetting(settings_.controlHandle) == PlayMode::Window && threads;
 }
 
 bool WindowRuns::Play(bool resuming) {

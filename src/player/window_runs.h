@@ -77,8 +77,6 @@ class WindowRuns {
 
   // Where the runs' threads come from; none: the choice plays as a single run.
   ThreadStarter* threads = nullptr;
-  // The status bar's text while runs play (language from the settings).
-  std::u16string StatusText() const { return StatusOf(runs_); }
 
  private:
   class Run;

@@ -8,6 +8,14 @@
 
 namespace orvo {
 
+PlayMode PlayModeFromSetting(int32_t controlHandle) {
+  switch (controlHandle) {
+    case 0: return PlayMode::Screen;
+    case 1: return PlayMode::Window;
+    default: return PlayMode::WaitOnly;
+  }
+}
+
 SettingsStore::SettingsStore(ProfileOps& profiles, std::string programFolder)
     : profiles_(profiles), folder_(std::move(programFolder)) {}
 
@@ -73,16 +81,16 @@ std::vector<std::string> Lines(const std::string& data) {
 
 std::vector<std::string> BuildPrefixList(const Settings& s, FileOps& files) {
   std::vector<std::string> list;
-  if (s.prifixFrom < s.prifixTo) {
+  if (s.prefixFrom < s.prefixTo) {
     // A hand-edited range of billions would exhaust memory: keep its first entries.
-    const int64_t last = std::min<int64_t>(s.prifixTo, int64_t(s.prifixFrom) + kMaxPrefixRange - 1);
-    list.reserve(static_cast<size_t>(last - s.prifixFrom + 1));
-    for (int64_t i = s.prifixFrom; i <= last; ++i) {
-      list.push_back(s.prifixValue + std::to_string(i));
+    const int64_t last = std::min<int64_t>(s.prefixTo, int64_t(s.prefixFrom) + kMaxPrefixRange - 1);
+    list.reserve(static_cast<size_t>(last - s.prefixFrom + 1));
+    for (int64_t i = s.prefixFrom; i <= last; ++i) {
+      list.push_back(s.prefixValue + std::to_string(i));
     }
   }
-  if (!s.prifixFile.empty() && files.FileExists(s.prifixFile)) {
-    if (auto data = files.ReadFile(s.prifixFile)) {
+  if (!s.prefixFile.empty() && files.FileExists(s.prefixFile)) {
+    if (auto data = files.ReadFile(s.prefixFile)) {
       for (auto& line : Lines(*data)) {
         if (!OnlySpaces(line)) list.push_back(std::move(line));
       }
@@ -117,7 +125,7 @@ void LoadSettings(const SettingsStore& store, FileOps& files,
   s.screenToClient = small(C, "SCREENTOCLIENT", "0");
   s.sleepMouseDownAndUp = whole(C, "SLEEP_MOUSE_DOWN_AND_UP", "0");
   s.sleepKeyDownAndUp = whole(C, "SLEEP_KEY_DOWN_AND_UP", "1");
-  s.speepKeyboard = whole(C, "SPEEP_KEYBOARD", "0");
+  s.sleepBetweenKeys = whole(C, "SPEEP_KEYBOARD", "0");
   s.sleepMouseAndKeyboard = whole(C, "SLEEP_MOUSE_And_KEYBOARD", "1");
   s.controlHandle = small(C, "CONTROL_HANDLE", "1");
   s.controlCaption = small(C, "CONTROL_CAPTION", "1");
@@ -149,13 +157,13 @@ void LoadSettings(const SettingsStore& store, FileOps& files,
   s.setActiveWindow = flag(C, "SetActiveWindow", "0");
 
   const char* P = "PRIFIX";
-  s.prifix = flag(P, "PRIFIX", "0");
-  s.useRndValue = flag(P, "USE_RND_VALUE", "0");
-  s.prifixValue = text(P, "VALUE", "");
-  s.prifixFrom = whole(P, "FROM", "0");
-  s.prifixTo = whole(P, "TO", "0");
-  s.prifixFile = text(P, "FILE", "");
-  if (s.prifix) s.prefixList = BuildPrefixList(s, files);
+  s.prefixOn = flag(P, "PRIFIX", "0");
+  s.prefixRandom = flag(P, "USE_RND_VALUE", "0");
+  s.prefixValue = text(P, "VALUE", "");
+  s.prefixFrom = whole(P, "FROM", "0");
+  s.prefixTo = whole(P, "TO", "0");
+  s.prefixFile = text(P, "FILE", "");
+  if (s.prefixOn) s.prefixList = BuildPrefixList(s, files);
 
   s.traceRows = whole("TRACE", "ROWS", "1000000");
   s.backgroundRead = whole(K, "BACKGROUND_READ", "1");

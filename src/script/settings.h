@@ -54,6 +54,12 @@ class FileStateHold {
 // A profile read fills a buffer of 255 characters: values come back cut to 254.
 constexpr uint32_t kProfileBuffer = 255;
 
+// How the rows play, by CONTROL_HANDLE: 1 rows bound to a window act on it and the
+// others on the screen; 0 every row acts on the screen; any other value (only a
+// hand-edited file has one) no row acts, every row only waits.
+enum class PlayMode : uint8_t { Screen, Window, WaitOnly };
+PlayMode PlayModeFromSetting(int32_t controlHandle);
+
 struct Settings {
   // CONFIG
   int32_t ticker = 0;
@@ -64,8 +70,11 @@ struct Settings {
   int16_t screenToClient = 0;
   int32_t sleepMouseDownAndUp = 0;
   int32_t sleepKeyDownAndUp = 1;
-  int32_t speepKeyboard = 0;
+  // SPEEP_KEYBOARD (the key keeps the file's spelling): milliseconds between the
+  // characters of a typed text.
+  int32_t sleepBetweenKeys = 0;
   int32_t sleepMouseAndKeyboard = 1;
+  // CONTROL_HANDLE, as stored; the player reads it through PlayModeFromSetting.
   int16_t controlHandle = 1;
   int16_t controlCaption = 1;
   int16_t showWindowMin = 0;
@@ -99,13 +108,15 @@ struct Settings {
   int32_t wParamMMouse = 0;
   bool attachThreadInput = true;
   bool setActiveWindow = false;
-  // PRIFIX
-  bool prifix = false;
-  bool useRndValue = false;
-  std::string prifixValue;
-  int32_t prifixFrom = 0;
-  int32_t prifixTo = 0;
-  std::string prifixFile;
+  // PRIFIX (the section and its keys keep the file's spelling): a row whose value is
+  // prefixValue plays an entry of prefixList instead, the pass's own or, with
+  // prefixRandom, one drawn for the row.
+  bool prefixOn = false;
+  bool prefixRandom = false;
+  std::string prefixValue;
+  int32_t prefixFrom = 0;
+  int32_t prefixTo = 0;
+  std::string prefixFile;
   // PING
   bool ping = false;
   std::string pingServer;

@@ -67,7 +67,6 @@ class WindowTargeting {
     pinStep_ = step;
     pinned_ = window;
   }
-  Hwnd Pinned() const { return pinned_; }
 
   // Name reads as the selector uses them.
   std::string ClassOf(Hwnd w);

@@ -100,7 +100,7 @@ TEST_F(KeyboardTest, ReleasePausesAfterPlainCharactersOnly) {
 
 TEST_F(KeyboardTest, TapKeyTypesCapitalsWithRightShift) {
   settings.sleepKeyDownAndUp = 1;
-  settings.speepKeyboard = 0;
+  settings.sleepBetweenKeys = 0;
   typer.TapKey("Hello");
   EXPECT_EQ(sim.Log(), (Lines{
       "keybd_event 0xA1 scan=0x36 down", "keybd_event 0x48 scan=0x23 down",
@@ -114,7 +114,7 @@ TEST_F(KeyboardTest, TapKeyTypesCapitalsWithRightShift) {
 
 TEST_F(KeyboardTest, TapKeyWaitsBeforeAndBetweenCharactersOfARun) {
   settings.sleepKeyDownAndUp = 0;
-  settings.speepKeyboard = 50;
+  settings.sleepBetweenKeys = 50;
   typer.TapKey("ab");
   ASSERT_EQ(sim.InputLog().size(), 4u);
   EXPECT_EQ(sim.InputLog()[0].timeUs / 1000, 50u);
@@ -183,7 +183,7 @@ TEST_F(KeyboardTest, ShiftAndWindowsTokensAreTypedOnTheScreen) {
 
 TEST_F(KeyboardTest, PostedRunWaitsBetweenCharactersOnly) {
   const Hwnd w = sim.AddWindow({});
-  settings.speepKeyboard = 10;
+  settings.sleepBetweenKeys = 10;
   typer.PostKeyToWindow(w, "abc");
   ASSERT_EQ(sim.PostedLog().size(), 3u);
   EXPECT_EQ(sim.PostedLog()[0].timeUs, 0u);

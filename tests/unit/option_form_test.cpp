@@ -182,11 +182,11 @@ TEST_F(OptionFormTest, FrameBoxesEnableTheirFramesAtLoadAndOnEachClick) {
 TEST_F(OptionFormTest, PrefixAndPingBoxesFollowTheSettingsAtLoad) {
   sim.SetIniText(kIni, "[PRIFIX]\r\nPRIFIX=3\r\nVALUE=ab\r\n[PING]\r\nPING=0\r\n");
   LoadSettingsNow();
-  settings.prifix = false;
+  settings.prefixOn = false;
   settings.ping = true;  // on in memory though the file says off
   OptionForm form = MakeForm();
   form.Load();
-  EXPECT_TRUE(settings.prifix);  // taken from the file
+  EXPECT_TRUE(settings.prefixOn);  // taken from the file
   EXPECT_TRUE(form.Checked("ChkPrifix"));
   EXPECT_TRUE(form.Checked("ChkPing"));
   EXPECT_TRUE(form.Enabled("txtPingServer"));
@@ -197,8 +197,8 @@ TEST_F(OptionFormTest, PrefixAndPingBoxesFollowTheSettingsAtLoad) {
   form.SetValue("txtPrifixValue", "cd");
   form.Save();
   EXPECT_EQ(Ini("PRIFIX", "PRIFIX"), "0");
-  EXPECT_FALSE(settings.prifix);
-  EXPECT_EQ(settings.prifixValue, "cd");
+  EXPECT_FALSE(settings.prefixOn);
+  EXPECT_EQ(settings.prefixValue, "cd");
   EXPECT_EQ(Ini("PING", "PING"), "1");
 }
 
@@ -334,10 +334,10 @@ TEST_F(OptionFormTest, BrowseFillsThePrefixFileOrChangesNothingOnCancel) {
   form.Load();
   form.SetValue("txtPrifixFile", "C:\\old.txt");
   sim.QueueOpenFileName(std::nullopt);
-  EXPECT_FALSE(form.BrowsePrifixFile(kNoWindow));
+  EXPECT_FALSE(form.BrowsePrefixFile(kNoWindow));
   EXPECT_EQ(form.Value("txtPrifixFile"), "C:\\old.txt");
   sim.QueueOpenFileName(std::string("C:\\lists\\names.txt"));
-  EXPECT_TRUE(form.BrowsePrifixFile(kNoWindow));
+  EXPECT_TRUE(form.BrowsePrefixFile(kNoWindow));
   EXPECT_EQ(form.Value("txtPrifixFile"), "C:\\lists\\names.txt");
   ASSERT_EQ(sim.FileDialogLog().size(), 2u);
   EXPECT_EQ(sim.FileDialogLog()[1], "open Text Files (*.txt)|*.txt|All Files (*.*)|*.*");

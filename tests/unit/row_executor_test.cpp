@@ -279,8 +279,8 @@ TEST_F(RowExecutorTest, RandomRangeThatNamesAVariableTakesTheVariable) {
 }
 
 TEST_F(RowExecutorTest, PrefixReplacesThePlaceholderAfterVariables) {
-  settings.prifix = true;
-  settings.prifixValue = "@user";
+  settings.prefixOn = true;
+  settings.prefixValue = "@user";
   settings.prefixList = {"a", "b", "c"};
   StoreVariable(store, "who", "@user");
   Add({.value = "who"});
@@ -296,7 +296,7 @@ TEST_F(RowExecutorTest, PrefixReplacesThePlaceholderAfterVariables) {
 }
 
 TEST_F(RowExecutorTest, EmptyPlaceholderMatchesEmptyValues) {
-  settings.prifix = true;
+  settings.prefixOn = true;
   settings.prefixList = {"p1"};
   controller.SetPrefixIndex(1);
   Add({.value = ""});
@@ -306,9 +306,9 @@ TEST_F(RowExecutorTest, EmptyPlaceholderMatchesEmptyValues) {
 }
 
 TEST_F(RowExecutorTest, RandomPrefixIsUniformOverEveryPosition) {
-  settings.prifix = true;
-  settings.useRndValue = true;
-  settings.prifixValue = "P";
+  settings.prefixOn = true;
+  settings.prefixRandom = true;
+  settings.prefixValue = "P";
   settings.prefixList = {"a", "b", "c", "d"};
   Add({.value = "P"});
   std::string got;

@@ -26,13 +26,13 @@ class FakeView : public PlayerView {
   std::vector<std::string> trayLog;
 };
 
-// A run over a grid whose rows each wait their column 9 in SleepingOrvo, as the
+// A run over a grid whose rows each wait their column 9 in SleepWhileRunning, as the
 // row executor does, and record when they act.
 class RunControllerTest : public ::testing::Test {
  protected:
   RunControllerTest() : controller(sim.desktop(), settings, grid, view) {
     controller.executeRow = [this](int32_t row) {
-      controller.SleepingOrvo(std::stoll("0" + grid.Text(row, kColWait)));
+      controller.SleepWhileRunning(std::stoll("0" + grid.Text(row, kColWait)));
       if (controller.State() != RunState::Run) return false;
       acted.push_back(row);
       actedAtUs.push_back(sim.NowUs());
@@ -237,7 +237,7 @@ TEST_F(RunControllerTest, StatusPanelShowsTheLineCounter) {
 }
 
 TEST_F(RunControllerTest, SequentialPrefixAdvancesOncePerPass) {
-  settings.prifix = true;
+  settings.prefixOn = true;
   settings.prefixList = {"a", "b", "c"};
   MakeRows(1, 0);
   controller.SetRepeat(4, false);
@@ -275,15 +275,15 @@ TEST_F(RunControllerTest, ScriptCommandsOnlyActInTheirStates) {
 
 TEST_F(RunControllerTest, SleepIgnoresZeroAndNegativeWaits) {
   const int pumps = sim.PumpCount();
-  controller.SleepingOrvo(0);
-  controller.SleepingOrvo(-50);
+  controller.SleepWhileRunning(0);
+  controller.SleepWhileRunning(-50);
   EXPECT_EQ(sim.NowUs(), 0u);
   EXPECT_EQ(sim.PumpCount(), pumps);
 }
 
 TEST_F(RunControllerTest, SleepWhileNotRunningReturnsAfterOneMillisecond) {
   controller.Pause();
-  controller.SleepingOrvo(1000);
+  controller.SleepWhileRunning(1000);
   EXPECT_EQ(sim.NowUs(), 1000u);
   EXPECT_EQ(sim.PumpCount(), 1);
 }
@@ -294,7 +294,7 @@ TEST_F(RunControllerTest, SleepEndsOnTimeDespiteLateSleeps) {
   uint64_t elapsed = 0;
   controller.executeRow = [&](int32_t) {
     const uint64_t t0 = sim.NowUs();
-    controller.SleepingOrvo(20);
+    controller.SleepWhileRunning(20);
     elapsed = sim.NowUs() - t0;
     return true;
   };

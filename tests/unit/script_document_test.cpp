@@ -541,7 +541,7 @@ TEST_F(FileRunnerTest, PausedGridScriptResumesAfterTheFile) {
   sim.SetFile("C:\\hot.txt", "");
   int resumed = 0;
   controller.executeRow = [&](int32_t row) {
-    controller.SleepingOrvo(10);
+    controller.SleepWhileRunning(10);
     if (controller.State() != RunState::Run) return false;
     if (row == 3) ++resumed;
     return true;
@@ -559,7 +559,7 @@ TEST_F(FileRunnerTest, PausedGridScriptResumesAfterTheFile) {
 TEST_F(FileRunnerTest, MissingFileStillResumesAPausedRun) {
   AddRow("None", "");
   controller.executeRow = [&](int32_t) {
-    controller.SleepingOrvo(100);
+    controller.SleepWhileRunning(100);
     return controller.State() == RunState::Run;
   };
   bool ranFile = false;

@@ -38,8 +38,29 @@ TEST_F(SettingsTest, MissingFileGivesEveryDefault) {
   EXPECT_FALSE(settings.setActiveWindow);
   EXPECT_EQ(settings.pingValue, 50);
   EXPECT_EQ(settings.pingNumber, 1);
-  EXPECT_FALSE(settings.prifix);
+  EXPECT_FALSE(settings.prefixOn);
   EXPECT_FALSE(sim.HasFile(store.IniPath()));  // reading never creates the file
+}
+
+// CONTROL_HANDLE as the player reads it: only 0 and 1 act; every other number a
+// hand-edited file may hold makes the rows only wait.
+TEST_F(SettingsTest, ControlHandleGivesThePlayMode) {
+  const struct {
+    const char* stored;
+    PlayMode mode;
+  } cases[] = {
+      {"0", PlayMode::Screen},   {"1", PlayMode::Window},
+      {"", PlayMode::Screen},  // an empty value reads as 0
+      {"2", PlayMode::WaitOnly}, {"-1", PlayMode::WaitOnly}, {"32767", PlayMode::WaitOnly},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    sim.SetIniText("C:\\ORVO\\ORVO.ini",
+                   std::string("[CONFIG]\r\nCONTROL_HANDLE=") + c.stored + "\r\n");
+    settings = Settings{};
+    Load();
+    EXPECT_EQ(PlayModeFromSetting(settings.controlHandle), c.mode);
+  }
 }
 
 TEST_F(SettingsTest, KeysAreReadWithTheirConversions) {

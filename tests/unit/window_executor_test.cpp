@@ -119,7 +119,7 @@ TEST_F(WindowExecutorTest, NegativeClientXKeepsY) {
 }
 
 TEST_F(WindowExecutorTest, KeyMessagesOfTheKeyboardCodes) {
-  settings.speepKeyboard = 5;
+  settings.sleepBetweenKeys = 5;
   struct Case { const char* code; const char* value; Lines messages; };
   const Case cases[] = {
       {"KeyBoardChar", "a", {"WM_CHAR 0x61 0x0"}},
@@ -148,7 +148,7 @@ TEST_F(WindowExecutorTest, KeyMessagesOfTheKeyboardCodes) {
 }
 
 TEST_F(WindowExecutorTest, CharactersOfARunAreFollowedByTheKeyboardWait) {
-  settings.speepKeyboard = 5;
+  settings.sleepBetweenKeys = 5;
   Run(edit, "KeyBoardDownUp", "ab");
   const auto& posted = sim.PostedLog();
   ASSERT_EQ(posted.size(), 4u);

@@ -28,7 +28,6 @@ class AidsHost {
 
   // The ChkHotKey box was clicked: ticked installs the hook, unticked removes it.
   void SetHotkeysEnabled(bool ticked);
-  bool HotkeysEnabled() const { return hotkeys_.Installed(); }
   // Tools > Hot key: the modal editor.
   void ShowHotkeyEditor();
   // CmdRecorder: hides the main window and opens the recorder toolbar.

@@ -66,7 +66,6 @@ class GridView final : public GridObserver {
   void EnsureRowVisible(int32_t row);
   // Scrolls sideways so that the column is in view.
   void EnsureColVisible(int32_t col);
-  int32_t TopRow() const { return topRow_; }
 
   // GridObserver
   void OnGridChanged() override;

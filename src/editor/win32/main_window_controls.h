@@ -36,7 +36,6 @@ class MainWindowTips {
   // so that the next mouse move makes them again in the new language. The
   // title is the widget's, shared by the tools that stay (CmdVN's).
   void Reset(Language language);
-  BalloonTooltip& Widget() { return tip_; }
 
  private:
   BalloonTooltip tip_;

@@ -277,7 +277,7 @@ void OnCommand(HWND dialog, OptionContext& c, int id, int code) {
   } else if (name == "CmdPrifixBrowse") {
     if (code != BN_CLICKED) return;
     ReadControls(dialog, form);
-    if (form.BrowsePrifixFile(win32::FromHwnd(dialog))) {
+    if (form.BrowsePrefixFile(win32::FromHwnd(dialog))) {
       SetTextOf(dialog, "txtPrifixFile", form.Value("txtPrifixFile"));
     }
   } else if (name == "CmdPingCurrent") {

@@ -192,7 +192,6 @@ void SimDesktop::ClearLogs() {
   queueChecks_.clear();
   log_.clear();
   boxes_.clear();
-  tray_.clear();
   shellLog_.clear();
   pingLog_.clear();
 }
@@ -1138,12 +1137,10 @@ bool SimDesktop::ShellExecute(Hwnd, const std::string& verb, const std::string& 
 }
 
 bool SimDesktop::NotifyIconAdd(const TrayIcon& icon) {
-  tray_.push_back({true, icon});
   return trayIcons_.insert(icon.window).second;
 }
 
 bool SimDesktop::NotifyIconDelete(const TrayIcon& icon) {
-  tray_.push_back({false, icon});
   return trayIcons_.erase(icon.window) > 0;
 }
 
@@ -1222,7 +1219,6 @@ void SimDesktop::PumpMessages() {
 int32_t SimDesktop::MessageBox(Hwnd owner, const std::u16string& text, const std::u16string& caption,
                                uint32_t flags, Hwnd centreOver) {
   boxes_.push_back({owner, text, caption, flags, centreOver, false, nowUs_});
-  if (onBox_) onBox_(boxes_.back());
   if (boxResults_.empty()) return win::IDOK;
   const int32_t r = boxResults_.front();
   boxResults_.pop_front();
@@ -1232,7 +1228,6 @@ int32_t SimDesktop::MessageBox(Hwnd owner, const std::u16string& text, const std
 int32_t SimDesktop::MessageBoxIndirect(Hwnd owner, const std::u16string& text,
                                        const std::u16string& caption) {
   boxes_.push_back({owner, text, caption, 0, kNoWindow, true, nowUs_});
-  if (onBox_) onBox_(boxes_.back());
   return win::IDOK;
 }
 

@@ -99,11 +99,6 @@ struct HookProbe {
   bool eaten = false;  // our hook saw it; otherwise it went on to the programs
 };
 
-struct TrayCall {
-  bool add = true;
-  TrayIcon icon;
-};
-
 struct ShellCall {
   std::string what;  // "execute" or "shortcut"
   std::string verb, file, parameters, directory;
@@ -152,10 +147,6 @@ class SimDesktop : public InputOps,
   int CaptureBitmapsMade() const { return captureBitmapsMade_; }
   bool CaptureBitmapHeld() const { return captureHeld_ != kNoWindow; }
   void SetProcess(uint32_t pid, uint64_t creationTime, const std::string& module);
-  // One primary monitor of that size, at 96 dots per inch.
-  void SetScreenSize(int32_t w, int32_t h) {
-    monitors_ = {Monitor{Rect{0, 0, w, h}, 96, true}};
-  }
   // Several monitors: the one marked primary (else the first) must stand at 0,0.
   // The cursor stays on them, as Windows keeps it.
   void SetMonitors(const std::vector<Monitor>& monitors) { monitors_ = monitors; }
@@ -209,8 +200,6 @@ class SimDesktop : public InputOps,
   void QueueOpenFileName(std::optional<std::string> name) { openNames_.push_back(std::move(name)); }
   void QueueSaveFileName(std::optional<std::string> name) { saveNames_.push_back(std::move(name)); }
   const std::vector<std::string>& FileDialogLog() const { return fileDialogs_; }
-  // Runs while the box is "shown", e.g. to press a button of the main window.
-  void OnMessageBox(std::function<void(const MessageBoxCall&)> f) { onBox_ = std::move(f); }
 
   // ---- virtual clock ----
   uint64_t NowUs() const { return nowUs_; }
@@ -248,7 +237,6 @@ class SimDesktop : public InputOps,
   // "a{ENTER}b" gives "ab\r"; with a paint waited for after the key-down, "a\rb".
   std::string TranslatedCharacters(Hwnd w) const;
   const std::vector<MessageBoxCall>& MessageBoxes() const { return boxes_; }
-  const std::vector<TrayCall>& TrayLog() const { return tray_; }
   const std::vector<ShellCall>& ShellLog() const { return shellLog_; }
   const std::vector<std::string>& PingLog() const { return pingLog_; }
   const std::set<Hwnd>& TrayIcons() const { return trayIcons_; }
@@ -487,7 +475,6 @@ class SimDesktop : public InputOps,
   std::set<std::string> readOnly_;
   std::string programFolder_ = "C:\\ORVO";
 
-  std::vector<TrayCall> tray_;
   std::set<Hwnd> trayIcons_;
   std::vector<ShellCall> shellLog_;
   std::map<std::string, std::string> hosts_;
@@ -503,7 +490,6 @@ class SimDesktop : public InputOps,
 
   std::vector<MessageBoxCall> boxes_;
   std::deque<int32_t> boxResults_;
-  std::function<void(const MessageBoxCall&)> onBox_;
   std::deque<double> randoms_;
   std::deque<std::optional<std::string>> openNames_;
   std::deque<std::optional<std::string>> saveNames_;

@@ -23,7 +23,6 @@ class WindowCapture {
   Colour Pixel(HWND window, int32_t x, int32_t y);
   // Deletes the bitmap and its memory context.
   void Release();
-  bool Holding() const { return dc_ != nullptr; }
 
   // The memory contexts and bitmaps made by every capture and not yet deleted:
   // GetGuiResources counts nothing under Wine, so the capture counts its own.
