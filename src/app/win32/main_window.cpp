@@ -596,19 +596,6 @@ void MainWindowView::Show(int command) {
 
 // ---------------------------------------------------------------- the player's view
 
-void MainWindowView::SetCommandEnabled(Command command, bool enabled) {
-  int id = kCmdRun;
-  switch (command) {
-    case Command::Run: id = kCmdRun; break;
-    case Command::Pause: id = kCmdPause; break;
-    case Command::Stop: id = kCmdStop; break;
-    case Command::Insert: id = kCmdInsert; break;
-    case Command::Edit: id = kCmdEdit; break;
-    case Command::Delete: id = kCmdDelete; break;
-  }
-  ::EnableWindow(Control(id), enabled);
-}
-
 void MainWindowView::SetStatusText(int panel, const std::u16string& text) {
   if (!status_ || panel < 1 || panel > 2) return;
   // A run sets panel 2 twice a row: the text goes up at the next pump point.
@@ -661,138 +648,122 @@ void MainWindowView::RunCommand() {
   --runDepth_;
 }
 
+// Every command of the toolbars and the menus, the buttons first, in the
+// toolbars' order. A menu item and its button share one handler.
+const MainWindowView::CommandEntry MainWindowView::kCommands[] = {
+    // The run toolbar
+    {kCmdRun, [](MainWindowView& w) { w.RunCommand(); }, Command::Run},
+    {kCmdPause, [](MainWindowView& w) { w.session_.controller.Pause(); }, Command::Pause},
+    {kCmdStop, [](MainWindowView& w) { w.session_.controller.Stop(); }, Command::Stop},
+    {kCmdRepeat,
+     [](MainWindowView& w) {
+       ShowRepeatDialog(w.window_, w.session_.controller, w.session_.store, w.desktop_.dialogs,
+                        w.font_);
+     },
+     std::nullopt},
+    {kCmdRecorder, [](MainWindowView& w) { w.aids_->OpenRecorder(); }, std::nullopt},
+    {kCmdInsert, [](MainWindowView& w) { w.editing_.Editor().AppendRow(); }, Command::Insert},
+    {kCmdInsertBelow, [](MainWindowView& w) { w.editing_.Editor().InsertRowBelow(); }, std::nullopt},
+    {kCmdEdit, [](MainWindowView& w) { w.editing_.Editor().StoreRow(); }, Command::Edit},
+    {kCmdDelete, [](MainWindowView& w) { w.editing_.Editor().DeleteRow(); }, Command::Delete},
+    {kCmdUp, [](MainWindowView& w) { w.editing_.Editor().MoveRowUp(); }, std::nullopt},
+    {kCmdDown, [](MainWindowView& w) { w.editing_.Editor().MoveRowDown(); }, std::nullopt},
+    {kChkEveryWindow, [](MainWindowView& w) { w.ToggleEveryWindow(); }, std::nullopt},
+    // The file and tool toolbar
+    {kCmdNew, [](MainWindowView& w) { w.NewScript(); }, std::nullopt},
+    {kCmdOpen, [](MainWindowView& w) { w.OpenScript(); }, std::nullopt},
+    {kCmdSave, [](MainWindowView& w) { w.session_.document.SaveScript(); }, std::nullopt},
+    {kCmdImport, [](MainWindowView& w) { w.ImportScript(); }, std::nullopt},
+    {kCmdVariable, [](MainWindowView& w) { ShowVariableDialog(w.window_, w.session_, w.font_); },
+     std::nullopt},
+    {kCmdOptionTool, [](MainWindowView& w) { ShowOptionDialog(w.window_, w.session_, w.font_); },
+     std::nullopt},
+    {kCmdVN, [](MainWindowView& w) { w.SwitchLanguage(true); }, std::nullopt},
+    {kCmdUK, [](MainWindowView& w) { w.SwitchLanguage(false); }, std::nullopt},
+    {kCmdOSK, [](MainWindowView& w) { w.ShowOnScreenKeyboard(); }, std::nullopt},
+    {kCmdHide, [](MainWindowView& w) { w.MinimizeToTray(); }, std::nullopt},
+    {kCmdChangeProcess,
+     [](MainWindowView& w) {
+       aids::ShowSetTitleForm(w.window_,
+                              {w.desktop_, w.session_.targeting, w.CurrentLanguage(), w.font_});
+     },
+     std::nullopt},
+    {kCmdExit, [](MainWindowView& w) { w.ExitFromButton(); }, std::nullopt},
+    // The action panel
+    {kCmdChangeAllDelayTimes, [](MainWindowView& w) { w.editing_.Editor().SetAllWaits(); },
+     std::nullopt},
+    {kCmdUpdateColor, [](MainWindowView& w) { w.editing_.Editor().UpdateColour(); }, std::nullopt},
+    {kChkHotKey,
+     [](MainWindowView& w) {
+       // The box decides: ticked installs the hook, unticked removes it.
+       w.aids_->SetHotkeysEnabled(::IsDlgButtonChecked(w.actionPanel_, kChkHotKey) == BST_CHECKED);
+     },
+     std::nullopt},
+    // File
+    {kMnuNewScript, [](MainWindowView& w) { w.NewScript(); }, std::nullopt},
+    {kMnuOpenScript, [](MainWindowView& w) { w.OpenScript(); }, std::nullopt},
+    {kMnuImportScript, [](MainWindowView& w) { w.ImportScript(); }, std::nullopt},
+    {kMnuSaveScript, [](MainWindowView& w) { w.session_.document.SaveScript(); }, std::nullopt},
+    {kMnuSaveAs, [](MainWindowView& w) { w.session_.document.SaveScriptAs(); }, std::nullopt},
+    {kMnuShortCutDesktop, [](MainWindowView& w) { w.CreateDesktopShortcut(); }, std::nullopt},
+    {kMnuExit, [](MainWindowView& w) { w.ExitFromMenu(); }, std::nullopt},
+    // Tools
+    {kMnuWindowsManager, [](MainWindowView& w) { w.ShowWindowsManager(); }, std::nullopt},
+    {kMnuHotKy, [](MainWindowView& w) { w.aids_->ShowHotkeyEditor(); }, std::nullopt},
+    {kMnuBuild,
+     [](MainWindowView& w) {
+       ShowBuildDialog(w.window_, w.desktop_, w.session_.store, w.CurrentLanguage(), w.font_);
+     },
+     std::nullopt},
+    {kMnuTrace, [](MainWindowView& w) { w.ShowTraceWindow(); }, std::nullopt},
+    {kMnuOptions, [](MainWindowView& w) { ShowOptionDialog(w.window_, w.session_, w.font_); },
+     std::nullopt},
+    // Help
+    {kMnuHelpOffline, [](MainWindowView& w) { w.OpenHelp(true); }, std::nullopt},
+    {kMnuHomePage, [](MainWindowView& w) { w.OpenHelp(false); }, std::nullopt},
+};
+
+const MainWindowView::CommandEntry* MainWindowView::FindCommand(int id) {
+  for (const CommandEntry& c : kCommands) {
+    if (c.id == id) return &c;
+  }
+  return nullptr;
+}
+
+// The run's rules turn the run and row buttons on and off.
+void MainWindowView::SetCommandEnabled(Command command, bool enabled) {
+  for (const CommandEntry& c : kCommands) {
+    if (c.enabledBy == command) ::EnableWindow(Control(c.id), enabled);
+  }
+}
+
 void MainWindowView::OnCommand(int id) {
-  switch (id) {
-    case kCmdRun:
-      RunCommand();
-      return;
-    case kCmdPause:
-      session_.controller.Pause();
-      return;
-    case kCmdStop:
-      session_.controller.Stop();
-      return;
-    case kChkEveryWindow:
-      ToggleEveryWindow();
-      return;
-    case kCmdRepeat:
-      ShowRepeatDialog(window_, session_.controller, session_.store, desktop_.dialogs, font_);
-      return;
-    case kCmdHide:
-      MinimizeToTray();
-      return;
-    case kCmdExit:
-      // Ends at once: nothing is written and the tray icon stays (but a
-      // command-line run leaves its trace).
-      if (commandLineRun_) ExitNow(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
-      if (!session_.document.OfferToSaveChanges()) return;
-      ExitNow(0);
-    case kMnuExit:
-      ExitFromMenu();
-      return;
-    case kCmdNew:
-    case kMnuNewScript:
-      if (session_.document.OfferToSaveChanges()) editing_.Editor().NewScript();
-      return;
-    case kCmdOpen:
-    case kMnuOpenScript:
-      if (!session_.document.OfferToSaveChanges()) return;
-      session_.document.OpenScript();
-      editing_.Editor().AfterScriptRead();
-      return;
-    case kCmdSave:
-    case kMnuSaveScript:
-      session_.document.SaveScript();
-      return;
-    case kMnuSaveAs:
-      session_.document.SaveScriptAs();
-      return;
-    case kCmdImport:
-    case kMnuImportScript:
-      session_.document.ImportScript();
-      editing_.Editor().AfterScriptRead();
-      return;
-    case kCmdInsert:
-      editing_.Editor().AppendRow();
-      return;
-    case kCmdInsertBelow:
-      editing_.Editor().InsertRowBelow();
-      return;
-    case kCmdEdit:
-      editing_.Editor().StoreRow();
-      return;
-    case kCmdDelete:
-      editing_.Editor().DeleteRow();
-      return;
-    case kCmdUp:
-      editing_.Editor().MoveRowUp();
-      return;
-    case kCmdDown:
-      editing_.Editor().MoveRowDown();
-      return;
-    case kCmdChangeAllDelayTimes:
-      editing_.Editor().SetAllWaits();
-      return;
-    case kCmdUpdateColor:
-      editing_.Editor().UpdateColour();
-      return;
-    case kCmdVN:
-      SwitchLanguage(true);
-      return;
-    case kCmdUK:
-      SwitchLanguage(false);
-      return;
-    case kMnuShortCutDesktop:
-      CreateDesktopShortcut();
-      return;
-    case kCmdOSK:
-      ShowOnScreenKeyboard();
-      return;
-    case kMnuHelpOffline:
-      OpenHelp(true);
-      return;
-    case kMnuHomePage:
-      OpenHelp(false);
-      return;
-    case kCmdVariable:
-      ShowVariableDialog(window_, session_, font_);
-      return;
-    case kCmdOptionTool:
-    case kMnuOptions:
-      ShowOptionDialog(window_, session_, font_);
-      return;
-    case kMnuHotKy:
-      aids_->ShowHotkeyEditor();
-      return;
-    case kCmdRecorder:
-      aids_->OpenRecorder();
-      return;
-    case kChkHotKey:
-      // The box decides: ticked installs the hook, unticked removes it.
-      aids_->SetHotkeysEnabled(::IsDlgButtonChecked(actionPanel_, kChkHotKey) == BST_CHECKED);
-      return;
-    case kMnuWindowsManager: {
-      // The main window stays hidden while the window manager is open.
-      const aids::WindowFormContext context{desktop_, session_.targeting, CurrentLanguage(), font_};
-      HWND main = window_;
-      ::ShowWindow(window_, SW_HIDE);
-      if (!aids::ShowProcessForm(window_, context, [main] { ::ShowWindow(main, SW_SHOW); })) {
-        ::ShowWindow(window_, SW_SHOW);
-      }
-      return;
-    }
-    case kCmdChangeProcess:
-      aids::ShowSetTitleForm(window_, {desktop_, session_.targeting, CurrentLanguage(), font_});
-      return;
-    case kMnuBuild:
-      ShowBuildDialog(window_, desktop_, session_.store, CurrentLanguage(), font_);
-      return;
-    case kMnuTrace:
-      ShowTraceWindow();
-      return;
-    default:
-      // The other commands arrive with their features.
-      return;
+  // The other ids (the divider, the panel's own controls) do nothing here.
+  if (const CommandEntry* command = FindCommand(id)) command->handler(*this);
+}
+
+void MainWindowView::NewScript() {
+  if (session_.document.OfferToSaveChanges()) editing_.Editor().NewScript();
+}
+
+void MainWindowView::OpenScript() {
+  if (!session_.document.OfferToSaveChanges()) return;
+  session_.document.OpenScript();
+  editing_.Editor().AfterScriptRead();
+}
+
+void MainWindowView::ImportScript() {
+  session_.document.ImportScript();
+  editing_.Editor().AfterScriptRead();
+}
+
+void MainWindowView::ShowWindowsManager() {
+  // The main window stays hidden while the window manager is open.
+  const aids::WindowFormContext context{desktop_, session_.targeting, CurrentLanguage(), font_};
+  HWND main = window_;
+  ::ShowWindow(window_, SW_HIDE);
+  if (!aids::ShowProcessForm(window_, context, [main] { ::ShowWindow(main, SW_SHOW); })) {
+    ::ShowWindow(window_, SW_SHOW);
   }
 }
 
@@ -865,6 +836,14 @@ void MainWindowView::OnClose() {
   if (commandLineRun_) ExitNow(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
   if (runDepth_ > 0) ExitNow(0);
   ::DestroyWindow(window_);
+}
+
+void MainWindowView::ExitFromButton() {
+  // Ends at once: nothing is written and the tray icon stays (but a
+  // command-line run leaves its trace).
+  if (commandLineRun_) ExitNow(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
+  if (!session_.document.OfferToSaveChanges()) return;
+  ExitNow(0);
 }
 
 void MainWindowView::ExitFromMenu() {

@@ -110,7 +110,24 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   void ToggleEveryWindow();
   // Panel 2 as wide as its text needs, at least its design width.
   int StatusPanel2Width(const std::u16string& text);
+  // A toolbar button's or a menu item's command: the table below says what it does.
   void OnCommand(int id);
+  // One row of the command table: the control's id, what it does and, for the
+  // controls a run turns on and off, the player's command that does so.
+  struct CommandEntry {
+    int id;
+    void (*handler)(MainWindowView&);
+    std::optional<Command> enabledBy;  // nullopt: a run leaves it as it is
+  };
+  static const CommandEntry kCommands[];
+  static const CommandEntry* FindCommand(int id);
+  void ExitFromButton();
+  // New, Open and Import, from their buttons and their menu items.
+  void NewScript();
+  void OpenScript();
+  void ImportScript();
+  // Tools > Windows Manager, with the main window hidden while it is open.
+  void ShowWindowsManager();
   void OnResize(WPARAM kind);
   void LayoutStatusParts();
   void OnTrayCallback(LPARAM mouseMessage);
