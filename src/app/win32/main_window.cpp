@@ -688,7 +688,7 @@ const MainWindowView::CommandEntry MainWindowView::kCommands[] = {
                               {w.desktop_, w.session_.targeting, w.CurrentLanguage(), w.font_});
      },
      std::nullopt},
-    {kCmdExit, [](MainWindowView& w) { w.ExitFromButton(); }, std::nullopt},
+    {kCmdExit, [](MainWindowView& w) { w.Leave(CloseRoute::ExitButton); }, std::nullopt},
     // The action panel
     {kCmdChangeAllDelayTimes, [](MainWindowView& w) { w.editing_.Editor().SetAllWaits(); },
      std::nullopt},
@@ -706,7 +706,7 @@ const MainWindowView::CommandEntry MainWindowView::kCommands[] = {
     {kMnuSaveScript, [](MainWindowView& w) { w.session_.document.SaveScript(); }, std::nullopt},
     {kMnuSaveAs, [](MainWindowView& w) { w.session_.document.SaveScriptAs(); }, std::nullopt},
     {kMnuShortCutDesktop, [](MainWindowView& w) { w.CreateDesktopShortcut(); }, std::nullopt},
-    {kMnuExit, [](MainWindowView& w) { w.ExitFromMenu(); }, std::nullopt},
+    {kMnuExit, [](MainWindowView& w) { w.Leave(CloseRoute::ExitMenu); }, std::nullopt},
     // Tools
     {kMnuWindowsManager, [](MainWindowView& w) { w.ShowWindowsManager(); }, std::nullopt},
     {kMnuHotKy, [](MainWindowView& w) { w.aids_->ShowHotkeyEditor(); }, std::nullopt},
@@ -819,39 +819,34 @@ Placement MainWindowView::CurrentPlacement() const {
   return p;
 }
 
-void MainWindowView::OnClose() {
-  // A run started by a hotkey may have no one in front of the screen to answer.
-  if (!session_.document.OfferToSaveChanges(hotkeyRuns_ > 0)) return;
-  aids_->Shutdown();
-  WindowShowState state = WindowShowState::Normal;
-  if (::IsIconic(window_)) {
-    state = WindowShowState::Minimized;
-  } else if (::IsZoomed(window_)) {
-    state = WindowShowState::Maximized;
+bool MainWindowView::Leave(CloseRoute route) {
+  const ClosePlan plan = PlanClose(route, {commandLineRun_, runDepth_, hotkeyRuns_});
+  if (plan.offerToSave && !session_.document.OfferToSaveChanges(plan.unattended)) return false;
+  if (plan.shutDownAids) aids_->Shutdown();
+  if (plan.placement == ClosePlacementWrite::AtClose) {
+    WindowShowState state = WindowShowState::Normal;
+    if (::IsIconic(window_)) {
+      state = WindowShowState::Minimized;
+    } else if (::IsZoomed(window_)) {
+      state = WindowShowState::Maximized;
+    }
+    WriteClosePlacement(session_.store, CurrentPlacement(), state);
+  } else if (plan.placement == ClosePlacementWrite::AtExit) {
+    WriteExitPlacement(session_.store, CurrentPlacement());
   }
-  WriteClosePlacement(session_.store, CurrentPlacement(), state);
-  desktop_.shell.NotifyIconDelete(MainTrayIcon(win32::FromHwnd(window_)));
-  // A run's loop on the stack would go on after the window is gone: the
-  // program ends here, all windows with it.
-  if (commandLineRun_) ExitNow(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
-  if (runDepth_ > 0) ExitNow(0);
-  ::DestroyWindow(window_);
-}
-
-void MainWindowView::ExitFromButton() {
-  // Ends at once: nothing is written and the tray icon stays (but a
-  // command-line run leaves its trace).
-  if (commandLineRun_) ExitNow(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
-  if (!session_.document.OfferToSaveChanges()) return;
-  ExitNow(0);
-}
-
-void MainWindowView::ExitFromMenu() {
-  if (!session_.document.OfferToSaveChanges()) return;
-  WriteExitPlacement(session_.store, CurrentPlacement());
-  desktop_.shell.NotifyIconDelete(MainTrayIcon(win32::FromHwnd(window_)));
-  if (commandLineRun_) ExitNow(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
-  ExitNow(0);
+  if (plan.removeTrayIcon) desktop_.shell.NotifyIconDelete(MainTrayIcon(win32::FromHwnd(window_)));
+  switch (plan.end) {
+    case CloseEnd::EndCommandLineRun:
+      ExitNow(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
+    case CloseEnd::ExitProcess:
+      ExitNow(0);
+    case CloseEnd::DestroyWindow:
+      ::DestroyWindow(window_);
+      return true;
+    case CloseEnd::KeepRunning:
+      return true;
+  }
+  return true;
 }
 
 void MainWindowView::ExitNow(int exitCode) {
@@ -1044,11 +1039,10 @@ LRESULT MainWindowView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_CLOSE:
-      OnClose();
+      Leave(CloseRoute::CloseWindow);
       return 0;
     case WM_QUERYENDSESSION:
-      // Cancel keeps the session, and the changes, as they are.
-      return session_.document.OfferToSaveChanges(hotkeyRuns_ > 0) ? TRUE : FALSE;
+      return Leave(CloseRoute::SessionEnding) ? TRUE : FALSE;
     case WM_DESTROY:
       ::PostQuitMessage(0);
       return 0;

@@ -121,7 +121,6 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   };
   static const CommandEntry kCommands[];
   static const CommandEntry* FindCommand(int id);
-  void ExitFromButton();
   // New, Open and Import, from their buttons and their menu items.
   void NewScript();
   void OpenScript();
@@ -132,8 +131,10 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   void LayoutStatusParts();
   void OnTrayCallback(LPARAM mouseMessage);
   void RunCommand();
-  void OnClose();
-  void ExitFromMenu();
+  // Closing the window, the Exit button and menu item, the session's end: the
+  // steps main_window_model's PlanClose chooses. False when the user kept
+  // ORVO open (a cancel in the offer to save).
+  bool Leave(CloseRoute route);
   void OpenHelp(bool offline);
   // The flag buttons: LANGUAGE in the ini file, then every caption.
   void SwitchLanguage(bool toEnglish);
