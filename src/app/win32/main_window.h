@@ -110,7 +110,8 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   void ToggleEveryWindow();
   // Panel 2 as wide as its text needs, at least its design width.
   int StatusPanel2Width(const std::u16string& text);
-  // A toolbar button's or a menu item's command: the table below says what it does.
+  // A toolbar button's or a menu item's command, looked up in kCommands
+  // (main_window_commands.cpp).
   void OnCommand(int id);
   // One row of the command table: the control's id, what it does and, for the
   // controls a run turns on and off, the player's command that does so.
