@@ -84,6 +84,46 @@ MainLayout ComputeMainLayout(int32_t windowWidth, int32_t windowHeight, int32_t 
   return l;
 }
 
+ClosePlan PlanClose(CloseRoute route, const CloseSituation& situation) {
+  ClosePlan plan;
+  // A run a hotkey started may have no one in front of the screen.
+  const bool hotkeyRun = situation.hotkeyRuns > 0;
+  switch (route) {
+    case CloseRoute::ExitButton:
+      // Ends at once: nothing is written and the tray icon stays. A command-line
+      // run asks nothing and leaves its trace.
+      if (situation.commandLineRun) {
+        plan.offerToSave = false;
+        plan.end = CloseEnd::EndCommandLineRun;
+      } else {
+        plan.end = CloseEnd::ExitProcess;
+      }
+      break;
+    case CloseRoute::ExitMenu:
+      plan.placement = ClosePlacementWrite::AtExit;
+      plan.removeTrayIcon = true;
+      plan.end = situation.commandLineRun ? CloseEnd::EndCommandLineRun : CloseEnd::ExitProcess;
+      break;
+    case CloseRoute::CloseWindow:
+      plan.unattended = hotkeyRun;
+      plan.shutDownAids = true;
+      plan.placement = ClosePlacementWrite::AtClose;
+      plan.removeTrayIcon = true;
+      if (situation.commandLineRun) {
+        plan.end = CloseEnd::EndCommandLineRun;
+      } else if (situation.runDepth > 0) {
+        plan.end = CloseEnd::ExitProcess;
+      }
+      break;
+    case CloseRoute::SessionEnding:
+      // Cancel keeps the session, and the changes, as they are.
+      plan.unattended = hotkeyRun;
+      plan.end = CloseEnd::KeepRunning;
+      break;
+  }
+  return plan;
+}
+
 bool TrayCallbackRestores(int64_t mouseMessage) {
   constexpr int64_t kLeftButtonDown = 513, kRightButtonUp = 517;
   return mouseMessage == kLeftButtonDown || mouseMessage == kRightButtonUp;

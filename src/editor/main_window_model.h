@@ -44,6 +44,38 @@ void WriteClosePlacement(SettingsStore& store, const Placement& p, WindowShowSta
 // The Exit menu: top and left only, whatever the state.
 void WriteExitPlacement(SettingsStore& store, const Placement& p);
 
+// How the main window goes away: the Exit button, File > Exit, the window's
+// close (its X, Alt+F4, the taskbar) or the system asking before it ends the
+// user's session.
+enum class CloseRoute { ExitButton, ExitMenu, CloseWindow, SessionEnding };
+
+// What the program is doing when asked to go.
+struct CloseSituation {
+  bool commandLineRun = false;  // a /play: run for a scheduler
+  int32_t runDepth = 0;         // runs whose loop is on the stack
+  int32_t hotkeyRuns = 0;       // of those, the runs a hotkey started
+};
+
+// How it ends: the window destroyed (the message loop then returns), the
+// process ended at once (a run's loop on the stack would go on after the window
+// is gone), the command-line run's trace saved and its code returned, or
+// nothing at all (the system ends the session itself).
+enum class CloseEnd { DestroyWindow, ExitProcess, EndCommandLineRun, KeepRunning };
+enum class ClosePlacementWrite { None, AtClose, AtExit };
+
+// The steps, done in this order: offer to save the changes (a cancel stops
+// everything there), let the hotkeys and the recorder go, write the placement,
+// remove the tray icon, end.
+struct ClosePlan {
+  bool offerToSave = true;
+  bool unattended = false;  // no one may be in front of the screen to answer
+  bool shutDownAids = false;
+  ClosePlacementWrite placement = ClosePlacementWrite::None;
+  bool removeTrayIcon = false;
+  CloseEnd end = CloseEnd::DestroyWindow;
+};
+ClosePlan PlanClose(CloseRoute route, const CloseSituation& situation);
+
 // The notification-area record of the main window.
 TrayIcon MainTrayIcon(Hwnd window);
 

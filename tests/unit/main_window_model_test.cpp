@@ -136,5 +136,59 @@ TEST(MainWindowModel, LowWindowsHideMenusAndKeepTheRunToolbarInView) {
   EXPECT_FALSE(minimized.gridHeightChanged);
 }
 
+// The ways out of the main window, in every situation that changes them.
+TEST(PlanClose, EachRouteInEachSituation) {
+  using R = CloseRoute;
+  using E = CloseEnd;
+  using P = ClosePlacementWrite;
+  const CloseSituation idle{false, 0, 0};
+  const CloseSituation running{false, 1, 0};       // Run's loop on the stack
+  const CloseSituation hotkeyRunning{false, 1, 1};  // a hotkey's run
+  const CloseSituation commandLine{true, 1, 0};     // /play:
+  struct Case {
+    const char* what;
+    CloseRoute route;
+    CloseSituation situation;
+    ClosePlan plan;  // offerToSave, unattended, shutDownAids, placement, removeTrayIcon, end
+  };
+  const Case cases[] = {
+      // The Exit button ends at once: nothing written, the tray icon left.
+      {"button, idle", R::ExitButton, idle, {true, false, false, P::None, false, E::ExitProcess}},
+      {"button, running", R::ExitButton, running, {true, false, false, P::None, false, E::ExitProcess}},
+      // A scheduler's run asks nothing and saves its trace.
+      {"button, command line", R::ExitButton, commandLine,
+       {false, false, false, P::None, false, E::EndCommandLineRun}},
+      // File > Exit writes top and left and removes the tray icon.
+      {"menu, idle", R::ExitMenu, idle, {true, false, false, P::AtExit, true, E::ExitProcess}},
+      {"menu, hotkey run", R::ExitMenu, hotkeyRunning,
+       {true, false, false, P::AtExit, true, E::ExitProcess}},
+      {"menu, command line", R::ExitMenu, commandLine,
+       {true, false, false, P::AtExit, true, E::EndCommandLineRun}},
+      // Closing the window destroys it, unless a run's loop would outlive it.
+      {"close, idle", R::CloseWindow, idle, {true, false, true, P::AtClose, true, E::DestroyWindow}},
+      {"close, running", R::CloseWindow, running, {true, false, true, P::AtClose, true, E::ExitProcess}},
+      {"close, hotkey run", R::CloseWindow, hotkeyRunning,
+       {true, true, true, P::AtClose, true, E::ExitProcess}},
+      {"close, command line", R::CloseWindow, commandLine,
+       {true, false, true, P::AtClose, true, E::EndCommandLineRun}},
+      // The system's question only asks; the system ends the session itself.
+      {"session end, idle", R::SessionEnding, idle, {true, false, false, P::None, false, E::KeepRunning}},
+      {"session end, hotkey run", R::SessionEnding, hotkeyRunning,
+       {true, true, false, P::None, false, E::KeepRunning}},
+      {"session end, command line", R::SessionEnding, commandLine,
+       {true, false, false, P::None, false, E::KeepRunning}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ClosePlan plan = PlanClose(c.route, c.situation);
+    EXPECT_EQ(plan.offerToSave, c.plan.offerToSave);
+    EXPECT_EQ(plan.unattended, c.plan.unattended);
+    EXPECT_EQ(plan.shutDownAids, c.plan.shutDownAids);
+    EXPECT_EQ(plan.placement, c.plan.placement);
+    EXPECT_EQ(plan.removeTrayIcon, c.plan.removeTrayIcon);
+    EXPECT_EQ(plan.end, c.plan.end);
+  }
+}
+
 }  // namespace
 }  // namespace orvo

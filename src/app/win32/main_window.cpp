@@ -7,13 +7,9 @@
 #include "aids/win32/window_manager_forms.h"
 #include "platform/win32/deferred_updates.h"
 #include "editor/command_line.h"
-#include "editor/win32/build_dialog.h"
 #include "editor/win32/main_window_ids.h"
 #include "aids/win32/onscreen_keyboard_form.h"
 #include "editor/win32/pickers.h"
-#include "editor/win32/option_dialog.h"
-#include "editor/win32/repeat_dialog.h"
-#include "editor/win32/variable_dialog.h"
 #include "editor/win32/toolbar_icons.h"
 #include "editor/win32/trace_window.h"
 #include "editor/win32/ui_font.h"
@@ -596,19 +592,6 @@ void MainWindowView::Show(int command) {
 
 // ---------------------------------------------------------------- the player's view
 
-void MainWindowView::SetCommandEnabled(Command command, bool enabled) {
-  int id = kCmdRun;
-  switch (command) {
-    case Command::Run: id = kCmdRun; break;
-    case Command::Pause: id = kCmdPause; break;
-    case Command::Stop: id = kCmdStop; break;
-    case Command::Insert: id = kCmdInsert; break;
-    case Command::Edit: id = kCmdEdit; break;
-    case Command::Delete: id = kCmdDelete; break;
-  }
-  ::EnableWindow(Control(id), enabled);
-}
-
 void MainWindowView::SetStatusText(int panel, const std::u16string& text) {
   if (!status_ || panel < 1 || panel > 2) return;
   // A run sets panel 2 twice a row: the text goes up at the next pump point.
@@ -659,141 +642,6 @@ void MainWindowView::RunCommand() {
   ++runDepth_;
   session_.controller.Run();
   --runDepth_;
-}
-
-void MainWindowView::OnCommand(int id) {
-  switch (id) {
-    case kCmdRun:
-      RunCommand();
-      return;
-    case kCmdPause:
-      session_.controller.Pause();
-      return;
-    case kCmdStop:
-      session_.controller.Stop();
-      return;
-    case kChkEveryWindow:
-      ToggleEveryWindow();
-      return;
-    case kCmdRepeat:
-      ShowRepeatDialog(window_, session_.controller, session_.store, desktop_.dialogs, font_);
-      return;
-    case kCmdHide:
-      MinimizeToTray();
-      return;
-    case kCmdExit:
-      // Ends at once: nothing is written and the tray icon stays (but a
-      // command-line run leaves its trace).
-      if (commandLineRun_) ExitNow(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
-      if (!session_.document.OfferToSaveChanges()) return;
-      ExitNow(0);
-    case kMnuExit:
-      ExitFromMenu();
-      return;
-    case kCmdNew:
-    case kMnuNewScript:
-      if (session_.document.OfferToSaveChanges()) editing_.Editor().NewScript();
-      return;
-    case kCmdOpen:
-    case kMnuOpenScript:
-      if (!session_.document.OfferToSaveChanges()) return;
-      session_.document.OpenScript();
-      editing_.Editor().AfterScriptRead();
-      return;
-    case kCmdSave:
-    case kMnuSaveScript:
-      session_.document.SaveScript();
-      return;
-    case kMnuSaveAs:
-      session_.document.SaveScriptAs();
-      return;
-    case kCmdImport:
-    case kMnuImportScript:
-      session_.document.ImportScript();
-      editing_.Editor().AfterScriptRead();
-      return;
-    case kCmdInsert:
-      editing_.Editor().AppendRow();
-      return;
-    case kCmdInsertBelow:
-      editing_.Editor().InsertRowBelow();
-      return;
-    case kCmdEdit:
-      editing_.Editor().StoreRow();
-      return;
-    case kCmdDelete:
-      editing_.Editor().DeleteRow();
-      return;
-    case kCmdUp:
-      editing_.Editor().MoveRowUp();
-      return;
-    case kCmdDown:
-      editing_.Editor().MoveRowDown();
-      return;
-    case kCmdChangeAllDelayTimes:
-      editing_.Editor().SetAllWaits();
-      return;
-    case kCmdUpdateColor:
-      editing_.Editor().UpdateColour();
-      return;
-    case kCmdVN:
-      SwitchLanguage(true);
-      return;
-    case kCmdUK:
-      SwitchLanguage(false);
-      return;
-    case kMnuShortCutDesktop:
-      CreateDesktopShortcut();
-      return;
-    case kCmdOSK:
-      ShowOnScreenKeyboard();
-      return;
-    case kMnuHelpOffline:
-      OpenHelp(true);
-      return;
-    case kMnuHomePage:
-      OpenHelp(false);
-      return;
-    case kCmdVariable:
-      ShowVariableDialog(window_, session_, font_);
-      return;
-    case kCmdOptionTool:
-    case kMnuOptions:
-      ShowOptionDialog(window_, session_, font_);
-      return;
-    case kMnuHotKy:
-      aids_->ShowHotkeyEditor();
-      return;
-    case kCmdRecorder:
-      aids_->OpenRecorder();
-      return;
-    case kChkHotKey:
-      // The box decides: ticked installs the hook, unticked removes it.
-      aids_->SetHotkeysEnabled(::IsDlgButtonChecked(actionPanel_, kChkHotKey) == BST_CHECKED);
-      return;
-    case kMnuWindowsManager: {
-      // The main window stays hidden while the window manager is open.
-      const aids::WindowFormContext context{desktop_, session_.targeting, CurrentLanguage(), font_};
-      HWND main = window_;
-      ::ShowWindow(window_, SW_HIDE);
-      if (!aids::ShowProcessForm(window_, context, [main] { ::ShowWindow(main, SW_SHOW); })) {
-        ::ShowWindow(window_, SW_SHOW);
-      }
-      return;
-    }
-    case kCmdChangeProcess:
-      aids::ShowSetTitleForm(window_, {desktop_, session_.targeting, CurrentLanguage(), font_});
-      return;
-    case kMnuBuild:
-      ShowBuildDialog(window_, desktop_, session_.store, CurrentLanguage(), font_);
-      return;
-    case kMnuTrace:
-      ShowTraceWindow();
-      return;
-    default:
-      // The other commands arrive with their features.
-      return;
-  }
 }
 
 void MainWindowView::ShowTraceWindow() {
@@ -848,31 +696,34 @@ Placement MainWindowView::CurrentPlacement() const {
   return p;
 }
 
-void MainWindowView::OnClose() {
-  // A run started by a hotkey may have no one in front of the screen to answer.
-  if (!session_.document.OfferToSaveChanges(hotkeyRuns_ > 0)) return;
-  aids_->Shutdown();
-  WindowShowState state = WindowShowState::Normal;
-  if (::IsIconic(window_)) {
-    state = WindowShowState::Minimized;
-  } else if (::IsZoomed(window_)) {
-    state = WindowShowState::Maximized;
+bool MainWindowView::Leave(CloseRoute route) {
+  const ClosePlan plan = PlanClose(route, {commandLineRun_, runDepth_, hotkeyRuns_});
+  if (plan.offerToSave && !session_.document.OfferToSaveChanges(plan.unattended)) return false;
+  if (plan.shutDownAids) aids_->Shutdown();
+  if (plan.placement == ClosePlacementWrite::AtClose) {
+    WindowShowState state = WindowShowState::Normal;
+    if (::IsIconic(window_)) {
+      state = WindowShowState::Minimized;
+    } else if (::IsZoomed(window_)) {
+      state = WindowShowState::Maximized;
+    }
+    WriteClosePlacement(session_.store, CurrentPlacement(), state);
+  } else if (plan.placement == ClosePlacementWrite::AtExit) {
+    WriteExitPlacement(session_.store, CurrentPlacement());
   }
-  WriteClosePlacement(session_.store, CurrentPlacement(), state);
-  desktop_.shell.NotifyIconDelete(MainTrayIcon(win32::FromHwnd(window_)));
-  // A run's loop on the stack would go on after the window is gone: the
-  // program ends here, all windows with it.
-  if (commandLineRun_) ExitNow(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
-  if (runDepth_ > 0) ExitNow(0);
-  ::DestroyWindow(window_);
-}
-
-void MainWindowView::ExitFromMenu() {
-  if (!session_.document.OfferToSaveChanges()) return;
-  WriteExitPlacement(session_.store, CurrentPlacement());
-  desktop_.shell.NotifyIconDelete(MainTrayIcon(win32::FromHwnd(window_)));
-  if (commandLineRun_) ExitNow(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
-  ExitNow(0);
+  if (plan.removeTrayIcon) desktop_.shell.NotifyIconDelete(MainTrayIcon(win32::FromHwnd(window_)));
+  switch (plan.end) {
+    case CloseEnd::EndCommandLineRun:
+      ExitNow(EndCommandLineRun(kExitStopped, "ORVO was closed during the run"));
+    case CloseEnd::ExitProcess:
+      ExitNow(0);
+    case CloseEnd::DestroyWindow:
+      ::DestroyWindow(window_);
+      return true;
+    case CloseEnd::KeepRunning:
+      return true;
+  }
+  return true;
 }
 
 void MainWindowView::ExitNow(int exitCode) {
@@ -1065,11 +916,10 @@ LRESULT MainWindowView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_CLOSE:
-      OnClose();
+      Leave(CloseRoute::CloseWindow);
       return 0;
     case WM_QUERYENDSESSION:
-      // Cancel keeps the session, and the changes, as they are.
-      return session_.document.OfferToSaveChanges(hotkeyRuns_ > 0) ? TRUE : FALSE;
+      return Leave(CloseRoute::SessionEnding) ? TRUE : FALSE;
     case WM_DESTROY:
       ::PostQuitMessage(0);
       return 0;

@@ -110,13 +110,32 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   void ToggleEveryWindow();
   // Panel 2 as wide as its text needs, at least its design width.
   int StatusPanel2Width(const std::u16string& text);
+  // A toolbar button's or a menu item's command, looked up in kCommands
+  // (main_window_commands.cpp).
   void OnCommand(int id);
+  // One row of the command table: the control's id, what it does and, for the
+  // controls a run turns on and off, the player's command that does so.
+  struct CommandEntry {
+    int id;
+    void (*handler)(MainWindowView&);
+    std::optional<Command> enabledBy;  // nullopt: a run leaves it as it is
+  };
+  static const CommandEntry kCommands[];
+  static const CommandEntry* FindCommand(int id);
+  // New, Open and Import, from their buttons and their menu items.
+  void NewScript();
+  void OpenScript();
+  void ImportScript();
+  // Tools > Windows Manager, with the main window hidden while it is open.
+  void ShowWindowsManager();
   void OnResize(WPARAM kind);
   void LayoutStatusParts();
   void OnTrayCallback(LPARAM mouseMessage);
   void RunCommand();
-  void OnClose();
-  void ExitFromMenu();
+  // Closing the window, the Exit button and menu item, the session's end: the
+  // steps main_window_model's PlanClose chooses. False when the user kept
+  // ORVO open (a cancel in the offer to save).
+  bool Leave(CloseRoute route);
   void OpenHelp(bool offline);
   // The flag buttons: LANGUAGE in the ini file, then every caption.
   void SwitchLanguage(bool toEnglish);
