@@ -8,6 +8,7 @@
 #include "editor/coordinate_picker.h"
 #include "editor/win32/modal_loop.h"
 #include "editor/win32/ui_font.h"
+#include "platform/win32/owned_handle.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/window_proc.h"
 
@@ -25,12 +26,8 @@ class LocateForm {
  public:
   LocateForm() = default;
   ~LocateForm() {
-    if (surface_) {
-      ::SelectObject(surface_, oldBitmap_);
-      ::DeleteObject(bitmap_);
-      ::DeleteDC(surface_);
-    }
-    for (auto& f : fonts_) ::DeleteObject(f.second);
+    // The bitmap leaves the surface before both go (the members, in reverse order).
+    if (surface_ && oldBitmap_) ::SelectObject(surface_.get(), oldBitmap_);
   }
 
   bool Create(HWND owner) {
@@ -48,11 +45,12 @@ class LocateForm {
     window_ = ::CreateWindowExW(WS_EX_LAYERED, kClassName, L"FrmLocate", WS_POPUP, cover_.left,
                                 cover_.top, width_, height_, owner, nullptr, instance, this);
     if (!window_) return false;
-    HDC screen = ::GetDC(window_);
-    surface_ = ::CreateCompatibleDC(screen);
-    bitmap_ = ::CreateCompatibleBitmap(screen, width_, height_);
-    ::ReleaseDC(window_, screen);
-    oldBitmap_ = ::SelectObject(surface_, bitmap_);
+    {
+      win32::WindowDc screen(window_);
+      surface_.reset(::CreateCompatibleDC(screen.get()));
+      bitmap_.reset(::CreateCompatibleBitmap(screen.get(), width_, height_));
+    }
+    oldBitmap_ = ::SelectObject(surface_.get(), bitmap_.get());
 
     ::SetWindowLongA(window_, GWL_EXSTYLE, WS_EX_LAYERED);
     ::SetLayeredWindowAttributes(window_, 0, kOpacity, LWA_ALPHA);
@@ -75,33 +73,33 @@ class LocateForm {
   // The label font at a monitor's scale, made once.
   HFONT FontFor(int dpi) {
     auto it = fonts_.find(dpi);
-    if (it == fonts_.end()) it = fonts_.emplace(dpi, CreateUiFont(12, dpi)).first;
-    return it->second;
+    if (it == fonts_.end()) it = fonts_.emplace(dpi, win32::OwnedFont(CreateUiFont(12, dpi))).first;
+    return it->second.get();
   }
 
   SIZE TextSize(const std::wstring& text) {
     SIZE size{};
-    ::GetTextExtentPoint32W(surface_, text.c_str(), static_cast<int>(text.size()), &size);
+    ::GetTextExtentPoint32W(surface_.get(), text.c_str(), static_cast<int>(text.size()), &size);
     return size;
   }
 
   void Text(int left, int top, const std::wstring& text) {
-    ::TextOutW(surface_, left, top, text.c_str(), static_cast<int>(text.size()));
+    ::TextOutW(surface_.get(), left, top, text.c_str(), static_cast<int>(text.size()));
   }
 
   void Line(int x1, int y1, int x2, int y2) {
-    ::MoveToEx(surface_, x1, y1, nullptr);
-    ::LineTo(surface_, x2, y2);
+    ::MoveToEx(surface_.get(), x1, y1, nullptr);
+    ::LineTo(surface_.get(), x2, y2);
   }
 
   void DrawRulers() {
-    ::SetTextColor(surface_, RGB(0, 0, 0));
-    HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    HGDIOBJ old = ::SelectObject(surface_, pen);
+    ::SetTextColor(surface_.get(), RGB(0, 0, 0));
+    win32::OwnedPen pen(::CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
+    win32::Selected inPen(surface_.get(), pen.get());
     for (const RulerTick& t : rulers_) {
       Line(t.from.x, t.from.y, t.to.x, t.to.y);
       if (t.label.empty()) continue;
-      ::SelectObject(surface_, FontFor(t.dpi));
+      ::SelectObject(surface_.get(), FontFor(t.dpi));
       const std::wstring label(t.label.begin(), t.label.end());
       const SIZE size = TextSize(label);
       if (t.leftRuler) {
@@ -110,36 +108,32 @@ class LocateForm {
         Text(std::max<int>(t.labelFrom, t.labelAt.x - size.cx / 2), t.labelAt.y, label);
       }
     }
-    ::SelectObject(surface_, old);
-    ::DeleteObject(pen);
   }
 
   // The pointer at a screen point.
   void Draw(Point pointer) {
     const int mx = pointer.x - cover_.left, my = pointer.y - cover_.top;
     RECT all{0, 0, width_, height_};
-    HBRUSH back = ::CreateSolidBrush(kBackground);
-    ::FillRect(surface_, &all, back);
-    ::DeleteObject(back);
-    HGDIOBJ oldFont = ::GetCurrentObject(surface_, OBJ_FONT);
-    ::SetBkMode(surface_, TRANSPARENT);
+    ::FillRect(surface_.get(), &all, win32::OwnedBrush(::CreateSolidBrush(kBackground)).get());
+    HGDIOBJ oldFont = ::GetCurrentObject(surface_.get(), OBJ_FONT);
+    ::SetBkMode(surface_.get(), TRANSPARENT);
     DrawRulers();
 
-    HPEN cross = ::CreatePen(PS_DASHDOTDOT, 1, kInk);
-    HGDIOBJ old = ::SelectObject(surface_, cross);
-    Line(0, my, width_, my);
-    Line(mx, 0, mx, height_);
-    ::SelectObject(surface_, old);
-    ::DeleteObject(cross);
+    {
+      win32::OwnedPen cross(::CreatePen(PS_DASHDOTDOT, 1, kInk));
+      win32::Selected inCross(surface_.get(), cross.get());
+      Line(0, my, width_, my);
+      Line(mx, 0, mx, height_);
+    }
 
     const Monitor* on = MonitorNearest(monitors_, pointer);
-    ::SelectObject(surface_, FontFor(on ? on->dpi : 96));
+    ::SelectObject(surface_.get(), FontFor(on ? on->dpi : 96));
     const SIZE digit = TextSize(L"0");
     const CrossLabels at = PlaceCrossLabels(monitors_, pointer, {digit.cx, digit.cy});
-    ::SetTextColor(surface_, kInk);
+    ::SetTextColor(surface_.get(), kInk);
     Text(at.xText.x, at.xText.y, std::to_wstring(pointer.x));
     Text(at.yText.x, at.yText.y, std::to_wstring(pointer.y));
-    ::SelectObject(surface_, oldFont);
+    ::SelectObject(surface_.get(), oldFont);
   }
 
   // A point of a mouse message, on the screen.
@@ -174,7 +168,7 @@ class LocateForm {
         PAINTSTRUCT ps;
         HDC dc = ::BeginPaint(window, &ps);
         ::BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-                 ps.rcPaint.bottom - ps.rcPaint.top, surface_, ps.rcPaint.left, ps.rcPaint.top,
+                 ps.rcPaint.bottom - ps.rcPaint.top, surface_.get(), ps.rcPaint.left, ps.rcPaint.top,
                  SRCCOPY);
         ::EndPaint(window, &ps);
         return 0;
@@ -210,11 +204,11 @@ class LocateForm {
   std::vector<Monitor> monitors_;
   Rect cover_;
   std::vector<RulerTick> rulers_;
-  std::map<int, HFONT> fonts_;
+  std::map<int, win32::OwnedFont> fonts_;
   HWND window_ = nullptr;
   int width_ = 0, height_ = 0;
-  HDC surface_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
+  win32::OwnedMemoryDc surface_;
+  win32::OwnedBitmap bitmap_;
   HGDIOBJ oldBitmap_ = nullptr;
   bool pressed_ = false;
   Point pressAt_;
