@@ -137,24 +137,31 @@ Settings RunSettings(const Settings& shared, uint16_t index) {
 
 }  // namespace
 
+namespace {
+
+// A bound row's first selector step names the windows; rows not bound, or bound
+// with no selector, name none.
+bool FirstStepOfBoundRow(const std::string& handle, const std::string& syntax,
+                         SelectorStep* step) {
+  if (!CellIsOn(handle)) return false;
+  const std::vector<SelectorStep> steps = ParseSelector(syntax);
+  if (steps.empty()) return false;
+  if (step) *step = steps.front();
+  return true;
+}
+
+}  // namespace
+
 bool WindowFamily(const ScriptGrid& grid, SelectorStep* step) {
   for (int32_t row = 1; row < grid.Rows(); ++row) {
-    if (!CellIsOn(grid.Text(row, kColHandle))) continue;
-    const std::vector<SelectorStep> steps = ParseSelector(grid.Text(row, kColSyntax));
-    if (steps.empty()) continue;
-    if (step) *step = steps.front();
-    return true;
+    if (FirstStepOfBoundRow(grid.Text(row, kColHandle), grid.Text(row, kColSyntax), step)) return true;
   }
   return false;
 }
 
 bool WindowFamily(const std::vector<RowCells>& rows, SelectorStep* step) {
   for (const RowCells& cells : rows) {
-    if (!CellIsOn(cells[kColHandle])) continue;
-    const std::vector<SelectorStep> steps = ParseSelector(cells[kColSyntax]);
-    if (steps.empty()) continue;
-    if (step) *step = steps.front();
-    return true;
+    if (FirstStepOfBoundRow(cells[kColHandle], cells[kColSyntax], step)) return true;
   }
   return false;
 }
