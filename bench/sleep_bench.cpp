@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
          wine ? (std::string("Wine ") + wine).c_str() : "Windows", bench::CounterPerMs() * 1000.0,
          sawRunState ? "RUN" : "not RUN");
   printf("Error of a wait (ms, actual minus asked)\n");
-  printf("%8s %6s | %28s | %28s\n", "", "", "SleepingOrvo", "GetTickCount + Sleep(1)");
+  printf("%8s %6s | %28s | %28s\n", "", "", "SleepWhileRunning", "GetTickCount + Sleep(1)");
   printf("%8s %6s | %8s %8s %10s | %8s %8s %10s\n", "wait ms", "reps", "p50", "p99", "max",
          "p50", "p99", "max");
   for (const WaitRow& r : rows) {
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
     printf("%8d %6d | %8.3f %8.3f %10.3f | %8.3f %8.3f %10.3f\n", r.ms, r.reps, o.p50, o.p99,
            o.max, p.p50, p.p99, p.max);
   }
-  printf("\nFrom a command to the return of a running SleepingOrvo(5000) (ms, %d each)\n",
+  printf("\nFrom a command to the return of a running SleepWhileRunning(5000) (ms, %d each)\n",
          interruptions);
   printf("%8s | %28s | %28s\n", "", "from PostMessage", "from the command's handler");
   printf("%8s | %8s %8s %10s | %8s %8s %10s\n", "command", "p50", "p99", "max", "p50", "p99",
