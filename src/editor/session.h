@@ -12,8 +12,10 @@
 #include "platform/desktop.h"
 #include "player/action_gate.h"
 #include "player/file_script_runner.h"
+#include "player/ping_gate.h"
 #include "player/row_executor.h"
 #include "player/run_controller.h"
+#include "player/targeted_routes.h"
 #include "player/window_runs.h"
 #include "script/script_grid.h"
 #include "script/settings.h"
@@ -43,6 +45,9 @@ class Session {
   // command-line run.
   Trace trace;
   ScriptGrid grid;
+  DesktopPingGate pingGate;
+  // Plays its rows through `rows` and in place of them through `windowRuns`,
+  // both built after it; it uses neither before the first Run.
   RunController controller;
   // The executors act through these, so that each row's first event keeps its time.
   ActionGate gate;
@@ -53,7 +58,9 @@ class Session {
   Typer typer;
   ScreenExecutor screen;
   WindowTargeting targeting;
+  TargetedRootFocus focus;
   WindowExecutor window;
+  TargetedRowWindows rowWindows;
   RowExecutor rows;
   ScriptDocument document;
   FileScriptRunner fileRunner;
