@@ -81,6 +81,11 @@ int Start(HINSTANCE instance, int show, orvo::win32::Win32Desktop& real,
   // companion, goes first.
   std::optional<win32::DllCompanion> companion;
   std::optional<editor::MainWindowView> window;
+  // Warnings stop going to the session's trace before the window goes, on
+  // every way out.
+  struct ForgetWarningTrace {
+    ~ForgetWarningTrace() { SetWarningTrace(nullptr); }
+  } forget;
   for (const StartupStep step : plan) {
     switch (step) {
       case StartupStep::AttachParentConsole:
@@ -154,23 +159,16 @@ int Start(HINSTANCE instance, int show, orvo::win32::Win32Desktop& real,
       case StartupStep::ApplyWindowsChoice:
         window->session().settings.everyWindow = command.windows == WindowsChoice::All;
         break;
-      case StartupStep::PlayCommandLineScript: {
+      case StartupStep::PlayCommandLineScript:
         // The exit code tells how it went.
-        const int code = window->PlayFromCommandLine(command.script, command.passes, command.trace);
-        SetWarningTrace(nullptr);
-        return code;
-      }
+        return window->PlayFromCommandLine(command.script, command.passes, command.trace);
       case StartupStep::Show:
         window->Show(show);
         break;
-      case StartupStep::MessageLoop: {
-        const int code = MessageLoop();
-        SetWarningTrace(nullptr);
-        return code;
-      }
+      case StartupStep::MessageLoop:
+        return MessageLoop();
     }
   }
-  SetWarningTrace(nullptr);
   return 1;
 }
 

@@ -8,6 +8,10 @@ Session::Session(Desktop& d, CompanionLibrary& c, PlayerView& v, const std::stri
       view(v),
       store(d.profiles, programFolder),
       trace(d.clock),
+      windowRuns(d, settings, store, grid, controller, v, c, &trace),
+      focus(targeting, typer),
+      rowWindows(targeting, window),
+      rows(d, settings, store, grid, controller, v, c, screen, rowWindows, &trace),
       pingGate(d, settings),
       controller(d, settings, grid, v, rows, pingGate, windowRuns, &gate),
       gate(d.clock),
@@ -20,13 +24,9 @@ Session::Session(Desktop& d, CompanionLibrary& c, PlayerView& v, const std::stri
       typer(playerDesktop, settings, focus),
       screen(playerDesktop, settings, typer),
       targeting(d, settings),
-      focus(targeting, typer),
       window(playerDesktop, settings, targeting, typer, gatedCompanion, controller),
-      rowWindows(targeting, window),
-      rows(d, settings, store, grid, controller, v, c, screen, rowWindows, &trace),
       document(d, settings, store, grid, controller, v),
-      fileRunner(d, settings, controller, screen, window, targeting, c, windowRuns, &trace),
-      windowRuns(d, settings, store, grid, controller, v, c, &trace) {}
+      fileRunner(d, settings, controller, screen, window, targeting, c, windowRuns, &trace) {}
 
 void Session::LoadSettings() {
   orvo::LoadSettings(store, desktop.files,

@@ -36,6 +36,12 @@ class Session {
   // Loads ORVO.ini into the settings (the prefix list and the ping host too).
   void LoadSettings();
 
+  // Built in this order. The pieces hold one another in a circle (the run
+  // controller plays through the row executor and the window runs, which take
+  // the controller back; the typer and its root focus hold each other): each
+  // piece is handed to another as one of its interfaces only once it is built,
+  // and a piece built later is handed over by its own type, kept, and not used
+  // before the first Run.
   Desktop& desktop;
   CompanionLibrary& companion;
   PlayerView& view;
@@ -45,9 +51,13 @@ class Session {
   // command-line run.
   Trace trace;
   ScriptGrid grid;
+  // The script on every matching window at once (EVERY_WINDOW): it plays only
+  // once windowRuns.threads is given.
+  WindowRuns windowRuns;
+  TargetedRootFocus focus;
+  TargetedRowWindows rowWindows;
+  RowExecutor rows;
   DesktopPingGate pingGate;
-  // Plays its rows through `rows` and in place of them through `windowRuns`,
-  // both built after it; it uses neither before the first Run.
   RunController controller;
   // The executors act through these, so that each row's first event keeps its time.
   ActionGate gate;
@@ -58,15 +68,9 @@ class Session {
   Typer typer;
   ScreenExecutor screen;
   WindowTargeting targeting;
-  TargetedRootFocus focus;
   WindowExecutor window;
-  TargetedRowWindows rowWindows;
-  RowExecutor rows;
   ScriptDocument document;
   FileScriptRunner fileRunner;
-  // The script on every matching window at once (EVERY_WINDOW): it plays only
-  // once windowRuns.threads is given.
-  WindowRuns windowRuns;
 };
 
 }  // namespace orvo

@@ -58,8 +58,8 @@ class RunInstead {
 class RunController : public RunSignal {
  public:
   // The gate holds each row's first event until its wait is over (none: the
-  // wait ends on time and the row's preparation follows it). Nothing here is
-  // used before the first Run, so the pieces may still be under construction.
+  // wait ends on time and the row's preparation follows it). The controller
+  // keeps its pieces and uses none of them before the first Run.
   RunController(Desktop& desktop, const Settings& settings, ScriptGrid& grid, PlayerView& view,
                 RowRunner& rows, BeforeRowGate& beforeRow, RunInstead& instead,
                 ActionGate* gate);

@@ -28,9 +28,8 @@ class TargetedRowWindows final : public RowWindows {
   WindowExecutor& executor_;
 };
 
-// The typer and this route each hold the other: the route is built after the
-// typer and the targeting, and the typer, handed it before, uses it only when
-// it types.
+// The typer and this route each hold the other: the route is built first,
+// keeps the typer and the targeting, and is used only when the typer types.
 class TargetedRootFocus final : public RootFocusTyping {
  public:
   TargetedRootFocus(WindowTargeting& targeting, Typer& typer)

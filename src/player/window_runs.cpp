@@ -204,10 +204,10 @@ class WindowRuns::Run final : public PlayerView, public RowRunner {
                        desktop_.hooks, desktop_.processes, profiles_, desktop_.files,
                        desktop_.shell, desktop_.network, clock_, dialogs_, random_},
         runCompanion_(gatedCompanion_, playerDesktop_),
+        focus_(targeting_, typer_),
         typer_(playerDesktop_, settings_, focus_),
         screen_(playerDesktop_, settings_, typer_),
         targeting_(desktop_, settings_),
-        focus_(targeting_, typer_),
         windowExecutor_(playerDesktop_, settings_, targeting_, typer_, runCompanion_, controller_),
         rowWindows_(targeting_, windowExecutor_),
         rows_(desktop_, settings_, store_, grid_, controller_, *this, owner.companion_, screen_,
@@ -369,10 +369,12 @@ class WindowRuns::Run final : public PlayerView, public RowRunner {
   GatedCompanion gatedCompanion_;
   Desktop playerDesktop_;
   RunCompanion runCompanion_;
+  // Before the typer, which takes it built; it keeps the typer and the
+  // targeting for when it is used.
+  TargetedRootFocus focus_;
   Typer typer_;
   ScreenExecutor screen_;
   WindowTargeting targeting_;
-  TargetedRootFocus focus_;
   WindowExecutor windowExecutor_;
   TargetedRowWindows rowWindows_;
   RowExecutor rows_;
