@@ -8,6 +8,7 @@
 // script. Pause and Stop arrive as a message posted by a second thread; its
 // handler calls the command, as a button or hotkey handler would.
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -136,7 +137,19 @@ int main(int argc, char** argv) {
   orvo::ScriptGrid grid;
   grid.SetRows(2);  // the header and one row
   BenchView view(window);
-  RunController controller(real.desktop(), settings, grid, view);
+  // The rows are the measuring loops below; no ping gate, nothing in place of the loop.
+  struct : orvo::RowRunner {
+    std::function<bool(int32_t)> play;
+    bool ExecuteRow(int32_t row) override { return play(row); }
+  } rowRunner;
+  struct : orvo::BeforeRowGate {
+    orvo::PingOutcome BeforeRow() override { return {}; }
+  } noPing;
+  struct : orvo::RunInstead {
+    bool PlayInstead(bool) override { return false; }
+  } playsHere;
+  RunController controller(real.desktop(), settings, grid, view, rowRunner, noPing, playsHere,
+                           nullptr);
   g_controller = &controller;
 
   std::vector<WaitRow> rows = {{1, 500}, {5, 300}, {20, 200}, {100, 100}, {1000, 15}};
@@ -146,7 +159,7 @@ int main(int argc, char** argv) {
 
   // Accuracy: every wait from inside one run.
   bool sawRunState = true;
-  controller.executeRow = [&](int32_t) {
+  rowRunner.play = [&](int32_t) {
     sawRunState = controller.State() == orvo::RunState::Run;
     for (WaitRow& r : rows) {
       for (int i = 0; i < r.reps; ++i) {
@@ -170,7 +183,7 @@ int main(int argc, char** argv) {
     Interruption& out = command == 1 ? pause : stop;
     for (int i = 0; i < interruptions; ++i) {
       Poster poster{window, static_cast<DWORD>(20 + (i * 7) % 60), command, 0};
-      controller.executeRow = [&](int32_t) {
+      rowRunner.play = [&](int32_t) {
         g_handledAt = 0;
         HANDLE thread = CreateThread(nullptr, 0, PostLater, &poster, 0, nullptr);
         controller.SleepWhileRunning(5000);

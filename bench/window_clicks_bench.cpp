@@ -485,7 +485,11 @@ int main(int argc, char** argv) {
     orvo::win32::Win32Desktop real;
     orvo::Settings settings;  // ORVO.ini's defaults, as ORVO.exe runs them here
     orvo::WindowTargeting targeting(real.desktop(), settings);
-    orvo::Typer typer(real.desktop(), settings);
+    // The rows measured here press no Shift or Windows key.
+    struct : orvo::RootFocusTyping {
+      void FocusRootAndType(orvo::Hwnd, const std::string&) override {}
+    } noFocus;
+    orvo::Typer typer(real.desktop(), settings, noFocus);
     orvo::win32::DllCompanion companion;
     struct AlwaysRunning final : orvo::RunSignal {
       bool IsRunning() const override { return true; }

@@ -1,8 +1,11 @@
-// ORVO.exe: builds the real desktop and the companion library binding, then
-// brings the main window up in the order of the program's start-up, and pumps
-// its messages.
+// ORVO.exe: reads the command line, plans the program's start from it
+// (main_window_model's PlanStartup) and carries the plan out step by step: the
+// companion library binding, the main window, then the message loop or the
+// command-line run.
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/resource.h"
 #include "editor/command_line.h"
@@ -69,6 +72,106 @@ int MessageLoop() {
   return static_cast<int>(msg.wParam);
 }
 
+// Carries out the start-up plan step by step; the plan's last step ends the
+// program or hands it to the message loop.
+int Start(HINSTANCE instance, int show, orvo::win32::Win32Desktop& real,
+          const orvo::StartupCommand& command, const std::vector<orvo::StartupStep>& plan) {
+  using namespace orvo;
+  // Declared in this order so that the window, whose session plays through the
+  // companion, goes first.
+  std::optional<win32::DllCompanion> companion;
+  std::optional<editor::MainWindowView> window;
+  // Warnings stop going to the session's trace before the window goes, on
+  // every way out.
+  struct ForgetWarningTrace {
+    ~ForgetWarningTrace() { SetWarningTrace(nullptr); }
+  } forget;
+  for (const StartupStep step : plan) {
+    switch (step) {
+      case StartupStep::AttachParentConsole:
+        UseParentConsole();
+        break;
+      case StartupStep::ReportBadCommandLine: {
+        std::fprintf(stderr, "ORVO: %s\nUsage: %s\n", command.error.c_str(), kCommandLineUsage);
+        std::fflush(stderr);
+        Trace trace(real.clock);
+        trace.Warn("command line: " + command.error);
+        if (!command.trace.empty()) SaveTrace(real.files, command.trace, trace, false);
+        return kExitCouldNotRead;
+      }
+      case StartupStep::BuildSession:
+        // A command-line run asks nothing: a missing OrvoLib is said in the trace.
+        if (command.kind == StartupKind::PlayScript) {
+          companion.emplace([](const std::u16string& text, const std::u16string&) {
+            TraceWarning(UnicodeToAnsi(text));
+          });
+        } else {
+          companion.emplace();
+        }
+        window.emplace(real, *companion);
+        SetWarningTrace(&window->session().trace);
+        break;
+      case StartupStep::LoadSettings:
+        window->session().LoadSettings();
+        break;
+      case StartupStep::CreateMainWindow:
+        if (!window->Create(instance, IDI_ORVO)) return 1;
+        break;
+      case StartupStep::ApplyTitle:
+        window->ApplyTitle();
+        break;
+      case StartupStep::LoadPointerFile:
+        window->LoadPointerFile();
+        break;
+      case StartupStep::ResetRunState:
+        window->ResetRunState();
+        break;
+      case StartupStep::ApplyPlacement:
+        window->ApplyStartupPlacement();
+        break;
+      case StartupStep::ApplyPanelDefaults:
+        window->ApplyPanelDefaults();
+        break;
+      case StartupStep::CreateDesktopShortcut:
+        window->CreateDesktopShortcut();
+        break;
+      case StartupStep::EnsureBuildFolders:
+        EnsureBuildFolders(real.files, window->session().store);
+        break;
+      case StartupStep::CreateGrid:
+        window->CreateGrid();
+        break;
+      case StartupStep::ApplyLanguage:
+        window->ApplyMainWindowLanguage();
+        break;
+      case StartupStep::SelectStartupAction:
+        window->SelectStartupAction();
+        break;
+      case StartupStep::OpenCommandLineScript:
+        window->OpenScriptFromCommandLine(command.script);
+        break;
+      case StartupStep::FinishStartup:
+        window->FinishStartup();
+        break;
+      case StartupStep::ShowWithoutFocus:
+        window->Show(ShowWithoutFocus(show));
+        break;
+      case StartupStep::ApplyWindowsChoice:
+        window->session().settings.everyWindow = command.windows == WindowsChoice::All;
+        break;
+      case StartupStep::PlayCommandLineScript:
+        // The exit code tells how it went.
+        return window->PlayFromCommandLine(command.script, command.passes, command.trace);
+      case StartupStep::Show:
+        window->Show(show);
+        break;
+      case StartupStep::MessageLoop:
+        return MessageLoop();
+    }
+  }
+  return 1;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show) {
@@ -77,57 +180,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show) {
   ::InitCommonControlsEx(&controls);
 
   win32::Win32Desktop real;
-  const StartupCommand command = ParseStartupCommand(CommandLineText(arguments));
-  const bool play = command.kind == StartupKind::PlayScript;
-  if (play || command.kind == StartupKind::Invalid) UseParentConsole();
-  if (command.kind == StartupKind::Invalid) {
-    std::fprintf(stderr, "ORVO: %s\nUsage: %s\n", command.error.c_str(), kCommandLineUsage);
-    std::fflush(stderr);
-    Trace trace(real.clock);
-    trace.Warn("command line: " + command.error);
-    if (!command.trace.empty()) SaveTrace(real.files, command.trace, trace, false);
-    return kExitCouldNotRead;
-  }
-
-  // A command-line run asks nothing: a missing OrvoLib is said in the trace.
-  win32::DllCompanion companion(
-      play ? win32::DllCompanion::Notify([](const std::u16string& text, const std::u16string&) {
-        TraceWarning(UnicodeToAnsi(text));
-      })
-           : win32::DllCompanion::Notify{});
-  editor::MainWindowView window(real, companion);
-  SetWarningTrace(&window.session().trace);
-
-  // 1. The settings from ORVO.ini.
-  window.session().LoadSettings();
-
-  // 2. The main window loads.
-  if (!window.Create(instance, IDI_ORVO)) return 1;
-  window.ApplyTitle();
-  window.ResetRunState();
-  window.ApplyStartupPlacement();
-  window.ApplyPanelDefaults();
-  if (command.kind == StartupKind::DesktopShortcut) window.CreateDesktopShortcut();
-  EnsureBuildFolders(real.files, window.session().store);
-  window.CreateGrid();
-  window.ApplyMainWindowLanguage();
-  window.SelectStartupAction();
-  if (command.kind == StartupKind::OpenScript) window.OpenScriptFromCommandLine(command.script);
-  window.FinishStartup();
-  if (play) {
-    // Shown first, so that Stop can be clicked; the exit code tells how it went.
-    window.Show(ShowWithoutFocus(show));
-    if (command.windows != WindowsChoice::Setting) {
-      window.session().settings.everyWindow = command.windows == WindowsChoice::All;
-    }
-    const int code = window.PlayFromCommandLine(command.script, command.passes, command.trace);
-    SetWarningTrace(nullptr);
-    return code;
-  }
-
-  // 3. The window is shown.
-  window.Show(show);
-  const int code = MessageLoop();
-  SetWarningTrace(nullptr);
-  return code;
+  StartupInputs inputs;
+  inputs.command = ParseStartupCommand(CommandLineText(arguments));
+  const SettingsStore folder(real.desktop().profiles, real.files.ProgramFolder());
+  inputs.pointerFilePresent = real.files.FileExists(folder.InFolder(kPointerFile));
+  return Start(instance, show, real, inputs.command, PlanStartup(inputs));
 }

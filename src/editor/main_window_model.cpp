@@ -47,6 +47,34 @@ void WriteExitPlacement(SettingsStore& store, const Placement& p) {
   store.WriteSetting("CONFIG", "ORVOLEFT", std::to_string(p.left));
 }
 
+std::vector<StartupStep> PlanStartup(const StartupInputs& inputs) {
+  using S = StartupStep;
+  const StartupCommand& command = inputs.command;
+  const bool play = command.kind == StartupKind::PlayScript;
+  std::vector<S> steps;
+  if (play || command.kind == StartupKind::Invalid) steps.push_back(S::AttachParentConsole);
+  if (command.kind == StartupKind::Invalid) {
+    steps.push_back(S::ReportBadCommandLine);
+    return steps;
+  }
+  steps.insert(steps.end(), {S::BuildSession, S::LoadSettings, S::CreateMainWindow, S::ApplyTitle});
+  if (inputs.pointerFilePresent) steps.push_back(S::LoadPointerFile);
+  steps.insert(steps.end(), {S::ResetRunState, S::ApplyPlacement, S::ApplyPanelDefaults});
+  if (command.kind == StartupKind::DesktopShortcut) steps.push_back(S::CreateDesktopShortcut);
+  steps.insert(steps.end(),
+               {S::EnsureBuildFolders, S::CreateGrid, S::ApplyLanguage, S::SelectStartupAction});
+  if (command.kind == StartupKind::OpenScript) steps.push_back(S::OpenCommandLineScript);
+  steps.push_back(S::FinishStartup);
+  if (!play) {
+    steps.insert(steps.end(), {S::Show, S::MessageLoop});
+    return steps;
+  }
+  steps.push_back(S::ShowWithoutFocus);
+  if (command.windows != WindowsChoice::Setting) steps.push_back(S::ApplyWindowsChoice);
+  steps.push_back(S::PlayCommandLineScript);
+  return steps;
+}
+
 TrayIcon MainTrayIcon(Hwnd window) {
   TrayIcon icon;
   icon.window = window;

@@ -3,7 +3,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "editor/command_line.h"
 #include "options/ui_text.h"
 #include "platform/desktop.h"
 #include "script/settings.h"
@@ -75,6 +77,56 @@ struct ClosePlan {
   CloseEnd end = CloseEnd::DestroyWindow;
 };
 ClosePlan PlanClose(CloseRoute route, const CloseSituation& situation);
+
+// The program's start, in the order its steps are done. Each plan ends in one
+// step that ends the program or hands it to the message loop.
+enum class StartupStep {
+  // A /play: run or a bad command line writes to the console it was started from.
+  AttachParentConsole,
+  // The error and the usage on the console, the trace saved when one was asked
+  // for; the program ends with kExitCouldNotRead. Nothing else is built.
+  ReportBadCommandLine,
+  // The companion library's binding (a /play: run tells a missing OrvoLib in the
+  // trace, not in a box) and the window's session; warnings go to its trace.
+  BuildSession,
+  LoadSettings,
+  // The window, hidden, with its controls, tooltips, hotkeys and recorder.
+  CreateMainWindow,
+  ApplyTitle,
+  // harrow.cur of the program folder becomes the pointer of the toolbar buttons.
+  LoadPointerFile,
+  ResetRunState,
+  ApplyPlacement,
+  ApplyPanelDefaults,
+  CreateDesktopShortcut,
+  EnsureBuildFolders,
+  CreateGrid,
+  ApplyLanguage,
+  SelectStartupAction,
+  // The script named on the command line: read, then run before the window is
+  // first shown.
+  OpenCommandLineScript,
+  // From now on a change of the compact layout refreshes the captions.
+  FinishStartup,
+  // A /play: run: shown first, without taking the focus, so that Stop can be clicked.
+  ShowWithoutFocus,
+  // /windows: in place of EVERY_WINDOW, for this run only.
+  ApplyWindowsChoice,
+  // The program ends with the run's exit code.
+  PlayCommandLineScript,
+  Show,
+  // The program ends when the window goes.
+  MessageLoop,
+};
+
+// The pointer file of the toolbar buttons, in the program folder.
+constexpr const char* kPointerFile = "harrow.cur";
+
+struct StartupInputs {
+  StartupCommand command;
+  bool pointerFilePresent = false;
+};
+std::vector<StartupStep> PlanStartup(const StartupInputs& inputs);
 
 // The notification-area record of the main window.
 TrayIcon MainTrayIcon(Hwnd window);

@@ -12,8 +12,10 @@
 #include "platform/desktop.h"
 #include "player/action_gate.h"
 #include "player/file_script_runner.h"
+#include "player/ping_gate.h"
 #include "player/row_executor.h"
 #include "player/run_controller.h"
+#include "player/targeted_routes.h"
 #include "player/window_runs.h"
 #include "script/script_grid.h"
 #include "script/settings.h"
@@ -34,6 +36,12 @@ class Session {
   // Loads ORVO.ini into the settings (the prefix list and the ping host too).
   void LoadSettings();
 
+  // Built in this order. The pieces hold one another in a circle (the run
+  // controller plays through the row executor and the window runs, which take
+  // the controller back; the typer and its root focus hold each other): each
+  // piece is handed to another as one of its interfaces only once it is built,
+  // and a piece built later is handed over by its own type, kept, and not used
+  // before the first Run.
   Desktop& desktop;
   CompanionLibrary& companion;
   PlayerView& view;
@@ -43,6 +51,13 @@ class Session {
   // command-line run.
   Trace trace;
   ScriptGrid grid;
+  // The script on every matching window at once (EVERY_WINDOW): it plays only
+  // once windowRuns.threads is given.
+  WindowRuns windowRuns;
+  TargetedRootFocus focus;
+  TargetedRowWindows rowWindows;
+  RowExecutor rows;
+  DesktopPingGate pingGate;
   RunController controller;
   // The executors act through these, so that each row's first event keeps its time.
   ActionGate gate;
@@ -54,12 +69,8 @@ class Session {
   ScreenExecutor screen;
   WindowTargeting targeting;
   WindowExecutor window;
-  RowExecutor rows;
   ScriptDocument document;
   FileScriptRunner fileRunner;
-  // The script on every matching window at once (EVERY_WINDOW): it plays only
-  // once windowRuns.threads is given.
-  WindowRuns windowRuns;
 };
 
 }  // namespace orvo

@@ -166,7 +166,7 @@ void Typer::PostKeyToWindow(Hwnd window, std::string_view piece) {
     return;
   }
   if (IsScreenOnlyToken(upper)) {
-    if (focusRootAndType) focusRootAndType(window, std::string(piece));
+    focus_.FocusRootAndType(window, std::string(piece));
     return;
   }
   if (piece.size() == 1) {

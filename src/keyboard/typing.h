@@ -1,6 +1,5 @@
 // Typing the pieces of a row's key text: as screen input, or posted to a window.
 #pragma once
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,9 +8,19 @@
 
 namespace orvo {
 
+// Where the Shift and Windows keys of a text posted to a window go: a posted
+// message cannot press them, so the window's root comes to the front and they
+// are tapped on the screen.
+class RootFocusTyping {
+ public:
+  virtual ~RootFocusTyping() = default;
+  virtual void FocusRootAndType(Hwnd window, const std::string& piece) = 0;
+};
+
 class Typer {
  public:
-  Typer(Desktop& desktop, const Settings& settings) : desktop_(desktop), settings_(settings) {}
+  Typer(Desktop& desktop, const Settings& settings, RootFocusTyping& focus)
+      : desktop_(desktop), settings_(settings), focus_(focus) {}
 
   // Types one piece with keybd_event; capital letters always with Shift.
   void TapKey(std::string_view piece);
@@ -20,10 +29,6 @@ class Typer {
   // target has taken everything posted, so the characters posted next come after
   // that character.
   void PostKeyToWindow(Hwnd window, std::string_view piece);
-
-  // Brings the window's root to the front and taps the piece on the screen; used for
-  // the Shift and Windows keys, which a posted message cannot press.
-  std::function<void(Hwnd window, const std::string& piece)> focusRootAndType;
 
  private:
   void TapVirtualKey(uint8_t vk, bool withShift, bool pauseBetweenShiftAndKey);
@@ -36,6 +41,7 @@ class Typer {
 
   Desktop& desktop_;
   const Settings& settings_;
+  RootFocusTyping& focus_;
 };
 
 // lParam of the posted key-down of the function and editing keys that carry a

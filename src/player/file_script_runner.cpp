@@ -39,11 +39,15 @@ std::vector<RowCells> FileRows(std::string_view text) {
 
 FileScriptRunner::FileScriptRunner(Desktop& desktop, const Settings& settings,
                                    RunController& controller, ScreenExecutor& screen,
-                                   WindowExecutor& window, WindowTargeting& targeting)
+                                   WindowExecutor& window, WindowTargeting& targeting,
+                                   CompanionLibrary& companion, FileRunInstead& instead,
+                                   Trace* trace)
     : desktop_(desktop),
       settings_(settings),
       controller_(controller),
-      player_(desktop, settings, controller, nullptr, screen) {
+      instead_(instead),
+      trace_(trace),
+      player_(desktop, settings, controller, &companion, screen) {
   hooks_.find = [&targeting](const std::string& s, SelectorMiss* miss) {
     return targeting.FindWindowBySelector(s, miss);
   };
@@ -78,20 +82,20 @@ void FileScriptRunner::RunScriptFile(const std::string& path) {
     TraceWarning("script file not found: " + path);
   } else if (const auto text = desktop_.files.ReadFile(path)) {
     int32_t number = 0;
-    const bool played = playInstead && playInstead(FileRows(*text));
+    const bool played = instead_.PlayFileInstead(FileRows(*text));
     for (std::string_view line : SplitLines(played ? std::string_view() : std::string_view(*text))) {
       if (line.empty()) continue;
       const ParsedLine parsed = ReadScriptLine(line, /*rename=*/false);
       if (parsed.status == LineStatus::Row) {
         const RowReport report = PlayLine(parsed.cells, ++number);
-        if (trace) trace->Add(report, TraceEntry::kFileRun);
+        if (trace_) trace_->Add(report, TraceEntry::kFileRun);
       }
       if (Stopped()) break;
     }
   } else {
     TraceWarning("script file could not be read: " + path);
   }
-  if (controller_.actionGate) controller_.actionGate->ReleaseHeld();
+  if (ActionGate* gate = controller_.Gate()) gate->ReleaseHeld();
   if (controller_.State() == RunState::Pause) {
     StopAwareSleep(1000);
     controller_.RunScripts();

@@ -1,6 +1,5 @@
 // Plays a script file straight from disk, line by line, as a hotkey asks.
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,10 +20,21 @@ namespace orvo {
 // number, and it has no variables, prefix values or colour test.
 PlayedRow ReadFileRow(const RowCells& cells, int32_t number);
 
+// Plays a script file's rows in place of the line loop (one run per matching
+// window); false when it does not apply and the lines play as usual.
+class FileRunInstead {
+ public:
+  virtual ~FileRunInstead() = default;
+  virtual bool PlayFileInstead(const std::vector<RowCells>& rows) = 0;
+};
+
 class FileScriptRunner {
  public:
+  // The lines type through the companion, so a report can tell when it is
+  // missing. The reports of RunScriptFile go to the trace; none: nowhere.
   FileScriptRunner(Desktop& desktop, const Settings& settings, RunController& controller,
-                   ScreenExecutor& screen, WindowExecutor& window, WindowTargeting& targeting);
+                   ScreenExecutor& screen, WindowExecutor& window, WindowTargeting& targeting,
+                   CompanionLibrary& companion, FileRunInstead& instead, Trace* trace);
 
   void RunScriptFile(const std::string& path);
   void ExecuteFileLine(const RowCells& cells);
@@ -33,13 +43,6 @@ class FileScriptRunner {
   // As the player's sleep, but only a Stop cuts it short.
   void StopAwareSleep(int64_t ms);
 
-  // Where the reports go; none: nowhere.
-  Trace* trace = nullptr;
-  // Plays the file's rows in place of the line loop (one run per matching
-  // window); false when it does not apply and the lines play here as usual.
-  std::function<bool(const std::vector<RowCells>& rows)> playInstead;
-  // The library the lines type through, so a report can tell when it is missing.
-  void UseCompanion(CompanionLibrary& companion) { player_.SetCompanion(&companion); }
 
  private:
   bool Stopped() const { return controller_.Signal() == StopSignal::Stop; }
@@ -47,6 +50,8 @@ class FileScriptRunner {
   Desktop& desktop_;
   const Settings& settings_;
   RunController& controller_;
+  FileRunInstead& instead_;
+  Trace* const trace_;
   RowPlayer player_;
   WindowHooks hooks_;
 };

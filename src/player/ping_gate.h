@@ -26,4 +26,23 @@ struct PingOutcome {
 // Before a row: up to NUMBER + 1 pings until one is faster than VALUE. Never skips a row.
 PingOutcome PingGate(Desktop& desktop, const Settings& settings);
 
+// What holds a run before each of its rows, and what it did.
+class BeforeRowGate {
+ public:
+  virtual ~BeforeRowGate() = default;
+  virtual PingOutcome BeforeRow() = 0;
+};
+
+// The ping gate of the settings, on the desktop.
+class DesktopPingGate final : public BeforeRowGate {
+ public:
+  DesktopPingGate(Desktop& desktop, const Settings& settings)
+      : desktop_(desktop), settings_(settings) {}
+  PingOutcome BeforeRow() override { return PingGate(desktop_, settings_); }
+
+ private:
+  Desktop& desktop_;
+  const Settings& settings_;
+};
+
 }  // namespace orvo

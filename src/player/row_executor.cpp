@@ -41,24 +41,23 @@ void NotePing(const PingOutcome& ping, RowReport& report) {
 
 RowExecutor::RowExecutor(Desktop& desktop, const Settings& settings, const SettingsStore& store,
                          ScriptGrid& grid, RunController& controller, PlayerView& view,
-                         CompanionLibrary& companion, ScreenExecutor& screen)
+                         CompanionLibrary& companion, ScreenExecutor& screen,
+                         RowWindows& windows, Trace* trace)
     : desktop_(desktop),
       settings_(settings),
       store_(store),
       grid_(grid),
       controller_(controller),
       view_(view),
+      trace_(trace),
       player_(desktop, settings, controller, &companion, screen) {
-  hooks_.find = [this](const std::string& s, SelectorMiss* miss) {
-    if (findWindow) return findWindow(s, miss);
-    return findWindowBySelector ? findWindowBySelector(s) : kNoWindow;
+  hooks_.find = [&windows](const std::string& s, SelectorMiss* miss) {
+    return windows.FindWindow(s, miss);
   };
   hooks_.className = [this](Hwnd w) { return desktop_.windows.ClassName(w); };
-  hooks_.hung = [this](Hwnd w) { return isWindowHung && isWindowHung(w); };
-  hooks_.root = [this](Hwnd w) { return rootWindow ? rootWindow(w) : w; };
-  hooks_.act = [this](Hwnd w, const PlayedRow& r) {
-    if (executeInWindow) executeInWindow(w, r);
-  };
+  hooks_.hung = [&windows](Hwnd w) { return windows.IsWindowHung(w); };
+  hooks_.root = [&windows](Hwnd w) { return windows.RootWindow(w); };
+  hooks_.act = [&windows](Hwnd w, const PlayedRow& r) { windows.ExecuteInWindow(w, r); };
 }
 
 int32_t RowExecutor::RandomWait(const std::string& waitText) {
@@ -131,7 +130,7 @@ RowValues RowExecutor::ReadRow(int32_t row) {
 bool RowExecutor::ExecuteRow(int32_t row) {
   last_ = Play(row);
   controller_.MarkActionEnd();
-  if (trace) trace->Add(last_);
+  if (trace_) trace_->Add(last_);
   return last_.outcome != RowOutcome::Stopped;
 }
 

@@ -2,7 +2,6 @@
 // its wait, hands it to the row player and puts the report in the trace.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "actions/screen_executor.h"
@@ -20,14 +19,29 @@ namespace orvo {
 // A row's working values after substitution.
 using RowValues = PlayedRow;
 
-class RowExecutor {
+// How the grid's rows find and drive their windows.
+class RowWindows {
  public:
+  virtual ~RowWindows() = default;
+  // The window the selector names; miss, when given, names the step that
+  // matched nothing.
+  virtual Hwnd FindWindow(const std::string& selector, SelectorMiss* miss) = 0;
+  virtual Hwnd RootWindow(Hwnd window) = 0;
+  virtual bool IsWindowHung(Hwnd window) = 0;
+  // Plays a window-message row on the window.
+  virtual void ExecuteInWindow(Hwnd window, const RowValues& row) = 0;
+};
+
+class RowExecutor final : public RowRunner {
+ public:
+  // The reports go to the trace; none: nowhere.
   RowExecutor(Desktop& desktop, const Settings& settings, const SettingsStore& store,
               ScriptGrid& grid, RunController& controller, PlayerView& view,
-              CompanionLibrary& companion, ScreenExecutor& screen);
+              CompanionLibrary& companion, ScreenExecutor& screen, RowWindows& windows,
+              Trace* trace);
 
   // Done (true), or not done when a Pause or Stop cut a wait short.
-  bool ExecuteRow(int32_t row);
+  bool ExecuteRow(int32_t row) override;
   // Plays the row and says what it did.
   RowReport Play(int32_t row);
   const RowReport& LastReport() const { return last_; }
@@ -36,18 +50,8 @@ class RowExecutor {
   // Reads and substitutes a row's cells, drawing random numbers as needed.
   RowValues ReadRow(int32_t row);
 
-  // Window targeting and the window-message executor. findWindow also names the
-  // selector step that matched nothing; without it findWindowBySelector serves.
-  std::function<Hwnd(const std::string& selector, SelectorMiss* miss)> findWindow;
-  std::function<Hwnd(const std::string& selector)> findWindowBySelector;
-  std::function<Hwnd(Hwnd)> rootWindow;
-  std::function<bool(Hwnd)> isWindowHung;
-  std::function<void(Hwnd window, const RowValues& row)> executeInWindow;
-
   // The window last picked with the coordinate picker.
   Hwnd pickedWindow = kNoWindow;
-  // Where the reports go; none: nowhere.
-  Trace* trace = nullptr;
 
  private:
   bool Running() const { return controller_.State() == RunState::Run; }
@@ -59,6 +63,7 @@ class RowExecutor {
   ScriptGrid& grid_;
   RunController& controller_;
   PlayerView& view_;
+  Trace* const trace_;
   RowPlayer player_;
   WindowHooks hooks_;
   RowReport last_;

@@ -141,7 +141,7 @@ RowPlayer::ColourVerdict RowPlayer::ColourTest(int32_t x, int32_t y, Hwnd window
 
 void RowPlayer::Act(const PlayedRow& row, PlayerKind kind, const WindowHooks& hooks, Hwnd picked,
                     RowReport& report) {
-  ActionGate* gate = controller_.actionGate;
+  ActionGate* gate = controller_.Gate();
   if (gate) gate->BeginTally();
   const PlayMode mode = PlayModeFromSetting(settings_.controlHandle);
   const bool windowRow = mode == PlayMode::Window && row.handle;

@@ -22,8 +22,16 @@ const char* RunStateText(RunState s) {
 }
 
 RunController::RunController(Desktop& desktop, const Settings& settings, ScriptGrid& grid,
-                             PlayerView& view)
-    : desktop_(desktop), settings_(settings), grid_(grid), view_(view) {}
+                             PlayerView& view, RowRunner& rows, BeforeRowGate& beforeRow,
+                             RunInstead& instead, ActionGate* gate)
+    : desktop_(desktop),
+      settings_(settings),
+      grid_(grid),
+      view_(view),
+      rows_(rows),
+      beforeRow_(beforeRow),
+      instead_(instead),
+      gate_(gate) {}
 
 void RunController::Reset() {
   state_ = RunState::Stop;
@@ -88,13 +96,13 @@ void RunController::Run() {
   if (settings_.prefixOn) prefixIndex_ = 0;
   desktop_.clock.BeginFineTimer();
   MarkActionEnd();
-  if (playInstead && playInstead(resuming)) {
+  if (instead_.PlayInstead(resuming)) {
     AfterLoop();
   } else {
     RepeatLoop();
   }
   // A row may hold a button it never let go (LeftClickDown): not past its run.
-  if (actionGate) actionGate->ReleaseHeld();
+  if (gate_) gate_->ReleaseHeld();
   desktop_.clock.EndFineTimer();
   if (hide) view_.RestoreFromTray();
 }
@@ -132,13 +140,10 @@ void RunController::RunPass() {
   for (int32_t j = first; j <= last; ++j) {
     desktop_.clock.PumpDuringRun(0);
     if (state_ != RunState::Run) return;
-    lastPing = PingOutcome{};
-    if (pingGate) {
-      pingGate();
-      // The gate's hold is not the row's wait.
-      if (settings_.ping) MarkActionEnd();
-    }
-    const bool done = executeRow ? executeRow(j) : true;
+    lastPing = beforeRow_.BeforeRow();
+    // The gate's hold is not the row's wait.
+    if (settings_.ping) MarkActionEnd();
+    const bool done = rows_.ExecuteRow(j);
     const Language lang = LanguageFromSetting(settings_.language);
     std::u16string status = UiString(lang, 33);
     status += AnsiToUnicode(std::to_string(j) + "/" + std::to_string(grid_.Rows() - 1));
@@ -149,13 +154,13 @@ void RunController::RunPass() {
 
 void RunController::Pause() {
   state_ = RunState::Pause;
-  if (actionGate) actionGate->ReleaseHeld();
+  if (gate_) gate_->ReleaseHeld();
   EnableCommands(RunState::Pause);
 }
 
 void RunController::Stop() {
   state_ = RunState::Stop;
-  if (actionGate) actionGate->ReleaseHeld();
+  if (gate_) gate_->ReleaseHeld();
   stopSignal_ = StopSignal::Stop;
   startRow_ = 1;
   passCount_ = 0;
@@ -188,16 +193,16 @@ void RunController::RowWait(int64_t ms) {
   const uint64_t waitUs = ms > 0 ? static_cast<uint64_t>(ms) * 1000u : 0;
   const uint64_t dueUs = waitFromUs_ + waitUs;
   dueUs_ = dueUs;
-  if (!actionGate) {
+  if (!gate_) {
     InterruptibleSleepFrom(desktop_.clock, waitFromUs_, ms, running);
     return;
   }
-  InterruptibleSleepUntil(desktop_.clock, dueUs - std::min(actionGate->LeadUs(), waitUs), running);
-  actionGate->Arm(desktop_.clock.Microseconds(), dueUs);
+  InterruptibleSleepUntil(desktop_.clock, dueUs - std::min(gate_->LeadUs(), waitUs), running);
+  gate_->Arm(desktop_.clock.Microseconds(), dueUs);
 }
 
 void RunController::MarkActionEnd() {
-  if (actionGate) actionGate->Disarm();
+  if (gate_) gate_->Disarm();
   waitFromUs_ = desktop_.clock.Microseconds();
 }
 

@@ -38,26 +38,39 @@ class PlayerView {
   virtual void RestoreFromTray() = 0;
 };
 
+// Plays one row of the grid: done (true), or not done (a Pause or Stop cut
+// its wait short).
+class RowRunner {
+ public:
+  virtual ~RowRunner() = default;
+  virtual bool ExecuteRow(int32_t row) = 0;
+};
+
+// Plays a Run in place of the repeat loop (one run per matching window), told
+// whether the Run resumes a Pause; false when it does not apply and the loop
+// plays as usual. Pause and Stop reach it through the controller's State().
+class RunInstead {
+ public:
+  virtual ~RunInstead() = default;
+  virtual bool PlayInstead(bool resuming) = 0;
+};
+
 class RunController : public RunSignal {
  public:
-  RunController(Desktop& desktop, const Settings& settings, ScriptGrid& grid, PlayerView& view);
+  // The gate holds each row's first event until its wait is over (none: the
+  // wait ends on time and the row's preparation follows it). The controller
+  // keeps its pieces and uses none of them before the first Run.
+  RunController(Desktop& desktop, const Settings& settings, ScriptGrid& grid, PlayerView& view,
+                RowRunner& rows, BeforeRowGate& beforeRow, RunInstead& instead,
+                ActionGate* gate);
 
-  // The row executor: done (true) or not done (the wait was cut short).
-  std::function<bool(int32_t row)> executeRow;
-  // The ping gate before each row; it leaves what it did in lastPing.
-  std::function<void()> pingGate;
+  // What the ping gate did before the row that plays.
   PingOutcome lastPing;
-  // Holds each row's first event until its wait is over (none: the wait ends on
-  // time and the row's preparation follows it).
-  ActionGate* actionGate = nullptr;
+  ActionGate* Gate() const { return gate_; }
   // A run from the command line asks nothing: while set, what Run would show in
   // a message box ("Finished!", "You have not chosen scripting") comes here, in
   // English, instead.
   std::function<void(const std::string& text)> quietNotice;
-  // Plays the run in place of the repeat loop (one run per matching window),
-  // told whether the Run resumes a Pause; false when it does not apply and the
-  // loop plays as usual. Pause and Stop reach it through State().
-  std::function<bool(bool resuming)> playInstead;
 
   // Commands.
   void Run();
@@ -119,6 +132,10 @@ class RunController : public RunSignal {
   const Settings& settings_;
   ScriptGrid& grid_;
   PlayerView& view_;
+  RowRunner& rows_;
+  BeforeRowGate& beforeRow_;
+  RunInstead& instead_;
+  ActionGate* const gate_;
 
   // Read by the runs of other threads when a script plays on several windows.
   std::atomic<RunState> state_{RunState::Stop};

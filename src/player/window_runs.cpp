@@ -14,6 +14,7 @@
 #include "player/file_script_runner.h"
 #include "player/ping_gate.h"
 #include "player/row_executor.h"
+#include "player/targeted_routes.h"
 #include "script/cell_number.h"
 
 namespace orvo {
@@ -168,7 +169,14 @@ bool WindowFamily(const std::vector<RowCells>& rows, SelectorStep* step) {
 
 // ---------------------------------------------------------------- one window's run
 
-class WindowRuns::Run final : public PlayerView {
+// A run of one window plays its own rows: nothing plays in its place.
+class PlaysHere final : public RunInstead, public FileRunInstead {
+ public:
+  bool PlayInstead(bool) override { return false; }
+  bool PlayFileInstead(const std::vector<RowCells>&) override { return false; }
+};
+
+class WindowRuns::Run final : public PlayerView, public RowRunner {
  public:
   Run(WindowRuns& owner, Hwnd window, uint16_t index, uint16_t traceRun, const SelectorStep& family)
       : owner_(owner),
@@ -186,7 +194,8 @@ class WindowRuns::Run final : public PlayerView {
                  owner.desktop_.pixels, owner.desktop_.hooks, owner.desktop_.processes,
                  profiles_, owner.desktop_.files, owner.desktop_.shell, owner.desktop_.network,
                  clock_, dialogs_, random_},
-        controller_(desktop_, settings_, grid_, *this),
+        pingGate_(desktop_, settings_),
+        controller_(desktop_, settings_, grid_, *this, *this, pingGate_, playsHere_, &gate_),
         gate_(clock_),
         gatedInput_(desktop_.input, gate_),
         gatedMessages_(desktop_.messages, gate_),
@@ -195,29 +204,20 @@ class WindowRuns::Run final : public PlayerView {
                        desktop_.hooks, desktop_.processes, profiles_, desktop_.files,
                        desktop_.shell, desktop_.network, clock_, dialogs_, random_},
         runCompanion_(gatedCompanion_, playerDesktop_),
-        typer_(playerDesktop_, settings_),
+        focus_(targeting_, typer_),
+        typer_(playerDesktop_, settings_, focus_),
         screen_(playerDesktop_, settings_, typer_),
         targeting_(desktop_, settings_),
         windowExecutor_(playerDesktop_, settings_, targeting_, typer_, runCompanion_, controller_),
-        rows_(desktop_, settings_, store_, grid_, controller_, *this, owner.companion_, screen_),
-        fileRunner_(desktop_, settings_, controller_, screen_, windowExecutor_, targeting_) {
-    fileRunner_.UseCompanion(owner.companion_);
-    controller_.actionGate = &gate_;
+        rowWindows_(targeting_, windowExecutor_),
+        rows_(desktop_, settings_, store_, grid_, controller_, *this, owner.companion_, screen_,
+              rowWindows_, nullptr),
+        fileRunner_(desktop_, settings_, controller_, screen_, windowExecutor_, targeting_,
+                    owner.companion_, playsHere_, nullptr) {
     controller_.quietNotice = [](const std::string&) {};
-    controller_.pingGate = [this] { controller_.lastPing = PingGate(desktop_, settings_); };
-    controller_.executeRow = [this](int32_t row) { return ExecuteRow(row); };
     controller_.SetRepeat(owner.controller_.RepeatCount(), owner.controller_.RepeatUnlimited());
     controller_.SetStartRow(owner.controller_.StartRow());
-    typer_.focusRootAndType = [this](Hwnd w, const std::string& piece) {
-      targeting_.FocusRootAndType(w, piece, typer_);
-    };
     targeting_.PinTopLevel(family, window);
-    rows_.findWindow = [this](const std::string& s, SelectorMiss* miss) {
-      return targeting_.FindWindowBySelector(s, miss);
-    };
-    rows_.rootWindow = [this](Hwnd w) { return targeting_.RootWindow(w); };
-    rows_.isWindowHung = [this](Hwnd w) { return targeting_.IsWindowHung(w); };
-    rows_.executeInWindow = [this](Hwnd w, const PlayedRow& r) { windowExecutor_.Execute(w, r); };
     rows_.Player().desktopLock = &owner.lock_;
     // The copy is the run's own: no view hears of what its rows select.
     grid_.SetObserver(nullptr);
@@ -304,7 +304,8 @@ class WindowRuns::Run final : public PlayerView {
   void RestoreFromTray() override {}
 
  private:
-  bool ExecuteRow(int32_t row) {
+  // The run's rows: its trace column, and the end of the run when its window closes.
+  bool ExecuteRow(int32_t row) override {
     if (!desktop_.windows.IsWindow(window_)) return WindowClosed(row, grid_.Text(row, kColMouseEvent));
     const bool done = rows_.ExecuteRow(row);
     RowReport report = rows_.LastReport();
@@ -359,6 +360,8 @@ class WindowRuns::Run final : public PlayerView {
   CachedProfiles profiles_;
   SettingsStore store_;
   Desktop desktop_;
+  PlaysHere playsHere_;
+  DesktopPingGate pingGate_;
   RunController controller_;
   ActionGate gate_;
   GatedInput gatedInput_;
@@ -366,10 +369,14 @@ class WindowRuns::Run final : public PlayerView {
   GatedCompanion gatedCompanion_;
   Desktop playerDesktop_;
   RunCompanion runCompanion_;
+  // Before the typer, which takes it built; it keeps the typer and the
+  // targeting for when it is used.
+  TargetedRootFocus focus_;
   Typer typer_;
   ScreenExecutor screen_;
   WindowTargeting targeting_;
   WindowExecutor windowExecutor_;
+  TargetedRowWindows rowWindows_;
   RowExecutor rows_;
   FileScriptRunner fileRunner_;
 

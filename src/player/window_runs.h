@@ -17,6 +17,7 @@
 #include "platform/desktop.h"
 #include "platform/threads.h"
 #include "player/desktop_lock.h"
+#include "player/file_script_runner.h"
 #include "player/run_controller.h"
 #include "storage/script_file.h"
 #include "script/script_grid.h"
@@ -47,12 +48,12 @@ struct WindowRunInfo {
   int32_t startRow = 1;
 };
 
-class WindowRuns {
+class WindowRuns final : public RunInstead, public FileRunInstead {
  public:
   WindowRuns(Desktop& desktop, const Settings& settings, const SettingsStore& store,
              ScriptGrid& grid, RunController& controller, PlayerView& view,
              CompanionLibrary& companion, Trace* trace);
-  ~WindowRuns();
+  ~WindowRuns() override;
   WindowRuns(const WindowRuns&) = delete;
   WindowRuns& operator=(const WindowRuns&) = delete;
 
@@ -66,6 +67,9 @@ class WindowRuns {
   // window, as the file player plays them (only a Stop ends them), until each
   // run has played them all or its window closed.
   bool PlayFile(const std::vector<RowCells>& rows);
+
+  bool PlayInstead(bool resuming) override { return Play(resuming); }
+  bool PlayFileInstead(const std::vector<RowCells>& rows) override { return PlayFile(rows); }
 
   // How the runs started by the last Play stand.
   std::vector<WindowRunInfo> Runs() const;

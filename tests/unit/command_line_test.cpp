@@ -10,6 +10,7 @@
 #include "platform/sim/sim_desktop.h"
 #include "player/run_controller.h"
 #include "quiet_views.h"
+#include "run_fakes.h"
 #include "storage/script_file.h"
 
 namespace orvo {
@@ -122,7 +123,6 @@ class QuietRunTest : public ::testing::Test {
  protected:
   QuietRunTest() {
     settings.language = "VN";
-    controller.executeRow = [](int32_t) { return true; };
   }
 
   void Quiet() {
@@ -139,7 +139,9 @@ class QuietRunTest : public ::testing::Test {
   SettingsStore store{sim, "C:\\ORVO"};
   ScriptGrid grid;
   test::SilentPlayerView view;
-  RunController controller{sim.desktop(), settings, grid, view};
+  test::RunWiring wiring;
+  RunController controller{sim.desktop(), settings,    grid,           view,
+                           wiring.rows,   wiring.ping, wiring.instead, nullptr};
   ScriptDocument doc{sim.desktop(), settings, store, grid, controller, view};
   std::vector<std::string> notices;
 };
@@ -202,7 +204,7 @@ TEST_F(QuietRunTest, RanToEndOnlyWhenNoPauseOrStopCutTheRunShort) {
     Rows(3);
     controller.SetRepeat(2, false);
     int played = 0;
-    controller.executeRow = [&](int32_t) {
+    wiring.rows.play = [&](int32_t) {
       if (++played == 4) c.during();
       return controller.State() == RunState::Run;
     };

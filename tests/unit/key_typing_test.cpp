@@ -6,6 +6,7 @@
 #include "keyboard/typing.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/win_constants.h"
+#include "run_fakes.h"
 
 namespace orvo {
 namespace {
@@ -49,7 +50,8 @@ class KeyboardTest : public ::testing::Test {
   sim::SimDesktop sim;
   Desktop& d = sim.desktop();
   Settings settings;
-  Typer typer{d, settings};
+  test::FakeRootFocus focus;
+  Typer typer{d, settings, focus};
 
   // Milliseconds between consecutive input events.
   std::vector<uint64_t> Gaps() const {
@@ -174,7 +176,7 @@ TEST_F(KeyboardTest, PostKeyToWindowTable) {
 TEST_F(KeyboardTest, ShiftAndWindowsTokensAreTypedOnTheScreen) {
   const Hwnd w = sim.AddWindow({});
   std::vector<std::string> focused;
-  typer.focusRootAndType = [&](Hwnd, const std::string& p) { focused.push_back(p); };
+  focus.typed = [&](Hwnd, const std::string& p) { focused.push_back(p); };
   typer.PostKeyToWindow(w, "{LSHIFT}");
   typer.PostKeyToWindow(w, "{rwindow}");
   EXPECT_EQ(focused, (Lines{"{LSHIFT}", "{rwindow}"}));

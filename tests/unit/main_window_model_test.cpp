@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/sim/sim_desktop.h"
 
 namespace orvo {
@@ -55,6 +58,23 @@ TEST_F(PlacementTest, MissingKeysGiveTheDefaults) {
   EXPECT_EQ(p.width, kDesignWidth);
   EXPECT_EQ(p.height, kScreenH - 450);
   EXPECT_EQ(p.left, kScreenW - kDesignWidth);
+}
+
+// A start with ORVO.ini missing, or holding no line it could read, places the
+// window as a first start does.
+TEST_F(PlacementTest, AMissingOrGarbledFileGivesTheDefaults) {
+  const Placement defaults{kScreenW - kDesignWidth, 0, kDesignWidth, kScreenH - 450};
+  LoadSettings(store, sim, nullptr, settings);
+  EXPECT_EQ(StartupPlacement(store, settings, kScreenW, kScreenH), defaults) << "missing";
+  const char* const garbled[] = {"\x01\x02\xff\xfe=\r\n[[[\r\n", "ORVOLEFT=1\r\n",
+                                 "[OTHER]\r\nORVOTOP=9\r\n"};
+  for (const char* garbage : garbled) {
+    SCOPED_TRACE(garbage);
+    sim.SetIniText(store.IniPath(), garbage);
+    settings = Settings{};
+    LoadSettings(store, sim, nullptr, settings);
+    EXPECT_EQ(StartupPlacement(store, settings, kScreenW, kScreenH), defaults);
+  }
 }
 
 TEST_F(PlacementTest, StoredValuesAreUsed) {
@@ -187,6 +207,72 @@ TEST(PlanClose, EachRouteInEachSituation) {
     EXPECT_EQ(plan.placement, c.plan.placement);
     EXPECT_EQ(plan.removeTrayIcon, c.plan.removeTrayIcon);
     EXPECT_EQ(plan.end, c.plan.end);
+  }
+}
+
+// The program's start for every kind of command line: the order of the steps,
+// what each kind adds, and the one step it ends in.
+TEST(PlanStartup, StepsInOrderForEachCommandLine) {
+  using S = StartupStep;
+  const std::vector<S> loaded = {S::BuildSession, S::LoadSettings, S::CreateMainWindow, S::ApplyTitle};
+  const std::vector<S> prepared = {S::ResetRunState, S::ApplyPlacement, S::ApplyPanelDefaults};
+  const std::vector<S> built = {S::EnsureBuildFolders, S::CreateGrid, S::ApplyLanguage,
+                                S::SelectStartupAction};
+  auto join = [](std::initializer_list<std::vector<S>> parts) {
+    std::vector<S> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+  struct Case {
+    const char* line;
+    bool pointerFile;
+    std::vector<S> steps;
+  };
+  const Case cases[] = {
+      // A plain start: shown once everything is in place, then the message loop.
+      {"", false,
+       join({loaded, prepared, built, {S::FinishStartup, S::Show, S::MessageLoop}})},
+      // harrow.cur in the program folder: the pointer comes after the title.
+      {"", true,
+       join({loaded, {S::LoadPointerFile}, prepared, built,
+             {S::FinishStartup, S::Show, S::MessageLoop}})},
+      // "DESKTOP": the shortcut after the panel's defaults, and no script.
+      {"DESKTOP", false,
+       join({loaded, prepared, {S::CreateDesktopShortcut}, built,
+             {S::FinishStartup, S::Show, S::MessageLoop}})},
+      // A script file: read and run before the window is first shown.
+      {"C:\\scripts\\a.txt", false,
+       join({loaded, prepared, built,
+             {S::OpenCommandLineScript, S::FinishStartup, S::Show, S::MessageLoop}})},
+      // /play: on the console it came from, shown without the focus, then played;
+      // the program ends with the run.
+      {"/play:C:\\a.txt /trace:C:\\t.txt", true,
+       join({{S::AttachParentConsole}, loaded, {S::LoadPointerFile}, prepared, built,
+             {S::FinishStartup, S::ShowWithoutFocus, S::PlayCommandLineScript}})},
+      // /windows: decides in place of EVERY_WINDOW, after the settings and just
+      // before the run.
+      {"/play:a.txt /windows:first", false,
+       join({{S::AttachParentConsole}, loaded, prepared, built,
+             {S::FinishStartup, S::ShowWithoutFocus, S::ApplyWindowsChoice,
+              S::PlayCommandLineScript}})},
+      // A command line that makes no sense builds nothing.
+      {"/play:a.txt /repeat:0", true, {S::AttachParentConsole, S::ReportBadCommandLine}},
+      {"/trace:t.txt", false, {S::AttachParentConsole, S::ReportBadCommandLine}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    StartupInputs inputs;
+    inputs.command = ParseStartupCommand(c.line);
+    inputs.pointerFilePresent = c.pointerFile;
+    const std::vector<S> steps = PlanStartup(inputs);
+    EXPECT_EQ(steps, c.steps);
+    // Exactly one step ends the program, and it is the last.
+    const auto ends = [](S s) {
+      return s == S::ReportBadCommandLine || s == S::PlayCommandLineScript || s == S::MessageLoop;
+    };
+    ASSERT_FALSE(steps.empty());
+    EXPECT_TRUE(ends(steps.back()));
+    EXPECT_EQ(std::count_if(steps.begin(), steps.end(), ends), 1);
   }
 }
 

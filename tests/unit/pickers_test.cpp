@@ -17,6 +17,7 @@
 #include "platform/sim/sim_companion.h"
 #include "platform/sim/sim_desktop.h"
 #include "quiet_views.h"
+#include "run_fakes.h"
 
 namespace orvo {
 namespace {
@@ -363,7 +364,8 @@ class OnScreenKeyboardTest : public ::testing::Test {
 
   sim::SimDesktop sim;
   Settings settings;
-  Typer typer{sim.desktop(), settings};
+  test::FakeRootFocus focus;
+  Typer typer{sim.desktop(), settings, focus};
   WindowTargeting targeting{sim.desktop(), settings};
   OnScreenKeyboard keyboard{sim.desktop(), targeting, typer};
   Hwnd notepad = kNoWindow;

@@ -10,6 +10,7 @@
 #include "player/action_gate.h"
 #include "player/ping_gate.h"
 #include "storage/variables.h"
+#include "run_fakes.h"
 
 namespace orvo {
 namespace {
@@ -40,18 +41,18 @@ class RowExecutorTest : public ::testing::Test {
   RowExecutorTest() {
     settings.sleepKeyDownAndUp = 0;
     settings.sleepMouseAndKeyboard = 0;
-    controller.executeRow = [this](int32_t row) {
+    wiring.rows.play = [this](int32_t row) {
       const bool done = rows.ExecuteRow(row);
       results.push_back(done);
       return done;
     };
-    rows.executeInWindow = [this](Hwnd w, const RowValues& v) { inWindow.push_back({w, v}); };
-    rows.findWindowBySelector = [this](const std::string& s) {
+    windows.execute = [this](Hwnd w, const RowValues& v) { inWindow.push_back({w, v}); };
+    windows.find = [this](const std::string& s) {
       auto it = windowsBySelector.find(s);
       return it == windowsBySelector.end() ? kNoWindow : it->second;
     };
-    rows.rootWindow = [this](Hwnd w) { return w == kNoWindow ? kNoWindow : root; };
-    rows.isWindowHung = [this](Hwnd w) { return sim.IsWindow(w) && !sim.SendNullWithTimeout(w, 1000); };
+    windows.root = [this](Hwnd w) { return w == kNoWindow ? kNoWindow : root; };
+    windows.hung = [this](Hwnd w) { return sim.IsWindow(w) && !sim.SendNullWithTimeout(w, 1000); };
     target = sim.AddWindow({"TargetClass", "Target", {100, 100, 400, 300}});
     root = target;
   }
@@ -81,11 +82,16 @@ class RowExecutorTest : public ::testing::Test {
   SettingsStore store{profiles, "C:\\ORVO"};
   ScriptGrid grid;
   QuietView view;
-  RunController controller{sim.desktop(), settings, grid, view};
+  test::RunWiring wiring;
+  RunController controller{sim.desktop(), settings, grid,           view,
+                           wiring.rows,   wiring.ping, wiring.instead, nullptr};
   sim::SimCompanion companion{sim};
-  Typer typer{sim.desktop(), settings};
+  test::FakeRootFocus focus;
+  Typer typer{sim.desktop(), settings, focus};
   ScreenExecutor screen{sim.desktop(), settings, typer};
-  RowExecutor rows{sim.desktop(), settings, store, grid, controller, view, companion, screen};
+  test::FakeRowWindows windows;
+  RowExecutor rows{sim.desktop(), settings, store, grid, controller, view, companion, screen,
+                   windows, nullptr};
 
   std::vector<bool> results;
   std::vector<std::pair<Hwnd, RowValues>> inWindow;
@@ -152,9 +158,13 @@ TEST_F(RowExecutorTest, ARowsWaitCountsFromThePreviousActionsEnd) {
     sim::SimDesktop& sim;
   } slow{sim};
   settings.language = "EN";
-  RunController slowController{sim.desktop(), settings, grid, slow};
-  RowExecutor slowRows{sim.desktop(), settings, store, grid, slowController, slow, companion, screen};
-  slowController.executeRow = [&](int32_t row) { return slowRows.ExecuteRow(row); };
+  test::RunWiring slowWiring;
+  RunController slowController{sim.desktop(), settings,        grid,
+                               slow,          slowWiring.rows, slowWiring.ping,
+                               slowWiring.instead, nullptr};
+  RowExecutor slowRows{sim.desktop(), settings, store,   grid,    slowController,
+                       slow,          companion, screen, windows, nullptr};
+  slowWiring.rows.play = [&](int32_t row) { return slowRows.ExecuteRow(row); };
   for (const char* key : {"a", "b", "c"}) Add({.value = key, .wait = "10"});
   auto keyDownTimes = [&] {
     std::vector<uint64_t> t;
@@ -171,7 +181,7 @@ TEST_F(RowExecutorTest, ARowsWaitCountsFromThePreviousActionsEnd) {
 
   // A gate that holds each row 40 ms: the row's whole wait follows it.
   settings.ping = true;
-  slowController.pingGate = [&] { sim.Sleep(40); };
+  slowWiring.ping.before = [&] { sim.Sleep(40); };
   sim.ClearLogs();
   slowController.Run();
   t = keyDownTimes();
@@ -201,12 +211,14 @@ TEST_F(RowExecutorTest, TheActionGateKeepsEachRowsFirstEventOnTime) {
   GatedMessages messages{d.messages, gate};
   Desktop gated{input,      d.windows, messages, d.pixels, d.hooks,   d.processes, d.profiles,
                 d.files,    d.shell,   d.network, d.clock, d.dialogs, d.random};
-  Typer gatedTyper{gated, settings};
+  Typer gatedTyper{gated, settings, focus};
   ScreenExecutor gatedScreen{gated, settings, gatedTyper};
-  RunController player{d, settings, grid, view};
-  RowExecutor playerRows{d, settings, store, grid, player, view, companion, gatedScreen};
-  player.executeRow = [&](int32_t row) { return playerRows.ExecuteRow(row); };
-  player.actionGate = &gate;
+  test::RunWiring playerWiring;
+  RunController player{d, settings, grid, view, playerWiring.rows, playerWiring.ping,
+                       playerWiring.instead, &gate};
+  RowExecutor playerRows{d,    settings,  store,       grid,    player,
+                         view, companion, gatedScreen, windows, nullptr};
+  playerWiring.rows.play = [&](int32_t row) { return playerRows.ExecuteRow(row); };
   for (const char* key : {"a", "b", "c", "d", "e", "f"}) Add({.value = key, .wait = "10"});
 
   const uint64_t start = sim.Microseconds();
@@ -251,7 +263,7 @@ TEST_F(RowExecutorTest, AVariablesFileEditedBetweenTwoRowsActsAtTheNextRow) {
   sim.AtMs(50, [&] { sim.SetIniText(store.VariablesPath(), "[VARIABLES]\r\nword=secon\r\n"); });
   sim.AtMs(150, [&] { sim.SetIniText(store.VariablesPath(), "[VARIABLES]\r\nword=third\r\n"); });
   std::vector<std::string> values;
-  controller.executeRow = [&](int32_t row) {
+  wiring.rows.play = [&](int32_t row) {
     values.push_back(rows.ReadRow(row).value);
     return rows.ExecuteRow(row);
   };
@@ -287,7 +299,7 @@ TEST_F(RowExecutorTest, PrefixReplacesThePlaceholderAfterVariables) {
   Add({.value = "@USER"});  // the placeholder compares exactly
   controller.SetRepeat(4, false);
   std::vector<std::string> values;
-  controller.executeRow = [&](int32_t row) {
+  wiring.rows.play = [&](int32_t row) {
     values.push_back(rows.ReadRow(row).value);
     return true;
   };

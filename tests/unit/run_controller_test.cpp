@@ -7,6 +7,7 @@
 
 #include "platform/sim/sim_desktop.h"
 #include "platform/win_constants.h"
+#include "run_fakes.h"
 
 namespace orvo {
 namespace {
@@ -30,8 +31,10 @@ class FakeView : public PlayerView {
 // row executor does, and record when they act.
 class RunControllerTest : public ::testing::Test {
  protected:
-  RunControllerTest() : controller(sim.desktop(), settings, grid, view) {
-    controller.executeRow = [this](int32_t row) {
+  RunControllerTest()
+      : controller(sim.desktop(), settings, grid, view, wiring.rows, wiring.ping, wiring.instead,
+                   nullptr) {
+    wiring.rows.play = [this](int32_t row) {
       controller.SleepWhileRunning(std::stoll("0" + grid.Text(row, kColWait)));
       if (controller.State() != RunState::Run) return false;
       acted.push_back(row);
@@ -52,6 +55,7 @@ class RunControllerTest : public ::testing::Test {
   Settings settings;
   ScriptGrid grid;
   FakeView view;
+  test::RunWiring wiring;
   RunController controller;
   std::vector<int32_t> acted;
   std::vector<uint64_t> actedAtUs;
@@ -223,7 +227,7 @@ TEST_F(RunControllerTest, StatusPanelShowsTheLineCounter) {
   settings.language = "EN";
   MakeRows(20, 0);
   std::u16string afterRow5;
-  controller.executeRow = [&](int32_t row) {
+  wiring.rows.play = [&](int32_t row) {
     if (row == 6) afterRow5 = view.status[2];
     return true;
   };
@@ -248,7 +252,7 @@ TEST_F(RunControllerTest, SequentialPrefixAdvancesOncePerPass) {
 TEST_F(RunControllerTest, PingGateRunsBeforeEveryRow) {
   MakeRows(3, 0);
   std::vector<size_t> actedBeforeGate;
-  controller.pingGate = [&] { actedBeforeGate.push_back(acted.size()); };
+  wiring.ping.before = [&] { actedBeforeGate.push_back(acted.size()); };
   controller.Run();
   EXPECT_EQ(actedBeforeGate, (std::vector<size_t>{0, 1, 2}));
 }
@@ -292,7 +296,7 @@ TEST_F(RunControllerTest, SleepEndsOnTimeDespiteLateSleeps) {
   MakeRows(1, 0);
   sim.SetSleepOvershootUs(1300);  // Sleep(1) lasting 2.3 ms, as under load
   uint64_t elapsed = 0;
-  controller.executeRow = [&](int32_t) {
+  wiring.rows.play = [&](int32_t) {
     const uint64_t t0 = sim.NowUs();
     controller.SleepWhileRunning(20);
     elapsed = sim.NowUs() - t0;
@@ -308,7 +312,9 @@ TEST(RepeatDialog, OkStoresTheChoiceOrRefusesSixteenBitOverflow) {
   Settings settings;
   ScriptGrid grid;
   FakeView view;
-  RunController c(sim.desktop(), settings, grid, view);
+  test::RunWiring wiring;
+  RunController c(sim.desktop(), settings, grid, view, wiring.rows, wiring.ping, wiring.instead,
+                  nullptr);
 
   EXPECT_TRUE(ApplyRepeatChoice(c, "12", false));
   EXPECT_EQ(c.RepeatCount(), 12);

@@ -4,6 +4,7 @@
 
 #include "platform/busy_wait.h"
 #include "platform/sim/sim_desktop.h"
+#include "run_fakes.h"
 
 namespace orvo {
 namespace {
@@ -26,7 +27,8 @@ class ScreenExecutorTest : public ::testing::Test {
 
   sim::SimDesktop sim;
   Settings settings;
-  Typer typer{sim.desktop(), settings};
+  test::FakeRootFocus focus;
+  Typer typer{sim.desktop(), settings, focus};
   ScreenExecutor screen{sim.desktop(), settings, typer};
 };
 

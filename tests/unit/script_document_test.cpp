@@ -14,6 +14,7 @@
 #include "platform/win_constants.h"
 #include "player/file_script_runner.h"
 #include "storage/scramble.h"
+#include "run_fakes.h"
 
 namespace orvo {
 namespace {
@@ -46,7 +47,9 @@ class ScriptDocumentTest : public ::testing::Test {
   SettingsStore store{sim, "C:\\ORVO"};
   ScriptGrid grid;
   StatusView view;
-  RunController controller{sim.desktop(), settings, grid, view};
+  test::RunWiring wiring;
+  RunController controller{sim.desktop(), settings,    grid,           view,
+                           wiring.rows,   wiring.ping, wiring.instead, nullptr};
   ScriptDocument doc{sim.desktop(), settings, store, grid, controller, view};
 };
 
@@ -439,7 +442,8 @@ TEST_F(ScriptDocumentTest, EachAnswerToSaveChanges) {
     sim::SimDesktop s;
     ScriptGrid g;
     StatusView v;
-    RunController rc{s.desktop(), settings, g, v};
+    test::RunWiring w;
+    RunController rc{s.desktop(), settings, g, v, w.rows, w.ping, w.instead, nullptr};
     ScriptDocument d{s.desktop(), settings, store, g, rc, v};
     if (c.named) {
       s.SetFile("C:\\d\\one.txt", old);
@@ -513,11 +517,13 @@ class FileRunnerTest : public ScriptDocumentTest {
     settings.sleepMouseAndKeyboard = 0;
   }
   sim::SimCompanion companion{sim};
-  Typer typer{sim.desktop(), settings};
+  test::FakeRootFocus focus;
+  Typer typer{sim.desktop(), settings, focus};
   ScreenExecutor screen{sim.desktop(), settings, typer};
   WindowTargeting targeting{sim.desktop(), settings};
   WindowExecutor window{sim.desktop(), settings, targeting, typer, companion, controller};
-  FileScriptRunner runner{sim.desktop(), settings, controller, screen, window, targeting};
+  FileScriptRunner runner{sim.desktop(), settings, controller, screen,  window,
+                          targeting,     companion, wiring.instead, nullptr};
 };
 
 TEST_F(FileRunnerTest, LinesRunWithTheirWaitsAndOlderCodes) {
@@ -540,7 +546,7 @@ TEST_F(FileRunnerTest, PausedGridScriptResumesAfterTheFile) {
   AddRow("None", "");
   sim.SetFile("C:\\hot.txt", "");
   int resumed = 0;
-  controller.executeRow = [&](int32_t row) {
+  wiring.rows.play = [&](int32_t row) {
     controller.SleepWhileRunning(10);
     if (controller.State() != RunState::Run) return false;
     if (row == 3) ++resumed;
@@ -558,7 +564,7 @@ TEST_F(FileRunnerTest, PausedGridScriptResumesAfterTheFile) {
 
 TEST_F(FileRunnerTest, MissingFileStillResumesAPausedRun) {
   AddRow("None", "");
-  controller.executeRow = [&](int32_t) {
+  wiring.rows.play = [&](int32_t) {
     controller.SleepWhileRunning(100);
     return controller.State() == RunState::Run;
   };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "platform/sim/sim_companion.h"
 #include "platform/sim/sim_desktop.h"
 #include "quiet_views.h"
@@ -96,6 +98,57 @@ TEST(Session, KeysAndButtonsHeldByRowsAreLetGoWhenTheRunEndsStopsOrPauses) {
     EXPECT_EQ(log.back().flags, 0x0010u);            // MOUSEEVENTF_RIGHTUP
     EXPECT_EQ(s.gate.HeldCount(), 0u);
   }
+}
+
+}  // namespace
+}  // namespace orvo
+
+namespace orvo {
+namespace {
+
+// The player's pieces come only with what they play through: none can be built
+// half wired.
+static_assert(!std::is_constructible_v<RunController, Desktop&, const Settings&, ScriptGrid&,
+                                       PlayerView&>);
+static_assert(!std::is_constructible_v<Typer, Desktop&, const Settings&>);
+static_assert(!std::is_constructible_v<RowExecutor, Desktop&, const Settings&,
+                                       const SettingsStore&, ScriptGrid&, RunController&,
+                                       PlayerView&, CompanionLibrary&, ScreenExecutor&>);
+static_assert(!std::is_constructible_v<FileScriptRunner, Desktop&, const Settings&,
+                                       RunController&, ScreenExecutor&, WindowExecutor&,
+                                       WindowTargeting&>);
+
+// A session's pieces reach one another: a window row's Shift goes to the screen
+// after its root window comes to the front, the rows' reports go to the trace,
+// and a script file's lines too.
+TEST(Session, ItsPiecesPlayThroughOneAnother) {
+  sim::SimDesktop sim;
+  sim::SimCompanion companion(sim);
+  test::SilentPlayerView view;
+  sim.SetIniText("C:\\ORVO\\ORVO.ini",
+                 "[CONFIG]\r\nSLEEP_KEY_DOWN_AND_UP=0\r\nLANGUAGE=EN\r\nCONTROL_HANDLE=1\r\n");
+  Session s(sim.desktop(), companion, view, "C:\\ORVO");
+  s.LoadSettings();
+  const Hwnd target = sim.AddWindow({"TargetMain", "Target", {100, 100, 500, 400}, {4, 30}});
+  const Hwnd other = sim.AddWindow({"OtherMain", "Other", {600, 100, 900, 400}, {4, 30}});
+  sim.SetForeground(other);
+  const std::string selector = s.targeting.BuildWindowSelector(target);
+  s.grid.SetRows(2);
+  const std::string row[17] = {"001", "", "{LSHIFT}", "", "", "0", "0", "0", "0", "0",
+                               "0", "0", "0", "None", selector, "1", ""};
+  for (int c = 0; c < 17; ++c) s.grid.SetTextMatrix(1, c, row[c]);
+  s.controller.Run();
+
+  EXPECT_EQ(sim.GetForegroundWindow(), target);
+  ASSERT_FALSE(sim.InputLog().empty());
+  EXPECT_EQ(sim.InputLog().front().vk, 0xA0);  // VK_LSHIFT, on the screen
+  EXPECT_TRUE(sim.PostedLog().empty());
+  EXPECT_EQ(s.trace.End() - s.trace.First(), 1u);
+
+  sim.QueueSaveFileName("C:\\one.txt");
+  s.document.SaveScript();
+  s.fileRunner.RunScriptFile("C:\\one.txt");
+  EXPECT_EQ(s.trace.End() - s.trace.First(), 2u);
 }
 
 }  // namespace

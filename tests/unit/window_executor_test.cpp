@@ -7,6 +7,7 @@
 #include "platform/win_constants.h"
 #include "player/run_controller.h"
 #include "quiet_views.h"
+#include "run_fakes.h"
 
 namespace orvo {
 namespace {
@@ -47,9 +48,12 @@ class WindowExecutorTest : public ::testing::Test {
   Settings settings;
   ScriptGrid grid;
   test::SilentPlayerView view;
-  RunController controller{sim.desktop(), settings, grid, view};
+  test::RunWiring wiring;
+  RunController controller{sim.desktop(), settings,    grid,           view,
+                           wiring.rows,   wiring.ping, wiring.instead, nullptr};
   sim::SimCompanion companion{sim};
-  Typer typer{sim.desktop(), settings};
+  test::FakeRootFocus focus;
+  Typer typer{sim.desktop(), settings, focus};
   WindowTargeting targeting{sim.desktop(), settings};
   WindowExecutor exec{sim.desktop(), settings, targeting, typer, companion, controller};
   Hwnd main = 0, edit = 0;
@@ -266,7 +270,7 @@ TEST_F(WindowExecutorTest, WindowMovesKeepTheSize) {
 TEST_F(WindowExecutorTest, SleepScriptIsCutShortAtTheNextSecond) {
   grid.SetRows(2);
   uint64_t elapsed = 0;
-  controller.executeRow = [&](int32_t) {
+  wiring.rows.play = [&](int32_t) {
     const uint64_t t0 = sim.NowUs();
     exec.ExecuteInWindow(edit, "FSleepScript", "5", 0, 0, "0", "0", "0");
     elapsed = sim.NowUs() - t0;

@@ -4,6 +4,7 @@
 
 #include "platform/sim/sim_desktop.h"
 #include "platform/win_constants.h"
+#include "run_fakes.h"
 
 namespace orvo {
 namespace {
@@ -230,7 +231,8 @@ TEST_F(TargetingTest, BringToFrontRetriesAndRestoresAMinimizedWindow) {
 TEST_F(TargetingTest, FocusRootAndTypeTypesIntoTheRootWindow) {
   Settings s;
   s.sleepKeyDownAndUp = 0;
-  Typer typer(sim.desktop(), s);
+  test::FakeRootFocus focus;
+  Typer typer(sim.desktop(), s, focus);
   sim.SetForeground(second);
   t.FocusRootAndType(edit, "{LSHIFT}", typer);
   EXPECT_EQ(sim.GetForegroundWindow(), first);

@@ -6,6 +6,7 @@
 #include "aids/win32/aids_host.h"
 #include "aids/win32/window_manager_forms.h"
 #include "platform/win32/deferred_updates.h"
+#include "platform/win32/owned_handle.h"
 #include "editor/command_line.h"
 #include "editor/win32/main_window_ids.h"
 #include "aids/win32/onscreen_keyboard_form.h"
@@ -192,8 +193,6 @@ MainWindowView::~MainWindowView() {
   if (window_) {
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   }
-  if (font_) ::DeleteObject(font_);
-  if (toolbarCursor_) ::DestroyCursor(toolbarCursor_);
 }
 
 // ---------------------------------------------------------------- creation
@@ -232,25 +231,19 @@ bool MainWindowView::Create(HINSTANCE instance, int iconId) {
                               this);
   if (!window_) return false;
   dpi_ = WindowDpi(window_, dpi_);
-  font_ = CreateUiFont(8, dpi_);
+  font_.reset(CreateUiFont(8, dpi_));
   ::SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   ::SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
   CreateControls();
   tips_.Create(window_);
   aids_ = std::make_unique<aids::AidsHost>(
-      session_, editing_.Editor(), window_, font_, [this](const std::function<void()>& loop) {
+      session_, editing_.Editor(), window_, font_.get(), [this](const std::function<void()>& loop) {
         ++runDepth_;
         ++hotkeyRuns_;
         loop();
         --hotkeyRuns_;
         --runDepth_;
       });
-
-  // The optional pointer of the toolbar buttons and the listed panel controls.
-  const std::string cursorFile = session_.store.InFolder("harrow.cur");
-  if (desktop_.files.FileExists(cursorFile)) {
-    toolbarCursor_ = ::LoadCursorFromFileA(cursorFile.c_str());
-  }
   return true;
 }
 
@@ -355,18 +348,18 @@ void MainWindowView::CreateControls() {
                        Px(kGridPlace.left + kGridPlace.width),
                        Px(kGridPlace.top + kGridPlace.height)};
   gridView_.Create(window_, kIdGrid, gridPlace, dpi_);
-  gridView_.SetFont(font_);
-  editing_.Create(actionPanel_, frame1_, font_, dpi_, CurrentLanguage());
+  gridView_.SetFont(font_.get());
+  editing_.Create(actionPanel_, frame1_, font_.get(), dpi_, CurrentLanguage());
   editing_.Panel().onLocate = [this] { PickCoordinates(window_, editing_.Editor()); };
   editing_.Panel().onKeyPicker = [this] {
-    PickKey(window_, editing_.Editor(), CurrentLanguage(), session_.store.InFolder("harrow.cur"));
+    PickKey(window_, editing_.Editor(), CurrentLanguage(), session_.store.InFolder(kPointerFile));
   };
 
   status_ = ::CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0,
                               0, 0, 0, window_,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdStatus)), instance,
                               nullptr);
-  ::SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  ::SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   LayoutControls();
 }
 
@@ -409,12 +402,13 @@ void MainWindowView::OnDpiChanged(int dpi, const RECT* suggested) {
   const int frame1Top = Tw(frame1.top);
   dpi_ = dpi;
   statusPanel2_ = 0;
-  HFONT old = font_;
-  font_ = CreateUiFont(8, dpi_);
-  ::SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  // The old font goes once every control has the new one.
+  win32::OwnedFont old = std::move(font_);
+  font_.reset(CreateUiFont(8, dpi_));
+  ::SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   gridView_.SetDpi(dpi_);
-  gridView_.SetFont(font_);
-  if (old) ::DeleteObject(old);
+  gridView_.SetFont(font_.get());
+  old.reset();
   ::SetWindowPos(frame1_, nullptr, Px(kFrame1Place.left), Px(frame1Top), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   LayoutControls();
@@ -444,6 +438,10 @@ void MainWindowView::ApplyTitle() {
   const std::string title = MainWindowTitle(desktop_.windows, kMainWindowClass,
                                             win32::FromHwnd(window_));
   ::SetWindowTextW(window_, WideFromAnsi(title).c_str());
+}
+
+void MainWindowView::LoadPointerFile() {
+  toolbarCursor_.reset(::LoadCursorFromFileA(session_.store.InFolder(kPointerFile).c_str()));
 }
 
 void MainWindowView::ResetRunState() { session_.controller.Reset(); }
@@ -661,7 +659,7 @@ void MainWindowView::ShowOnScreenKeyboard() {
   // Kept for the program's life: the keyboard remembers its target window.
   if (!osk_) osk_ = std::make_unique<OnScreenKeyboard>(desktop_, session_.targeting, session_.typer);
   ::ShowWindow(window_, SW_HIDE);
-  aids::ShowOnScreenKeyboard(window_, *osk_, session_.store.InFolder("harrow.cur"));
+  aids::ShowOnScreenKeyboard(window_, *osk_, session_.store.InFolder(kPointerFile));
   ::ShowWindow(window_, SW_SHOW);
   ::SetForegroundWindow(window_);
 }
@@ -837,21 +835,18 @@ void MainWindowView::DrawEveryWindowChoice(HDC dc, const RECT& rc, bool pressed,
   const int top = rc.top + (rc.bottom - rc.top - size) / 2 + shift;
   const COLORREF frame = enabled ? RGB(40, 40, 40) : RGB(150, 150, 150);
   const COLORREF title = enabled ? RGB(30, 90, 200) : RGB(170, 170, 170);
-  HBRUSH frameBrush = ::CreateSolidBrush(frame);
-  HBRUSH titleBrush = ::CreateSolidBrush(title);
-  HBRUSH bodyBrush = ::CreateSolidBrush(RGB(255, 255, 255));
+  const win32::OwnedBrush frameBrush(::CreateSolidBrush(frame));
+  const win32::OwnedBrush titleBrush(::CreateSolidBrush(title));
+  const win32::OwnedBrush bodyBrush(::CreateSolidBrush(RGB(255, 255, 255)));
   for (int i = 2; i >= 0; --i) {
     const int x = left + (2 - i) * 3 * unit;
     const int y = top + i * 3 * unit;
     RECT outer{x, y, x + 10 * unit, y + 9 * unit};
-    ::FillRect(dc, &outer, bodyBrush);
-    ::FrameRect(dc, &outer, frameBrush);
+    ::FillRect(dc, &outer, bodyBrush.get());
+    ::FrameRect(dc, &outer, frameBrush.get());
     RECT bar{outer.left, outer.top, outer.right, outer.top + 3 * unit};
-    ::FillRect(dc, &bar, titleBrush);
+    ::FillRect(dc, &bar, titleBrush.get());
   }
-  ::DeleteObject(frameBrush);
-  ::DeleteObject(titleBrush);
-  ::DeleteObject(bodyBrush);
 }
 
 void MainWindowView::ToggleEveryWindow() {
@@ -866,12 +861,10 @@ void MainWindowView::ToggleEveryWindow() {
 int MainWindowView::StatusPanel2Width(const std::u16string& text) {
   const int design = Px(kStatusPanel2Twips);
   if (!status_ || text.empty()) return design;
-  HDC dc = ::GetDC(status_);
-  HGDIOBJ old = ::SelectObject(dc, font_);
+  const win32::WindowDc dc(status_);
+  const win32::Selected font(dc.get(), font_.get());
   SIZE extent{};
-  ::GetTextExtentPoint32W(dc, win32::Wide(text), static_cast<int>(text.size()), &extent);
-  ::SelectObject(dc, old);
-  ::ReleaseDC(status_, dc);
+  ::GetTextExtentPoint32W(dc.get(), win32::Wide(text), static_cast<int>(text.size()), &extent);
   // Its edges, the grip and a little air.
   return std::max(design, static_cast<int>(extent.cx) + Px(360));
 }
@@ -907,7 +900,7 @@ LRESULT MainWindowView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         tips_.OnMouseMove(control, name, CurrentLanguage());
       }
       if (control && toolbarCursor_ && TakesPointerFile(name)) {
-        ::SetCursor(toolbarCursor_);
+        ::SetCursor(toolbarCursor_.get());
         return TRUE;
       }
       return ::DefWindowProcW(window_, message, wParam, lParam);

@@ -20,6 +20,7 @@
 #include "platform/companion.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_menus.h"
+#include "platform/win32/owned_handle.h"
 #include "platform/win32/win32_threads.h"
 #include "platform/win32/window_proc.h"
 
@@ -45,8 +46,11 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   bool Create(HINSTANCE instance, int iconId);
   HWND Window() const { return window_; }
 
-  // Start-up, in the order the program's entry calls them.
+  // Start-up, in the order the program's start-up plan calls them.
   void ApplyTitle();
+  // harrow.cur of the program folder: the pointer of the toolbar buttons and of
+  // the panel controls that list it.
+  void LoadPointerFile();
   void ResetRunState();
   void ApplyStartupPlacement();
   void CreateDesktopShortcut();
@@ -167,10 +171,10 @@ class MainWindowView final : public PlayerView, public MainWindowLabels {
   HWND status_ = nullptr;
   std::optional<std::u16string> pendingStatus_[2];
   HMENU menuBar_ = nullptr;
-  HFONT font_ = nullptr;
+  win32::OwnedFont font_;
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;
-  HCURSOR toolbarCursor_ = nullptr;
+  win32::OwnedCursor toolbarCursor_;
   MainWindowTips tips_;
   std::vector<HWND> separators_;  // of both toolbars, left to right
   int dpi_ = 96;

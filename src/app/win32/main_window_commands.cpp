@@ -21,7 +21,7 @@ const MainWindowView::CommandEntry MainWindowView::kCommands[] = {
     {kCmdRepeat,
      [](MainWindowView& w) {
        ShowRepeatDialog(w.window_, w.session_.controller, w.session_.store, w.desktop_.dialogs,
-                        w.font_);
+                        w.font_.get());
      },
      std::nullopt},
     {kCmdRecorder, [](MainWindowView& w) { w.aids_->OpenRecorder(); }, std::nullopt},
@@ -37,9 +37,9 @@ const MainWindowView::CommandEntry MainWindowView::kCommands[] = {
     {kCmdOpen, [](MainWindowView& w) { w.OpenScript(); }, std::nullopt},
     {kCmdSave, [](MainWindowView& w) { w.session_.document.SaveScript(); }, std::nullopt},
     {kCmdImport, [](MainWindowView& w) { w.ImportScript(); }, std::nullopt},
-    {kCmdVariable, [](MainWindowView& w) { ShowVariableDialog(w.window_, w.session_, w.font_); },
+    {kCmdVariable, [](MainWindowView& w) { ShowVariableDialog(w.window_, w.session_, w.font_.get()); },
      std::nullopt},
-    {kCmdOptionTool, [](MainWindowView& w) { ShowOptionDialog(w.window_, w.session_, w.font_); },
+    {kCmdOptionTool, [](MainWindowView& w) { ShowOptionDialog(w.window_, w.session_, w.font_.get()); },
      std::nullopt},
     {kCmdVN, [](MainWindowView& w) { w.SwitchLanguage(true); }, std::nullopt},
     {kCmdUK, [](MainWindowView& w) { w.SwitchLanguage(false); }, std::nullopt},
@@ -48,7 +48,7 @@ const MainWindowView::CommandEntry MainWindowView::kCommands[] = {
     {kCmdChangeProcess,
      [](MainWindowView& w) {
        aids::ShowSetTitleForm(w.window_,
-                              {w.desktop_, w.session_.targeting, w.CurrentLanguage(), w.font_});
+                              {w.desktop_, w.session_.targeting, w.CurrentLanguage(), w.font_.get()});
      },
      std::nullopt},
     {kCmdExit, [](MainWindowView& w) { w.Leave(CloseRoute::ExitButton); }, std::nullopt},
@@ -75,11 +75,11 @@ const MainWindowView::CommandEntry MainWindowView::kCommands[] = {
     {kMnuHotKy, [](MainWindowView& w) { w.aids_->ShowHotkeyEditor(); }, std::nullopt},
     {kMnuBuild,
      [](MainWindowView& w) {
-       ShowBuildDialog(w.window_, w.desktop_, w.session_.store, w.CurrentLanguage(), w.font_);
+       ShowBuildDialog(w.window_, w.desktop_, w.session_.store, w.CurrentLanguage(), w.font_.get());
      },
      std::nullopt},
     {kMnuTrace, [](MainWindowView& w) { w.ShowTraceWindow(); }, std::nullopt},
-    {kMnuOptions, [](MainWindowView& w) { ShowOptionDialog(w.window_, w.session_, w.font_); },
+    {kMnuOptions, [](MainWindowView& w) { ShowOptionDialog(w.window_, w.session_, w.font_.get()); },
      std::nullopt},
     // Help
     {kMnuHelpOffline, [](MainWindowView& w) { w.OpenHelp(true); }, std::nullopt},
@@ -122,7 +122,7 @@ void MainWindowView::ImportScript() {
 
 void MainWindowView::ShowWindowsManager() {
   // The main window stays hidden while the window manager is open.
-  const aids::WindowFormContext context{desktop_, session_.targeting, CurrentLanguage(), font_};
+  const aids::WindowFormContext context{desktop_, session_.targeting, CurrentLanguage(), font_.get()};
   HWND main = window_;
   ::ShowWindow(window_, SW_HIDE);
   if (!aids::ShowProcessForm(window_, context, [main] { ::ShowWindow(main, SW_SHOW); })) {
