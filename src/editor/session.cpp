@@ -40,6 +40,7 @@ Session::Session(Desktop& d, CompanionLibrary& c, PlayerView& v, const std::stri
   rows.rootWindow = [this](Hwnd w) { return targeting.RootWindow(w); };
   rows.isWindowHung = [this](Hwnd w) { return targeting.IsWindowHung(w); };
   rows.executeInWindow = [this](Hwnd w, const RowValues& r) { window.Execute(w, r); };
+  rows.KeepAttachmentOf(window);
   rows.trace = &trace;
   fileRunner.trace = &trace;
   fileRunner.UseCompanion(c);

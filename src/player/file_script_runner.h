@@ -49,6 +49,7 @@ class FileScriptRunner {
   RunController& controller_;
   RowPlayer player_;
   WindowHooks hooks_;
+  WindowExecutor& window_;
 };
 
 }  // namespace orvo

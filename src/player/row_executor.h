@@ -6,6 +6,7 @@
 #include <string>
 
 #include "actions/screen_executor.h"
+#include "actions/window_executor.h"
 #include "platform/companion.h"
 #include "platform/desktop.h"
 #include "player/row_player.h"
@@ -48,9 +49,17 @@ class RowExecutor {
   Hwnd pickedWindow = kNoWindow;
   // Where the reports go; none: nowhere.
   Trace* trace = nullptr;
+  // Lets the window executor keep its attachment from one row to the next: this
+  // player and the run controller let it go before every wait a user could act
+  // in, every row that is not one more post to the same window, and the run's end.
+  void KeepAttachmentOf(WindowExecutor& window);
+  // Waits shorter than this keep the attachment.
+  static constexpr int64_t kAttachedWaitMs = 20;
 
  private:
   bool Running() const { return controller_.State() == RunState::Run; }
+  // The row goes on posting to a window with no wait the user could act in.
+  bool MayStayAttached(const RowValues& v) const;
   int32_t RandomWait(const std::string& waitText);
 
   Desktop& desktop_;
@@ -62,6 +71,7 @@ class RowExecutor {
   RowPlayer player_;
   WindowHooks hooks_;
   RowReport last_;
+  KeptAttachment* attachment_ = nullptr;
 };
 
 // The report's facts of the ping gate that held the row.

@@ -95,6 +95,7 @@ void RunController::Run() {
   }
   // A row may hold a button it never let go (LeftClickDown): not past its run.
   if (actionGate) actionGate->ReleaseHeld();
+  ReleaseAttachment();
   desktop_.clock.EndFineTimer();
   if (hide) view_.RestoreFromTray();
 }
@@ -120,6 +121,7 @@ void RunController::RepeatLoop() {
 
 void RunController::AfterLoop() {
   ranToEnd_ = state_ == RunState::Run;
+  ReleaseAttachment();
 
   if (settings_.orvoMsg == 1) ShowInformation("Finished!", "D9a4 cha5y xong ki5ch ba3n");
   if (state_ == RunState::Run) Stop();
@@ -134,6 +136,7 @@ void RunController::RunPass() {
     if (state_ != RunState::Run) return;
     lastPing = PingOutcome{};
     if (pingGate) {
+      if (settings_.ping) ReleaseAttachment();
       pingGate();
       // The gate's hold is not the row's wait.
       if (settings_.ping) MarkActionEnd();
@@ -150,12 +153,14 @@ void RunController::RunPass() {
 void RunController::Pause() {
   state_ = RunState::Pause;
   if (actionGate) actionGate->ReleaseHeld();
+  ReleaseAttachment();
   EnableCommands(RunState::Pause);
 }
 
 void RunController::Stop() {
   state_ = RunState::Stop;
   if (actionGate) actionGate->ReleaseHeld();
+  ReleaseAttachment();
   stopSignal_ = StopSignal::Stop;
   startRow_ = 1;
   passCount_ = 0;

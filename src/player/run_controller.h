@@ -50,6 +50,9 @@ class RunController : public RunSignal {
   // Holds each row's first event until its wait is over (none: the wait ends on
   // time and the row's preparation follows it).
   ActionGate* actionGate = nullptr;
+  // A thread attachment the rows may keep between them: let go before the ping
+  // gate's wait, at Pause and Stop, before the run's closing message and at its end.
+  KeptAttachment* attachment = nullptr;
   // A run from the command line asks nothing: while set, what Run would show in
   // a message box ("Finished!", "You have not chosen scripting") comes here, in
   // English, instead.
@@ -112,6 +115,9 @@ class RunController : public RunSignal {
   void RepeatLoop();
   void AfterLoop();
   void RunPass();
+  void ReleaseAttachment() {
+    if (attachment) attachment->ReleaseAttachment();
+  }
   void ShowInformation(const char* english, const char* vietnamese);
   void EnableCommands(RunState state);
 
