@@ -14,20 +14,35 @@
 namespace orvo {
 namespace {
 
-TEST(Session, ScriptFileRowsReachTheScreenAndATargetWindow) {
+// A session over the simulated desktop with ORVO.ini's few test settings, and a
+// target program whose Edit the rows are bound to.
+struct SessionScene {
+  explicit SessionScene(uint32_t targetThread = 1) {
+    sim.SetIniText("C:\\ORVO\\ORVO.ini", "[CONFIG]\r\nSLEEP_KEY_DOWN_AND_UP=0\r\nLANGUAGE=EN\r\n");
+    s.LoadSettings();
+    target = sim.AddWindow(
+        {"TargetMain", "Target", {100, 100, 500, 400}, {4, 30}, 0, 0, targetThread, targetThread});
+    sim::WindowSpec editSpec;
+    editSpec.className = "Edit";
+    editSpec.parent = target;
+    editSpec.rect = {110, 140, 300, 170};
+    editSpec.processId = editSpec.threadId = targetThread;
+    edit = sim.AddWindow(editSpec);
+  }
   sim::SimDesktop sim;
-  sim::SimCompanion companion(sim);
+  sim::SimCompanion companion{sim};
   test::SilentPlayerView view;
-  sim.SetIniText("C:\\ORVO\\ORVO.ini", "[CONFIG]\r\nSLEEP_KEY_DOWN_AND_UP=0\r\nLANGUAGE=EN\r\n");
-  Session s(sim.desktop(), companion, view, "C:\\ORVO");
-  s.LoadSettings();
+  Session s{sim.desktop(), companion, view, "C:\\ORVO"};
+  Hwnd target = kNoWindow;
+  Hwnd edit = kNoWindow;
+};
 
-  const Hwnd target = sim.AddWindow({"TargetMain", "Target", {100, 100, 500, 400}, {4, 30}});
-  sim::WindowSpec editSpec;
-  editSpec.className = "Edit";
-  editSpec.parent = target;
-  editSpec.rect = {110, 140, 300, 170};
-  const Hwnd edit = sim.AddWindow(editSpec);
+TEST(Session, ScriptFileRowsReachTheScreenAndATargetWindow) {
+  SessionScene scene;
+  auto& sim = scene.sim;
+  auto& companion = scene.companion;
+  auto& s = scene.s;
+  const Hwnd edit = scene.edit;
   const std::string selector = s.targeting.BuildWindowSelector(edit);
 
   // Two rows written as the editor would, saved and opened again.
@@ -127,21 +142,12 @@ TEST(Session, BoundRowsShareOneAttachmentUntilAWaitAScreenRowOrTheRunsEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    sim::SimDesktop sim;
-    sim::SimCompanion companion(sim);
-    test::SilentPlayerView view;
-    sim.SetIniText("C:\\ORVO\\ORVO.ini", "[CONFIG]\r\nSLEEP_KEY_DOWN_AND_UP=0\r\nLANGUAGE=EN\r\n");
-    Session s(sim.desktop(), companion, view, "C:\\ORVO");
-    s.LoadSettings();
+    SessionScene scene(7);
+    auto& sim = scene.sim;
+    auto& companion = scene.companion;
+    auto& s = scene.s;
+    const Hwnd target = scene.target, edit = scene.edit;
     ASSERT_TRUE(s.settings.attachThreadInput && s.settings.checkWindowLag);
-    const Hwnd target =
-        sim.AddWindow({"TargetMain", "Target", {100, 100, 500, 400}, {4, 30}, 0, 0, 7, 7});
-    sim::WindowSpec editSpec;
-    editSpec.className = "Edit";
-    editSpec.parent = target;
-    editSpec.rect = {110, 140, 300, 170};
-    editSpec.processId = editSpec.threadId = 7;
-    const Hwnd edit = sim.AddWindow(editSpec);
     sim.SetForeground(target);
     const std::string selector = s.targeting.BuildWindowSelector(edit);
 

@@ -341,6 +341,10 @@ TEST_F(WindowExecutorTest, AttachmentIsKeptAcrossRowsThatOnlyPostToTheWindowInFr
     std::function<void(FreshScene&)> setUp;
     Lines calls;  // the library calls, the release included
   };
+  const std::vector<std::pair<std::string, bool>> kTwoClicks = {{"LeftClick", true},
+                                                                {"LeftClick", true}};
+  const Lines kEachRowAttaches = {"Attach edit 1", "Attach edit 0", "Attach edit 1",
+                                  "Attach edit 0"};
   const Case cases[] = {
       {"three clicks", {{"LeftClick", true}, {"LeftClick", true}, {"RightClick", true}}, nullptr,
        {"Attach edit 1", "Attach edit 0"}},
@@ -357,16 +361,11 @@ TEST_F(WindowExecutorTest, AttachmentIsKeptAcrossRowsThatOnlyPostToTheWindowInFr
        {{"LeftClick", true}, {"", true}, {"None", true}},
        nullptr,
        {"Attach edit 1", "Attach edit 0", "Attach edit 1", "Attach edit 0"}},
-      {"window not in front",
-       {{"LeftClick", true}, {"LeftClick", true}},
-       [](FreshScene& t) { t.sim.SetForeground(kNoWindow); },
-       {"Attach edit 1", "Attach edit 0", "Attach edit 1", "Attach edit 0"}},
-      {"no hung test of the row",
-       {{"LeftClick", true}, {"LeftClick", true}},
-       [](FreshScene& t) { t.settings.checkWindowLag = false; },
-       {"Attach edit 1", "Attach edit 0", "Attach edit 1", "Attach edit 0"}},
-      {"the child on another thread than its parent",
-       {{"LeftClick", true}, {"LeftClick", true}},
+      {"window not in front", kTwoClicks, [](FreshScene& t) { t.sim.SetForeground(kNoWindow); },
+       kEachRowAttaches},
+      {"no hung test of the row", kTwoClicks,
+       [](FreshScene& t) { t.settings.checkWindowLag = false; }, kEachRowAttaches},
+      {"the child on another thread than its parent", kTwoClicks,
        [](FreshScene& t) {
          sim::WindowSpec spec;
          spec.className = "Edit";
@@ -376,15 +375,11 @@ TEST_F(WindowExecutorTest, AttachmentIsKeptAcrossRowsThatOnlyPostToTheWindowInFr
          spec.threadId = 8;
          t.edit = t.sim.AddWindow(spec);
        },
-       {"Attach edit 1", "Attach edit 0", "Attach edit 1", "Attach edit 0"}},
-      {"library missing",
-       {{"LeftClick", true}, {"LeftClick", true}},
-       [](FreshScene& t) { t.companion.SetMissing(true); },
-       {"Attach edit 1", "Attach edit 0", "Attach edit 1", "Attach edit 0"}},
-      {"keeping not asked for",
-       {{"LeftClick", true}, {"LeftClick", true}},
-       [](FreshScene& t) { t.exec.KeepAttachmentBetweenRows(false); },
-       {"Attach edit 1", "Attach edit 0", "Attach edit 1", "Attach edit 0"}},
+       kEachRowAttaches},
+      {"library missing", kTwoClicks, [](FreshScene& t) { t.companion.SetMissing(true); },
+       kEachRowAttaches},
+      {"keeping not asked for", kTwoClicks,
+       [](FreshScene& t) { t.exec.KeepAttachmentBetweenRows(false); }, kEachRowAttaches},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
