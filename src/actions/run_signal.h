@@ -16,4 +16,14 @@ class RunSignal {
   virtual void SleepWhileRunning(int64_t ms) = 0;
 };
 
+// A thread attachment that the window executor keeps from one row to the next
+// while they go to one window with nothing in between; whoever plays the rows
+// lets it go before anything else may act (a wait, a screen row, the run's end).
+class KeptAttachment {
+ public:
+  virtual ~KeptAttachment() = default;
+  // Detaches now, or at the end of the row being played.
+  virtual void ReleaseAttachment() = 0;
+};
+
 }  // namespace orvo

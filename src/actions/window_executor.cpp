@@ -377,8 +377,56 @@ void WindowExecutor::ModifierPath(Hwnd window, const PlayedRow& row) {
   RestoreCursor(cp);
 }
 
+bool WindowExecutor::MayKeepAttachment(Hwnd window, const PlayedRow& row) {
+  // The row's own hung test proved the thread answers just now; without it
+  // only the library's attach tests it, at every row.
+  if (!keepBetweenRows_ || releaseAfterRow_ || !settings_.attachThreadInput ||
+      !settings_.checkWindowLag || !companion_.Available()) {
+    return false;
+  }
+  switch (row.action) {
+    // The send-keys engine and the typing attach and detach threads of their
+    // own, and a script sleep lasts seconds.
+    case Action::KeyPress:
+    case Action::KeyBoardAutoIT:
+    case Action::None:
+    case Action::FSleepScript:
+      return false;
+    default:
+      break;
+  }
+  // Held modifiers typed as real keys are the user's keyboard for a moment.
+  if ((row.ctrl && settings_.keyboardCtrl) || (row.shift && settings_.keyboardShift) ||
+      (row.alt && settings_.keyboardAlt)) {
+    return false;
+  }
+  return window != kNoWindow;
+}
+
+bool WindowExecutor::KeptAttachmentServes(Hwnd window, const PlayedRow& row) {
+  // A window that left the front is raised again by a fresh attach, as every
+  // row did before it was kept.
+  return held_ == window && MayKeepAttachment(window, row) &&
+         desktop_.windows.GetForegroundWindow() == heldTop_;
+}
+
+void WindowExecutor::ReleaseAttachment() {
+  if (inRow_) {
+    releaseAfterRow_ = true;
+    return;
+  }
+  if (held_ == kNoWindow) return;
+  const Hwnd window = held_;
+  held_ = heldTop_ = kNoWindow;
+  companion_.AttachThreadInput(window, 0);
+}
+
 void WindowExecutor::Execute(Hwnd window, const PlayedRow& row) {
-  if (settings_.attachThreadInput) companion_.AttachThreadInput(window, 1);
+  const bool attach = settings_.attachThreadInput;
+  const bool kept = held_ != kNoWindow && KeptAttachmentServes(window, row);
+  if (held_ != kNoWindow && !kept) ReleaseAttachment();
+  if (attach && !kept) companion_.AttachThreadInput(window, 1);
+  inRow_ = true;
   if (settings_.setActiveWindow) companion_.SetActiveWindow(window);
   if (!row.code.empty()) {
     if (!row.ctrl && !row.shift && !row.alt) {
@@ -387,7 +435,31 @@ void WindowExecutor::Execute(Hwnd window, const PlayedRow& row) {
       ModifierPath(window, row);
     }
   }
-  if (settings_.attachThreadInput) companion_.AttachThreadInput(window, 0);
+  inRow_ = false;
+  if (attach && MayKeepAttachment(window, row) && (kept || HoldAttachment(window))) return;
+  releaseAfterRow_ = false;
+  held_ = heldTop_ = kNoWindow;
+  if (attach) companion_.AttachThreadInput(window, 0);
+}
+
+bool WindowExecutor::HoldAttachment(Hwnd window) {
+  WindowOps& ops = desktop_.windows;
+  // The hung test asks the window's parent: it speaks for the attached thread
+  // only when both are the same thread.
+  Hwnd tested = static_cast<Hwnd>(ops.GetWindowLong(window, win::GWL_HWNDPARENT));
+  if (tested == kNoWindow) tested = window;
+  const uint32_t thread = ops.WindowThreadProcessId(window, nullptr);
+  if (thread == 0 || ops.WindowThreadProcessId(tested, nullptr) != thread) return false;
+  Hwnd top = window;
+  for (int depth = 0; depth < 256; ++depth) {
+    const Hwnd up = ops.GetParent(top);
+    if (up == kNoWindow) break;
+    top = up;
+  }
+  if (ops.GetForegroundWindow() != top) return false;
+  held_ = window;
+  heldTop_ = top;
+  return true;
 }
 
 void WindowExecutor::ExecuteInWindow(Hwnd window, const std::string& code, const std::string& value,

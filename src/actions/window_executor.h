@@ -37,7 +37,7 @@ constexpr int32_t kHeldModifierUp = static_cast<int32_t>(0xC0380001u);
 constexpr uint32_t kWheelDown = 0xFF880000u;
 constexpr uint32_t kWheelUp = 0x00780000u;
 
-class WindowExecutor {
+class WindowExecutor final : public KeptAttachment {
  public:
   WindowExecutor(Desktop& desktop, const Settings& settings, WindowTargeting& targeting,
                  Typer& typer, CompanionLibrary& companion, RunSignal& run)
@@ -50,6 +50,19 @@ class WindowExecutor {
 
   // The row at its window point (px, py).
   void Execute(Hwnd window, const PlayedRow& row);
+
+  // While on, a row that only posts to its window stays attached to the
+  // window's thread after it, for the next row to the same window, as long as
+  // the window is in front and its thread answered the row's hung test. Only a
+  // player that calls ReleaseAttachment at every point where the user or
+  // another action could come in between turns it on.
+  void KeepAttachmentBetweenRows(bool on) {
+    keepBetweenRows_ = on;
+    if (!on) ReleaseAttachment();
+  }
+  void ReleaseAttachment() override;
+  // The window whose thread stays attached, or none.
+  Hwnd AttachedWindow() const { return held_; }
   // The file-script runner's older variant.
   void ExecuteFromFile(Hwnd window, const PlayedRow& row);
 
@@ -84,6 +97,12 @@ class WindowExecutor {
   void PostButton(Hwnd window, int button, int step, int32_t lParam, uint32_t downWParam,
                   bool fullDoubleClick);
   void OlderMouseAction(Hwnd window, Action action, int32_t px, int32_t py);
+  // The row may leave its attachment for the next one.
+  bool MayKeepAttachment(Hwnd window, const PlayedRow& row);
+  // The kept attachment still serves this row.
+  bool KeptAttachmentServes(Hwnd window, const PlayedRow& row);
+  // Keeps this row's attachment when the window can be watched cheaply.
+  bool HoldAttachment(Hwnd window);
   bool Post(Hwnd w, uint32_t msg, uint32_t wParam, int32_t lParam) {
     return desktop_.messages.PostMessageA(w, msg, wParam, lParam);
   }
@@ -94,6 +113,12 @@ class WindowExecutor {
   Typer& typer_;
   CompanionLibrary& companion_;
   RunSignal& run_;
+
+  bool keepBetweenRows_ = false;
+  bool inRow_ = false;
+  bool releaseAfterRow_ = false;
+  Hwnd held_ = kNoWindow;
+  Hwnd heldTop_ = kNoWindow;
 };
 
 }  // namespace orvo

@@ -26,7 +26,9 @@ Session::Session(Desktop& d, CompanionLibrary& c, PlayerView& v, const std::stri
       targeting(d, settings),
       window(playerDesktop, settings, targeting, typer, gatedCompanion, controller),
       document(d, settings, store, grid, controller, v),
-      fileRunner(d, settings, controller, screen, window, targeting, c, windowRuns, &trace) {}
+      fileRunner(d, settings, controller, screen, window, targeting, c, windowRuns, &trace) {
+  rows.KeepAttachmentOf(window);
+}
 
 void Session::LoadSettings() {
   orvo::LoadSettings(store, desktop.files,

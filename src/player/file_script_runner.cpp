@@ -47,7 +47,8 @@ FileScriptRunner::FileScriptRunner(Desktop& desktop, const Settings& settings,
       controller_(controller),
       instead_(instead),
       trace_(trace),
-      player_(desktop, settings, controller, &companion, screen) {
+      player_(desktop, settings, controller, &companion, screen),
+      window_(window) {
   hooks_.find = [&targeting](const std::string& s, SelectorMiss* miss) {
     return targeting.FindWindowBySelector(s, miss);
   };
@@ -63,6 +64,8 @@ void FileScriptRunner::StopAwareSleep(int64_t ms) {
 RowReport FileScriptRunner::PlayLine(const RowCells& cells, int32_t number) {
   RowReport report;
   report.row = number;
+  // A grid row's attachment is not this line's: the file variant attaches nothing.
+  window_.ReleaseAttachment();
   desktop_.clock.PumpDuringRun(0);
   const PlayedRow v = ReadFileRow(cells, number);
   report.action = static_cast<uint8_t>(v.action);

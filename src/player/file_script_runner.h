@@ -54,6 +54,7 @@ class FileScriptRunner {
   Trace* const trace_;
   RowPlayer player_;
   WindowHooks hooks_;
+  WindowExecutor& window_;
 };
 
 }  // namespace orvo

@@ -127,6 +127,19 @@ RowValues RowExecutor::ReadRow(int32_t row) {
   return v;
 }
 
+void RowExecutor::KeepAttachmentOf(WindowExecutor& window) {
+  attachment_ = &window;
+  controller_.attachment = &window;
+  window.KeepAttachmentBetweenRows(true);
+}
+
+bool RowExecutor::MayStayAttached(const RowValues& v) const {
+  if (PlayModeFromSetting(settings_.controlHandle) != PlayMode::Window || !v.handle) return false;
+  if (int64_t(v.wait) + settings_.ticker >= kAttachedWaitMs) return false;
+  // The colour read may attach and detach the same threads itself.
+  return !(settings_.checkColor && v.colour != -2);
+}
+
 bool RowExecutor::ExecuteRow(int32_t row) {
   last_ = Play(row);
   controller_.MarkActionEnd();
@@ -143,6 +156,7 @@ RowReport RowExecutor::Play(int32_t row) {
   report.reason = v.warning;
   report.detail = v.warningDetail;
   NotePing(controller_.lastPing, report);
+  if (attachment_ && !MayStayAttached(v)) attachment_->ReleaseAttachment();
 
   controller_.RowWait(int64_t(v.wait) + settings_.ticker);
   report.dueUs = controller_.DueUs();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "actions/screen_executor.h"
+#include "actions/window_executor.h"
 #include "platform/companion.h"
 #include "platform/desktop.h"
 #include "player/row_player.h"
@@ -52,9 +53,17 @@ class RowExecutor final : public RowRunner {
 
   // The window last picked with the coordinate picker.
   Hwnd pickedWindow = kNoWindow;
+  // Lets the window executor keep its attachment from one row to the next: this
+  // player and the run controller let it go before every wait a user could act
+  // in, every row that is not one more post to the same window, and the run's end.
+  void KeepAttachmentOf(WindowExecutor& window);
+  // Waits shorter than this keep the attachment.
+  static constexpr int64_t kAttachedWaitMs = 20;
 
  private:
   bool Running() const { return controller_.State() == RunState::Run; }
+  // The row goes on posting to a window with no wait the user could act in.
+  bool MayStayAttached(const RowValues& v) const;
   int32_t RandomWait(const std::string& waitText);
 
   Desktop& desktop_;
@@ -67,6 +76,7 @@ class RowExecutor final : public RowRunner {
   RowPlayer player_;
   WindowHooks hooks_;
   RowReport last_;
+  KeptAttachment* attachment_ = nullptr;
 };
 
 // The report's facts of the ping gate that held the row.

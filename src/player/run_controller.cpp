@@ -103,6 +103,7 @@ void RunController::Run() {
   }
   // A row may hold a button it never let go (LeftClickDown): not past its run.
   if (gate_) gate_->ReleaseHeld();
+  ReleaseAttachment();
   desktop_.clock.EndFineTimer();
   if (hide) view_.RestoreFromTray();
 }
@@ -128,6 +129,7 @@ void RunController::RepeatLoop() {
 
 void RunController::AfterLoop() {
   ranToEnd_ = state_ == RunState::Run;
+  ReleaseAttachment();
 
   if (settings_.orvoMsg == 1) ShowInformation("Finished!", "D9a4 cha5y xong ki5ch ba3n");
   if (state_ == RunState::Run) Stop();
@@ -140,6 +142,7 @@ void RunController::RunPass() {
   for (int32_t j = first; j <= last; ++j) {
     desktop_.clock.PumpDuringRun(0);
     if (state_ != RunState::Run) return;
+    if (settings_.ping) ReleaseAttachment();
     lastPing = beforeRow_.BeforeRow();
     // The gate's hold is not the row's wait.
     if (settings_.ping) MarkActionEnd();
@@ -155,12 +158,14 @@ void RunController::RunPass() {
 void RunController::Pause() {
   state_ = RunState::Pause;
   if (gate_) gate_->ReleaseHeld();
+  ReleaseAttachment();
   EnableCommands(RunState::Pause);
 }
 
 void RunController::Stop() {
   state_ = RunState::Stop;
   if (gate_) gate_->ReleaseHeld();
+  ReleaseAttachment();
   stopSignal_ = StopSignal::Stop;
   startRow_ = 1;
   passCount_ = 0;

@@ -67,6 +67,10 @@ class RunController : public RunSignal {
   // What the ping gate did before the row that plays.
   PingOutcome lastPing;
   ActionGate* Gate() const { return gate_; }
+  // A thread attachment the rows may keep between them (none: each row attaches
+  // and detaches for itself): let go before the ping gate's wait, at Pause and
+  // Stop, before the run's closing message and at its end.
+  KeptAttachment* attachment = nullptr;
   // A run from the command line asks nothing: while set, what Run would show in
   // a message box ("Finished!", "You have not chosen scripting") comes here, in
   // English, instead.
@@ -125,6 +129,9 @@ class RunController : public RunSignal {
   void RepeatLoop();
   void AfterLoop();
   void RunPass();
+  void ReleaseAttachment() {
+    if (attachment) attachment->ReleaseAttachment();
+  }
   void ShowInformation(const char* english, const char* vietnamese);
   void EnableCommands(RunState state);
 

@@ -282,6 +282,56 @@ TEST_F(WindowRowsTest, RowsDriveACoveredTargetByPostedMessages) {
   target.process().PostCloseToWindows();
 }
 
+// Whether two threads share one input state, as attached threads do: their
+// active windows read the same.
+bool SharesInput(DWORD a, DWORD b) {
+  GUITHREADINFO ia{sizeof ia}, ib{sizeof ib};
+  if (!GetGUIThreadInfo(a, &ia) || !GetGUIThreadInfo(b, &ib)) return false;
+  return ia.hwndActive != nullptr && ia.hwndActive == ib.hwndActive &&
+         ia.hwndFocus == ib.hwndFocus;
+}
+
+// Zero-wait rows into one window share one attachment of ORVO's input to the
+// target's thread; the run lets it go at its end, so the target and ORVO's
+// window, shown after the run, no longer share an active window or a focus.
+TEST_F(WindowRowsTest, ZeroWaitRowsToOneWindowLeaveNothingAttachedAfterTheRun) {
+  e2e::Target target;
+  ASSERT_TRUE(target.Start(folder_));
+  HWND main = target.Window("main");
+  HWND edit = target.Window("edit1");
+  const DWORD targetThread = GetWindowThreadProcessId(main, nullptr);
+  {
+    // The probe sees an attachment: this program's own, made and undone.
+    MSG m;
+    PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
+    ASSERT_TRUE(AttachThreadInput(GetCurrentThreadId(), targetThread, TRUE));
+    EXPECT_TRUE(SharesInput(GetCurrentThreadId(), targetThread));
+    AttachThreadInput(GetCurrentThreadId(), targetThread, FALSE);
+  }
+  SetForegroundWindow(main);
+  BringWindowToTop(main);
+  const std::string onEdit = targeting_.Selector(edit);
+  std::vector<std::string> rows;
+  constexpr int kClicks = 40;
+  for (int i = 0; i < kClicks; ++i) rows.push_back(Line17("LeftClick", "", 5 + i, 6, "0", onEdit, "1"));
+  rows.push_back(Line17("KeyBoardDownUp", "q", 0, 0, "0", onEdit, "1"));
+  HWND orvoWindow = Play(rows);
+  ASSERT_TRUE(orvoWindow);
+  target.WaitForRecord([](const InputRecord& r) { return r.name == "WM_KEYUP"; }, e2e::Scaled(5000));
+
+  const auto log = target.Log();
+  std::vector<uint32_t> points;
+  for (const auto& r : log) {
+    if (r.name == "WM_LBUTTONUP" && r.hwnd == FromHwnd(edit)) points.push_back(r.lParam);
+  }
+  ASSERT_EQ(points.size(), size_t(kClicks)) << "every click arrived";
+  for (int i = 0; i < kClicks; ++i) EXPECT_EQ(points[i], ClientLParam(5 + i, 6)) << "in order";
+  const DWORD orvoThread = GetWindowThreadProcessId(orvoWindow, nullptr);
+  EXPECT_FALSE(SharesInput(orvoThread, targetThread)) << "ORVO is still attached to the target";
+  orvo_.PostCloseToWindows();
+  target.process().PostCloseToWindows();
+}
+
 std::string EditText(HWND edit) {
   char text[512] = "";
   DWORD_PTR got = 0;

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/sim/sim_companion.h"
 #include "platform/sim/sim_desktop.h"
@@ -12,20 +15,35 @@
 namespace orvo {
 namespace {
 
-TEST(Session, ScriptFileRowsReachTheScreenAndATargetWindow) {
+// A session over the simulated desktop with ORVO.ini's few test settings, and a
+// target program whose Edit the rows are bound to.
+struct SessionScene {
+  explicit SessionScene(uint32_t targetThread = 1) {
+    sim.SetIniText("C:\\ORVO\\ORVO.ini", "[CONFIG]\r\nSLEEP_KEY_DOWN_AND_UP=0\r\nLANGUAGE=EN\r\n");
+    s.LoadSettings();
+    target = sim.AddWindow(
+        {"TargetMain", "Target", {100, 100, 500, 400}, {4, 30}, 0, 0, targetThread, targetThread});
+    sim::WindowSpec editSpec;
+    editSpec.className = "Edit";
+    editSpec.parent = target;
+    editSpec.rect = {110, 140, 300, 170};
+    editSpec.processId = editSpec.threadId = targetThread;
+    edit = sim.AddWindow(editSpec);
+  }
   sim::SimDesktop sim;
-  sim::SimCompanion companion(sim);
+  sim::SimCompanion companion{sim};
   test::SilentPlayerView view;
-  sim.SetIniText("C:\\ORVO\\ORVO.ini", "[CONFIG]\r\nSLEEP_KEY_DOWN_AND_UP=0\r\nLANGUAGE=EN\r\n");
-  Session s(sim.desktop(), companion, view, "C:\\ORVO");
-  s.LoadSettings();
+  Session s{sim.desktop(), companion, view, "C:\\ORVO"};
+  Hwnd target = kNoWindow;
+  Hwnd edit = kNoWindow;
+};
 
-  const Hwnd target = sim.AddWindow({"TargetMain", "Target", {100, 100, 500, 400}, {4, 30}});
-  sim::WindowSpec editSpec;
-  editSpec.className = "Edit";
-  editSpec.parent = target;
-  editSpec.rect = {110, 140, 300, 170};
-  const Hwnd edit = sim.AddWindow(editSpec);
+TEST(Session, ScriptFileRowsReachTheScreenAndATargetWindow) {
+  SessionScene scene;
+  auto& sim = scene.sim;
+  auto& companion = scene.companion;
+  auto& s = scene.s;
+  const Hwnd edit = scene.edit;
   const std::string selector = s.targeting.BuildWindowSelector(edit);
 
   // Two rows written as the editor would, saved and opened again.
@@ -149,6 +167,62 @@ TEST(Session, ItsPiecesPlayThroughOneAnother) {
   s.document.SaveScript();
   s.fileRunner.RunScriptFile("C:\\one.txt");
   EXPECT_EQ(s.trace.End() - s.trace.First(), 2u);
+}
+
+// Zero-wait rows into one window share one attachment; a wait, a screen row, a
+// Pause, a Stop and the run's end each let it go, so nothing stays attached.
+TEST(Session, BoundRowsShareOneAttachmentUntilAWaitAScreenRowOrTheRunsEnd) {
+  enum class End { RunsOut, Stop, Pause };
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;  // per row: "w" bound, "s" screen, "w1000" bound after 1 s
+    End end;
+    std::vector<std::string> calls;  // the library's attach calls: "1", "0"
+  };
+  const Case cases[] = {
+      {"four rows", {"w", "w", "w", "w"}, End::RunsOut, {"1", "0"}},
+      {"a wait", {"w", "w", "w1000", "w"}, End::RunsOut, {"1", "0", "1", "0"}},
+      {"a screen row", {"w", "s", "w", "w"}, End::RunsOut, {"1", "0", "1", "0"}},
+      {"a Stop in a wait", {"w", "w", "w1000", "w"}, End::Stop, {"1", "0"}},
+      {"a Pause in a wait", {"w", "w", "w1000", "w"}, End::Pause, {"1", "0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionScene scene(7);
+    auto& sim = scene.sim;
+    auto& companion = scene.companion;
+    auto& s = scene.s;
+    const Hwnd target = scene.target, edit = scene.edit;
+    ASSERT_TRUE(s.settings.attachThreadInput && s.settings.checkWindowLag);
+    sim.SetForeground(target);
+    const std::string selector = s.targeting.BuildWindowSelector(edit);
+
+    s.grid.SetRows(int32_t(c.rows.size()) + 1);
+    for (size_t r = 0; r < c.rows.size(); ++r) {
+      const bool bound = c.rows[r][0] == 'w';
+      const std::string wait = c.rows[r].size() > 1 ? c.rows[r].substr(1) : "0";
+      const std::string cells[17] = {"00" + std::to_string(r + 1), "", "", "", "", "50", "60",
+                                     "20", "15", wait, "0", "0", "0",
+                                     bound ? "LeftClick" : "Move", bound ? selector : "",
+                                     bound ? "1" : "0", ""};
+      for (int col = 0; col < 17; ++col) s.grid.SetTextMatrix(int32_t(r) + 1, col, cells[col]);
+    }
+    if (c.end == End::Stop) sim.AtMs(sim.NowUs() / 1000 + 500, [&] { s.controller.Stop(); });
+    if (c.end == End::Pause) sim.AtMs(sim.NowUs() / 1000 + 500, [&] { s.controller.Pause(); });
+    s.controller.Run();
+
+    std::vector<std::string> calls;
+    for (const auto& call : companion.Calls()) {
+      if (call.what == "AttachThreadInput" && call.window == edit) calls.push_back(std::to_string(call.a));
+    }
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(s.window.AttachedWindow(), kNoWindow) << "nothing attached after the run";
+    size_t clicks = 0;
+    for (const auto& m : sim.PostedLog()) clicks += m.window == edit && m.message == 0x0202u;
+    const size_t bound = size_t(std::count_if(c.rows.begin(), c.rows.end(),
+                                              [](const std::string& r) { return r[0] == 'w'; }));
+    EXPECT_EQ(clicks, c.end == End::RunsOut ? bound : 2u);
+  }
 }
 
 }  // namespace

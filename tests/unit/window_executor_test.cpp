@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/sim/sim_companion.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/win_constants.h"
@@ -306,6 +309,127 @@ TEST_F(WindowExecutorTest, AttachAndActivateSurroundTheRow) {
   EXPECT_EQ(companion.Calls()[0].a, 1);
   EXPECT_EQ(companion.Calls()[1].what, "SetActiveWindow");
   EXPECT_EQ(companion.Calls()[2].a, 0);
+}
+
+// The library calls as "Attach <window> <flag>", "SendKeys <text>"...
+Lines LibraryCalls(const sim::SimCompanion& companion, Hwnd edit) {
+  Lines out;
+  for (const auto& c : companion.Calls()) {
+    const std::string who = c.window == edit ? "edit" : "other";
+    if (c.what == "AttachThreadInput") {
+      out.push_back("Attach " + who + " " + std::to_string(c.a));
+    } else {
+      out.push_back(c.what + " " + who);
+    }
+  }
+  return out;
+}
+
+// A scene of its own for each case of a table.
+struct FreshScene : WindowExecutorTest {
+  void TestBody() override {}
+  using WindowExecutorTest::companion;
+  using WindowExecutorTest::edit;
+  using WindowExecutorTest::exec;
+  using WindowExecutorTest::main;
+  using WindowExecutorTest::settings;
+  using WindowExecutorTest::sim;
+};
+
+// Rows that only post to one window in front share one attachment, kept from
+// the first row to the release; anything else gets its own as before.
+TEST_F(WindowExecutorTest, AttachmentIsKeptAcrossRowsThatOnlyPostToTheWindowInFront) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, bool>> rows;  // code, to the edit (else the other)
+    std::function<void(FreshScene&)> setUp;
+    Lines calls;  // the library calls, the release included
+  };
+  const std::vector<std::pair<std::string, bool>> kTwoClicks = {{"LeftClick", true},
+                                                                {"LeftClick", true}};
+  const Lines kEachRowAttaches = {"Attach edit 1", "Attach edit 0", "Attach edit 1",
+                                  "Attach edit 0"};
+  const Case cases[] = {
+      {"three clicks", {{"LeftClick", true}, {"LeftClick", true}, {"RightClick", true}}, nullptr,
+       {"Attach edit 1", "Attach edit 0"}},
+      {"another window",
+       {{"LeftClick", true}, {"LeftClick", true}, {"LeftClick", false}},
+       nullptr,
+       {"Attach edit 1", "Attach edit 0", "Attach other 1", "Attach other 0"}},
+      {"the send-keys engine attaches by itself",
+       {{"LeftClick", true}, {"KeyPress", true}, {"LeftClick", true}},
+       nullptr,
+       {"Attach edit 1", "Attach edit 0", "Attach edit 1", "SendKeys edit", "Attach edit 0",
+        "Attach edit 1", "Attach edit 0"}},
+      {"typing goes by its own attachment",
+       {{"LeftClick", true}, {"", true}, {"None", true}},
+       nullptr,
+       {"Attach edit 1", "Attach edit 0", "Attach edit 1", "Attach edit 0"}},
+      {"window not in front", kTwoClicks, [](FreshScene& t) { t.sim.SetForeground(kNoWindow); },
+       kEachRowAttaches},
+      {"no hung test of the row", kTwoClicks,
+       [](FreshScene& t) { t.settings.checkWindowLag = false; }, kEachRowAttaches},
+      {"the child on another thread than its parent", kTwoClicks,
+       [](FreshScene& t) {
+         sim::WindowSpec spec;
+         spec.className = "Edit";
+         spec.parent = t.main;
+         spec.rect = {120, 200, 300, 230};
+         spec.processId = 7;
+         spec.threadId = 8;
+         t.edit = t.sim.AddWindow(spec);
+       },
+       kEachRowAttaches},
+      {"library missing", kTwoClicks, [](FreshScene& t) { t.companion.SetMissing(true); },
+       kEachRowAttaches},
+      {"keeping not asked for", kTwoClicks,
+       [](FreshScene& t) { t.exec.KeepAttachmentBetweenRows(false); }, kEachRowAttaches},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshScene t;
+    t.settings.attachThreadInput = true;
+    t.exec.KeepAttachmentBetweenRows(true);
+    const Hwnd other = t.sim.AddWindow({"Other", "Other", {600, 50, 800, 250}, {4, 30}, 0, 0, 9, 9});
+    t.sim.SetForeground(t.main);
+    if (c.setUp) c.setUp(t);
+    t.sim.ClearLogs();
+    size_t clicks = 0;
+    for (const auto& [code, toEdit] : c.rows) {
+      if (!toEdit) t.sim.SetForeground(other);
+      t.exec.ExecuteInWindow(toEdit ? t.edit : other, code, "k", 10, 20, "0", "0", "0");
+      if (code.find("Click") != std::string::npos) ++clicks;
+    }
+    t.exec.ReleaseAttachment();
+    EXPECT_EQ(LibraryCalls(t.companion, t.edit), c.calls);
+    EXPECT_EQ(t.exec.AttachedWindow(), kNoWindow);
+    // The same messages to the target as with an attachment for each row.
+    size_t buttons = 0;
+    for (const auto& m : t.sim.PostedLog()) buttons += m.message == win::WM_LBUTTONUP || m.message == win::WM_RBUTTONUP;
+    EXPECT_EQ(buttons, clicks);
+  }
+}
+
+// A release asked while a row plays (a Stop from a pump inside it) detaches at
+// the row's end, not between its messages.
+TEST_F(WindowExecutorTest, ReleaseAskedDuringARowDetachesAtItsEnd) {
+  settings.attachThreadInput = true;
+  settings.sleepMouseDownAndUp = 1000;  // a wait that pumps
+  exec.KeepAttachmentBetweenRows(true);
+  sim.SetForeground(main);
+  Run(edit, "LeftClick", "");
+  ASSERT_EQ(exec.AttachedWindow(), edit);
+  sim.At(sim.NowUs() + 500000, [&] {
+    exec.ReleaseAttachment();
+    EXPECT_EQ(exec.AttachedWindow(), edit) << "still attached inside the row";
+  });
+  exec.ExecuteInWindow(edit, "LeftClick", "", 10, 20, "0", "0", "0");
+  EXPECT_EQ(exec.AttachedWindow(), kNoWindow);
+  EXPECT_EQ(LibraryCalls(companion, edit), (Lines{"Attach edit 1", "Attach edit 0"}));
+  // The next row attaches afresh.
+  Run(edit, "LeftClick", "");
+  EXPECT_EQ(companion.Calls().back().a, 1);
+  EXPECT_EQ(exec.AttachedWindow(), edit);
 }
 
 TEST_F(WindowExecutorTest, ModifierPathHoldsEachModifierItsOwnWay) {
