@@ -5,8 +5,10 @@
 // them, and the handles ORVO's own owners hold (the count it publishes: under Wine
 // GetGuiResources gives 0 for every process, so that is the only GDI count there
 // and covers only the handles kept by owners). Then Stop, and
-// the time until the Run button is enabled again. Wanted: growth under 1 MB and
-// no new objects after the first minute; Stop within 100 ms.
+// the time until the Run button is enabled again, and the trace window opened and
+// closed a few times. Wanted: growth under 1 MB and no new objects after the first
+// minute; Stop within 100 ms; at rest after Stop, the handles held before the run
+// (and the font the hidden trace window keeps).
 //
 // Hooks under load: ORVO's hotkey hook is on (its box ticked) for the whole soak,
 // and halfway through, with this program's own hotkey hook and recorder hooks
