@@ -5,8 +5,10 @@
 // them, and the handles ORVO's own owners hold (the count it publishes: under Wine
 // GetGuiResources gives 0 for every process, so that is the only GDI count there
 // and covers only the handles kept by owners). Then Stop, and
-// the time until the Run button is enabled again. Wanted: growth under 1 MB and
-// no new objects after the first minute; Stop within 100 ms.
+// the time until the Run button is enabled again, and the trace window opened and
+// closed a few times. Wanted: growth under 1 MB and no new objects after the first
+// minute; Stop within 100 ms; at rest after Stop, the handles held before the run
+// (and the font the hidden trace window keeps).
 //
 // Hooks under load: ORVO's hotkey hook is on (its box ticked) for the whole soak,
 // and halfway through, with this program's own hotkey hook and recorder hooks
@@ -143,6 +145,37 @@ Sample Take(HANDLE process, DWORD processId, const std::string& statusPath, doub
   }
   s.clicks = clicks;
   return s;
+}
+
+// The handles ORVO's owners hold once it has handled what it was sent; -1: not published.
+orvo::win32::LiveHandleCounts OwnedAtRest(HWND main, DWORD processId) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+  Sleep(200);
+  SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+  orvo::win32::LiveHandleCounts c{-1, -1};
+  orvo::win32::ReadLiveHandles(processId, &c);
+  return c;
+}
+
+// The playback trace window opened from its menu item and closed, times over: false
+// when it did not show or did not hide.
+bool OpenAndCloseTraceWindow(HWND main, DWORD processId, int times) {
+  for (int i = 0; i < times; ++i) {
+    PostMessageA(main, WM_COMMAND, MAKEWPARAM(orvo::editor::kMnuTrace, 0), 0);
+    HWND trace = nullptr;
+    if (!e2e::WaitUntil([&] {
+          for (HWND w : e2e::TopLevelWindowsOfProcess(processId)) {
+            if (e2e::ClassOf(w) == "ORVOTraceWindow" && IsWindowVisible(w)) trace = w;
+          }
+          return trace != nullptr;
+        }, 10000)) {
+      return false;
+    }
+    PostMessageA(trace, WM_CLOSE, 0, 0);
+    if (!e2e::WaitUntil([&] { return !IsWindowVisible(trace); }, 10000)) return false;
+  }
+  return true;
 }
 
 // The repeat dialog of ORVO's process, once it is up.
@@ -420,6 +453,7 @@ int main(int argc, char** argv) {
     Say("Linux process %s: %s\n", statusPath.c_str(), cmdline.c_str());
   }
   bench::LogLineCounter clicks(target.LogPath(), "WM_LBUTTONDOWN ");
+  const orvo::win32::LiveHandleCounts restBefore = OwnedAtRest(orvoMain, orvo.Id());
   PostMessageA(orvoMain, WM_COMMAND, MAKEWPARAM(kCmdRun, BN_CLICKED), 0);
   e2e::WaitUntil([&] { return !IsWindowEnabled(runButton); }, e2e::StartTimeoutMs());
 
@@ -453,6 +487,10 @@ int main(int argc, char** argv) {
   PostMessageA(orvoMain, WM_COMMAND, MAKEWPARAM(kCmdStop, BN_CLICKED), 0);
   const bool stopped = e2e::WaitUntil([&] { return IsWindowEnabled(runButton) != FALSE; }, 10000);
   const double stopMs = bench::CounterMs(bench::CounterNow() - stopAt);
+  const orvo::win32::LiveHandleCounts restAfter = OwnedAtRest(orvoMain, orvo.Id());
+  constexpr int kTraceOpenings = 5;
+  const bool traceShown = OpenAndCloseTraceWindow(orvoMain, orvo.Id(), kTraceOpenings);
+  const orvo::win32::LiveHandleCounts restTrace = OwnedAtRest(orvoMain, orvo.Id());
 
   if (samples.size() >= 2) {
     const Sample& first = samples.front();
@@ -513,6 +551,14 @@ int main(int argc, char** argv) {
     Say("left button-downs received by the target: %.1f a second\n", clicksPerSecond);
   }
   Say("Stop: %s in %.1f ms (wanted <= 100)\n", stopped ? "run ended" : "run did NOT end", stopMs);
+  // At rest the count is the handles ORVO keeps for its life (fonts, icons, its
+  // hook thread's window) and nothing a run or a window took and left behind.
+  Say("handles held by ORVO's owners at rest: before the run %ld USER, %ld GDI; after Stop %ld "
+      "USER, %ld GDI (wanted: the same); after the trace window opened and closed %d times %ld "
+      "USER, %ld GDI (wanted: one GDI more than after Stop, the font the hidden window "
+      "keeps)%s\n",
+      restBefore.user, restBefore.gdi, restAfter.user, restAfter.gdi, kTraceOpenings,
+      restTrace.user, restTrace.gdi, traceShown ? "" : " (the trace window did NOT open and close)");
   if (burst.ran) {
     std::string expectedKeys;  // key-downs carry the virtual key: upper-case letters
     for (char c : burstText) expectedKeys.push_back(char(std::toupper(static_cast<unsigned char>(c))));

@@ -96,7 +96,7 @@ add_dependencies(e2e_main_window_ui ORVO OrvoLib orvo_help)
 # The pickers and the on-screen keyboard, driven with real pointer input.
 add_executable(e2e_pickers ${CMAKE_SOURCE_DIR}/tests/e2e/pickers_e2e.cpp)
 target_include_directories(e2e_pickers PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(e2e_pickers PRIVATE orvo_e2e_support gtest_main orvo_core ${ORVO_STATIC_LINK})
+target_link_libraries(e2e_pickers PRIVATE orvo_e2e_support gtest_main orvo_win32 ${ORVO_STATIC_LINK})
 add_dependencies(e2e_pickers ORVO OrvoLib target)
 
 # The command-line run for schedulers: scripts written with the core's scrambler,
@@ -110,7 +110,7 @@ add_dependencies(e2e_command_line ORVO OrvoLib target)
 # through the list view's messages, script files written with the core.
 add_executable(e2e_trace_window ${CMAKE_SOURCE_DIR}/tests/e2e/trace_window_e2e.cpp)
 target_include_directories(e2e_trace_window PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(e2e_trace_window PRIVATE orvo_e2e_support gtest_main orvo_core comctl32
+target_link_libraries(e2e_trace_window PRIVATE orvo_e2e_support gtest_main orvo_win32 comctl32
                       ${ORVO_STATIC_LINK})
 add_dependencies(e2e_trace_window ORVO OrvoLib target)
 

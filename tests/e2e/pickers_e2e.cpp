@@ -2,7 +2,8 @@
 // under Wine, used as a user does: real pointer moves and clicks from outside
 // (xdotool on the X display Wine draws on). A pick over the target program fills
 // the panel and the row made from it clicks the same spot; the key picker appends
-// key texts; the on-screen keyboard types into Wine's notepad.
+// key texts; the on-screen keyboard types into Wine's notepad; and each of the
+// three, opened and closed, leaves ORVO holding no handle more than before.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -12,6 +13,7 @@
 
 #include "e2e_support.h"
 #include "orvo_folder_test.h"
+#include "platform/win32/owned_handle.h"
 #include "script_lines.h"
 
 namespace {
@@ -79,6 +81,20 @@ class PickersTest : public e2e::OrvoFolderTest {
   void ClickAt(POINT p) {
     ASSERT_TRUE(e2e::ClickAt(p.x, p.y));
     Settle();
+  }
+  // A click on the fifth panel of the on-screen keyboard's status bar; the main
+  // window comes back.
+  void CloseOnScreenKeyboard(HWND keyboard) {
+    HWND status = FindWindowExA(keyboard, nullptr, "msctls_statusbar32", nullptr);
+    ASSERT_TRUE(status);
+    // The fifth panel spans the last fifth of the bar (a rectangle cannot be asked
+    // of another process's status bar).
+    RECT bar{};
+    GetClientRect(status, &bar);
+    POINT close{bar.right * 9 / 10, bar.bottom / 2};
+    ClientToScreen(status, &close);
+    ClickAt(close);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(keyboard) && IsWindowVisible(main_); }, 20000));
   }
   void MoveTo(int x, int y) {
     ASSERT_TRUE(e2e::Xdo("mousemove " + e2e::XdoPoint(x, y)));
@@ -272,17 +288,56 @@ TEST_F(PickersTest, TheOnScreenKeyboardTypesIntoNotepad) {
   e2e::Screenshot("onscreen_keyboard_typed");
 
   // Panel 5 of the status bar closes it and the main window comes back.
-  HWND status = FindWindowExA(keyboard, nullptr, "msctls_statusbar32", nullptr);
-  ASSERT_TRUE(status);
-  // The fifth panel spans the last fifth of the bar (a rectangle cannot be asked
-  // of another process's status bar).
-  RECT bar{};
-  GetClientRect(status, &bar);
-  POINT close{bar.right * 9 / 10, bar.bottom / 2};
-  ClientToScreen(status, &close);
-  ClickAt(close);
-  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(keyboard) && IsWindowVisible(main_); }, 20000));
+  ASSERT_NO_FATAL_FAILURE(CloseOnScreenKeyboard(keyboard));
   notepad.End(2000);
+}
+
+// The handles ORVO's owners hold (Wine's GetGuiResources counts nothing): each
+// picker holds its own while it is open and gives every one back as it closes.
+TEST_F(PickersTest, EachPickerGivesBackEveryHandleItHeld) {
+  using orvo::win32::LiveHandleCounts;
+  const auto owned = [&] {
+    Settle();
+    LiveHandleCounts c{-1, -1};
+    EXPECT_TRUE(orvo::win32::ReadLiveHandles(orvo_.Id(), &c)) << "ORVO publishes no count";
+    return c;
+  };
+  const auto expectBack = [&](const LiveHandleCounts& before, const char* what) {
+    const LiveHandleCounts after = owned();
+    EXPECT_EQ(after.gdi, before.gdi) << what;
+    EXPECT_EQ(after.user, before.user) << what;
+  };
+  const LiveHandleCounts before = owned();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    // The coordinate picker: its surface, bitmap, fonts; a click ends it.
+    Click(Panel(kCmdLocate));
+    HWND picker = WaitForVisible("OrvoFrmLocate");
+    ASSERT_TRUE(picker) << "the picker did not show";
+    EXPECT_GE(owned().gdi, before.gdi + 2);
+    ASSERT_TRUE(e2e::Xdo("mousemove " + e2e::XdoPoint(300, 300) + " click 1"));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(picker) && IsWindowVisible(main_); }, 20000));
+    expectBack(before, "after the coordinate picker");
+
+    // The key picker: its fonts, brush and tooltip; its exit button closes it.
+    Click(Panel(kCmdKeyboard));
+    picker = WaitForVisible("OrvoFrmKeyboard");
+    ASSERT_TRUE(picker) << "the key picker did not show";
+    const LiveHandleCounts open = owned();
+    EXPECT_GE(open.gdi, before.gdi + 3);
+    EXPECT_GE(open.user, before.user + 1);
+    ClickAt(At(picker, 7410, 135));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(picker); }, 10000));
+    expectBack(before, "after the key picker");
+
+    // The on-screen keyboard: its font; the status bar's last panel closes it.
+    Click(GetDlgItem(GetDlgItem(main_, kIdFrame2), kCmdOSK));
+    HWND keyboard = WaitForVisible("OrvoFrmOnscreenKeyboard");
+    ASSERT_TRUE(keyboard) << "the on-screen keyboard did not show";
+    EXPECT_GE(owned().gdi, before.gdi + 1);
+    ASSERT_NO_FATAL_FAILURE(CloseOnScreenKeyboard(keyboard));
+    expectBack(before, "after the on-screen keyboard");
+  }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // read from outside, the filter ticked, a double click that selects the row in
 // the grid, a second run seen while the window is open, Ctrl+C and Copy,
 // Escape, Clear; the same window in Vietnamese, following the main window's
-// language switch; and Save through the file dialog, with and without the filter.
+// language switch; Save through the file dialog, with and without the filter;
+// and the handles ORVO holds, the same however often the window opens.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -19,6 +20,7 @@
 #include "editor/win32/main_window_ids.h"
 #include "keyboard/ansi.h"
 #include "orvo_folder_test.h"
+#include "platform/win32/owned_handle.h"
 #include "script_lines.h"
 
 namespace {
@@ -553,6 +555,53 @@ TEST_F(TraceWindowTest, TheWindowFilterShowsTheLinesOfOneWindowsRun) {
   EXPECT_EQ(chosen.substr(0, 3), "#1 ") << chosen;
   for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Text(i, kColRunWindow), chosen);
   e2e::Screenshot("trace_window_filter_en");
+}
+
+// The handles ORVO's owners hold (Wine's GetGuiResources counts nothing): the
+// window keeps its font while it is hidden, and holds nothing more for opening
+// again, for a language switch or for a run played while it is open.
+TEST_F(TraceWindowTest, OpeningAgainSwitchingAndPlayingHoldNoMoreHandles) {
+  using orvo::win32::LiveHandleCounts;
+  ASSERT_NO_FATAL_FAILURE(PlayScript("EN"));
+  const auto owned = [&] {
+    Settle();
+    LiveHandleCounts c{-1, -1};
+    EXPECT_TRUE(orvo::win32::ReadLiveHandles(orvo_.Id(), &c)) << "ORVO publishes no count";
+    return c;
+  };
+  const LiveHandleCounts before = owned();
+  ASSERT_TRUE(OpenTraceWindow()) << "no trace window";
+  RemoteList list(list_);
+  ASSERT_TRUE(list.Ok());
+  const LiveHandleCounts open = owned();
+  EXPECT_GE(open.gdi, before.gdi + 1) << "its font";
+  const auto expectOpen = [&](const char* what) {
+    const LiveHandleCounts now = owned();
+    EXPECT_EQ(now.gdi, open.gdi) << what;
+    EXPECT_EQ(now.user, open.user) << what;
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(e2e::ClickAt(list.LinePoint(0).x, list.LinePoint(0).y));
+    e2e::PressKey("Escape");
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(trace_); }, ReactMs()));
+    expectOpen("hidden");
+    ASSERT_TRUE(OpenTraceWindow());
+    expectOpen("open again");
+  }
+  for (const char* language : {"Nhật ký chạy", "Playback trace"}) {
+    ASSERT_TRUE(e2e::ClickWindow(ToolbarButton(main_, orvo::editor::kCmdVN)));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return WindowTextUtf8(trace_) == language; }, ReactMs()));
+    expectOpen(language);
+  }
+  HWND run = ToolbarButton(main_, orvo::editor::kCmdRun);
+  ASSERT_TRUE(e2e::ClickWindow(run));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return LinesOfRow(list, "3") == 2; }, e2e::StartTimeoutMs()))
+      << Dump(list);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowEnabled(run) != FALSE; }, ReactMs()));
+  expectOpen("after a run");
+  printf("ORVO's owned handles: %ld GDI, %ld USER before the trace window; %ld GDI, %ld USER "
+         "with it\n", before.gdi, before.user, open.gdi, open.user);
 }
 
 }  // namespace

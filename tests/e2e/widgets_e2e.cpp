@@ -212,4 +212,33 @@ TEST(OwnedHandles, MovesKeepOneOwnerAndReleaseHandsTheHandleOn) {
   EXPECT_FALSE(ReadLiveHandles(0xFFFFFFF0u, &none));
 }
 
+// A window of a system class (a tooltip) is destroyed with its owner object;
+// one whose owner window took it down first is only let go.
+TEST(OwnedHandles, AWindowGoesWithItsOwnerOrWithTheWindowThatOwnsIt) {
+  using namespace orvo::win32;
+  const LiveHandleCounts base = LiveHandles();
+  const auto popup = [](HWND owner) {
+    return ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, owner, nullptr,
+                             ::GetModuleHandleW(nullptr), nullptr);
+  };
+  HWND form = popup(nullptr);
+  ASSERT_TRUE(form);
+  HWND raw = nullptr;
+  {
+    OwnedWindow tip(popup(form));
+    ASSERT_TRUE(tip);
+    raw = tip.get();
+    EXPECT_EQ(LiveHandles().user, base.user + 1);
+  }
+  EXPECT_FALSE(::IsWindow(raw)) << "the window was not destroyed";
+  EXPECT_TRUE(::IsWindow(form));
+  {
+    OwnedWindow tip(popup(form));
+    ASSERT_TRUE(tip);
+    ::DestroyWindow(form);  // its owned windows go with it
+    EXPECT_FALSE(::IsWindow(tip.get()));
+  }
+  EXPECT_EQ(LiveHandles().user, base.user);
+}
+
 }  // namespace

@@ -25,6 +25,10 @@ constexpr COLORREF kHeld = RGB(0, 0, 160);
 class KeyboardForm {
  public:
   explicit KeyboardForm(OnScreenKeyboard& keyboard) : keyboard_(keyboard) {}
+  // A window the modal loop left (the program's end) goes before the font it draws with.
+  ~KeyboardForm() { win32::DestroyOwnWindow(window_); }
+  KeyboardForm(const KeyboardForm&) = delete;
+  KeyboardForm& operator=(const KeyboardForm&) = delete;
 
   bool Create(HWND owner, const std::string& cursorFile) {
     win32::RegisterWindowClassFor<KeyboardForm>(kClassName, ::LoadCursorW(nullptr, IDC_ARROW),

@@ -81,7 +81,8 @@ class WindowTreeForm {
   std::function<void()> onClosed_;
 };
 
-WindowTreeForm::~WindowTreeForm() = default;
+// A modal form's window left by its loop goes with it, before its menu and pictures.
+WindowTreeForm::~WindowTreeForm() { win32::DestroyOwnWindow(window_); }
 
 bool WindowTreeForm::Create(HWND owner) {
   const bool manager = kind_ == WindowListKind::Manager;
@@ -375,15 +376,13 @@ LRESULT WindowTreeForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       ::DestroyWindow(window_);
       return 0;
     case WM_NCDESTROY: {
-      HWND gone = window_;
-      ::SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
-      window_ = nullptr;
       tree_ = nullptr;
       auto closed = std::move(onClosed_);
       const bool modeless = kind_ == WindowListKind::Manager;
+      const LRESULT result = win32::ForgetOwnWindow(window_, message, wParam, lParam);
       if (modeless) delete this;  // the modal form is owned by its caller's frame
       if (closed) closed();
-      return ::DefWindowProcW(gone, message, wParam, lParam);
+      return result;
     }
     default:
       return ::DefWindowProcW(window_, message, wParam, lParam);
@@ -397,11 +396,7 @@ HWND ShowProcessForm(HWND mainWindow, const WindowFormContext& context,
   // Owned by its window from here on: deleted when the window goes.
   auto* form = new WindowTreeForm(context, WindowListKind::Manager);
   if (!form->Create(mainWindow)) {
-    if (!form->Window()) {
-      delete form;
-    } else {
-      ::DestroyWindow(form->Window());
-    }
+    delete form;  // with its window, if it has one
     return nullptr;
   }
   form->SetOnClosed(std::move(onClosed));
@@ -413,10 +408,7 @@ HWND ShowProcessForm(HWND mainWindow, const WindowFormContext& context,
 
 void ShowSetTitleForm(HWND owner, const WindowFormContext& context) {
   WindowTreeForm form(context, WindowListKind::TitleEditor);
-  if (!form.Create(owner)) {
-    if (form.Window()) ::DestroyWindow(form.Window());
-    return;
-  }
+  if (!form.Create(owner)) return;
   HWND window = form.Window();
   // Modal: the owner takes no input until the form has closed.
   if (owner) ::EnableWindow(owner, FALSE);

@@ -8,6 +8,7 @@
 #include "editor/win32/main_window_ids.h"
 #include "keyboard/ansi.h"
 #include "keyboard/vietnamese.h"
+#include "platform/win32/owned_handle.h"
 #include "trace/trace.h"
 
 namespace orvo::editor {
@@ -58,30 +59,24 @@ class Sketch {
     Fill(x + w - 1, y, 1, h, c);
   }
   void Ring(int cx, int cy, int r, COLORREF fill, COLORREF edge) const {
-    HBRUSH brush = ::CreateSolidBrush(fill);
-    HPEN pen = ::CreatePen(PS_SOLID, s_, edge);
-    HGDIOBJ ob = ::SelectObject(dc_, brush);
-    HGDIOBJ op = ::SelectObject(dc_, pen);
+    win32::OwnedBrush brush(::CreateSolidBrush(fill));
+    win32::OwnedPen pen(::CreatePen(PS_SOLID, s_, edge));
+    win32::Selected inBrush(dc_, brush.get());
+    win32::Selected inPen(dc_, pen.get());
     ::Ellipse(dc_, x0_ + (cx - r) * s_, y0_ + (cy - r) * s_, x0_ + (cx + r) * s_, y0_ + (cy + r) * s_);
-    ::SelectObject(dc_, ob);
-    ::SelectObject(dc_, op);
-    ::DeleteObject(brush);
-    ::DeleteObject(pen);
   }
   void Letter(wchar_t c, COLORREF colour) const {
     LOGFONTW lf{};
     lf.lfHeight = -14 * s_;
     lf.lfWeight = FW_BOLD;
     ::lstrcpyW(lf.lfFaceName, L"Arial");
-    HFONT font = ::CreateFontIndirectW(&lf);
-    HGDIOBJ old = ::SelectObject(dc_, font);
+    win32::OwnedFont font(::CreateFontIndirectW(&lf));
+    win32::Selected inFont(dc_, font.get());
     RECT r{x0_, y0_, x0_ + 16 * s_, y0_ + 16 * s_};
     ::SetBkMode(dc_, TRANSPARENT);
     ::SetTextColor(dc_, colour);
     ::DrawTextW(dc_, &c, 1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     ::SetBkMode(dc_, OPAQUE);
-    ::SelectObject(dc_, old);
-    ::DeleteObject(font);
   }
 
  private:

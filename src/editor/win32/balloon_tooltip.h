@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "platform/win32/owned_handle.h"
 #include "platform/win32/windows_include.h"
 
 namespace orvo::editor {
@@ -13,7 +14,6 @@ enum class TooltipIcon : int { None = 0, Info = 1, Warning = 2, Error = 3 };
 class BalloonTooltip {
  public:
   BalloonTooltip() = default;
-  ~BalloonTooltip();
   BalloonTooltip(const BalloonTooltip&) = delete;
   BalloonTooltip& operator=(const BalloonTooltip&) = delete;
 
@@ -29,10 +29,10 @@ class BalloonTooltip {
   void RemoveToolTip(HWND control);
   bool HasTool(HWND control) const;
 
-  HWND Window() const { return tip_; }
+  HWND Window() const { return tip_.get(); }
 
  private:
-  HWND tip_ = nullptr;
+  win32::OwnedWindow tip_;  // gone already when the form's window went first
   HWND owner_ = nullptr;
 };
 

@@ -44,10 +44,7 @@ GridView::GridView(ScriptGrid& grid) : grid_(grid) {}
 
 GridView::~GridView() {
   win32::ForgetUpdate(this);
-  if (window_) {
-    ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    ::DestroyWindow(window_);
-  }
+  win32::DestroyOwnWindow(window_);
   grid_.SetObserver(nullptr);
 }
 
@@ -474,7 +471,7 @@ void GridView::Paint(HDC dc, const RECT& dirty) {
 
   ::SetBkColor(dc, ::GetSysColor(COLOR_APPWORKSPACE));
   ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &dirty, nullptr, 0, nullptr);
-  HGDIOBJ oldFont = font_ ? ::SelectObject(dc, font_) : nullptr;
+  win32::Selected inFont(dc, font_);
   TEXTMETRICW tm{};
   ::GetTextMetricsW(dc, &tm);
   textHeight_ = tm.tmHeight;
@@ -488,7 +485,6 @@ void GridView::Paint(HDC dc, const RECT& dirty) {
     PaintRow(dc, row, y, client);
   }
   paintedRow_ = grid_.Row();
-  if (oldFont) ::SelectObject(dc, oldFont);
 }
 
 // ---------------------------------------------------------------- messages
@@ -501,21 +497,20 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       RECT client{};
       ::GetClientRect(window_, &client);
       // Drawn off screen, then copied: no flicker while scrolling.
-      HDC memory = ::CreateCompatibleDC(dc);
-      HBITMAP bitmap = ::CreateCompatibleBitmap(dc, std::max<LONG>(1, client.right),
-                                                std::max<LONG>(1, client.bottom));
-      if (memory && bitmap) {
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
-        Paint(memory, ps.rcPaint);
-        ::BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-                 ps.rcPaint.bottom - ps.rcPaint.top, memory, ps.rcPaint.left, ps.rcPaint.top,
-                 SRCCOPY);
-        ::SelectObject(memory, old);
-      } else {
-        Paint(dc, ps.rcPaint);
+      {
+        win32::OwnedMemoryDc memory(::CreateCompatibleDC(dc));
+        win32::OwnedBitmap bitmap(::CreateCompatibleBitmap(dc, std::max<LONG>(1, client.right),
+                                                           std::max<LONG>(1, client.bottom)));
+        if (memory && bitmap) {
+          win32::Selected onBitmap(memory.get(), bitmap.get());
+          Paint(memory.get(), ps.rcPaint);
+          ::BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+                   ps.rcPaint.bottom - ps.rcPaint.top, memory.get(), ps.rcPaint.left,
+                   ps.rcPaint.top, SRCCOPY);
+        } else {
+          Paint(dc, ps.rcPaint);
+        }
       }
-      if (bitmap) ::DeleteObject(bitmap);
-      if (memory) ::DeleteDC(memory);
       ::EndPaint(window_, &ps);
       return 0;
     }
@@ -631,13 +626,9 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return ::DefWindowProcW(window_, message, wParam, lParam);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
-    case WM_NCDESTROY: {
+    case WM_NCDESTROY:
       // The window is gone: the view no longer draws or scrolls anything.
-      HWND gone = window_;
-      window_ = nullptr;
-      ::SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
-      return ::DefWindowProcW(gone, message, wParam, lParam);
-    }
+      return win32::ForgetOwnWindow(window_, message, wParam, lParam);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       InvalidateRow(grid_.Row());

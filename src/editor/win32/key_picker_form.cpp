@@ -23,6 +23,11 @@ constexpr int kIdExit = 4;
 class KeyPickerForm {
  public:
   KeyPickerForm(ActionPanel& panel, Language language) : picker_(panel), language_(language) {}
+  // A window the modal loop left (the program's end) goes before the fonts and
+  // the brush it draws with.
+  ~KeyPickerForm() { win32::DestroyOwnWindow(window_); }
+  KeyPickerForm(const KeyPickerForm&) = delete;
+  KeyPickerForm& operator=(const KeyPickerForm&) = delete;
 
   bool Create(HWND owner, const std::string& cursorFile) {
     win32::RegisterWindowClassFor<KeyPickerForm>(kClassName, ::LoadCursorW(nullptr, IDC_ARROW),

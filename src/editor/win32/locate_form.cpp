@@ -26,9 +26,13 @@ class LocateForm {
  public:
   LocateForm() = default;
   ~LocateForm() {
+    // A window the modal loop left (the program's end) goes before the surface it shows.
+    win32::DestroyOwnWindow(window_);
     // The bitmap leaves the surface before both go (the members, in reverse order).
     if (surface_ && oldBitmap_) ::SelectObject(surface_.get(), oldBitmap_);
   }
+  LocateForm(const LocateForm&) = delete;
+  LocateForm& operator=(const LocateForm&) = delete;
 
   bool Create(HWND owner) {
     win32::RegisterWindowClassFor<LocateForm>(kClassName, ::LoadCursorW(nullptr, IDC_ARROW),
@@ -192,9 +196,7 @@ class LocateForm {
         // Escape and Alt+F4 do not cancel: only a click ends the pick.
         return 0;
       case WM_NCDESTROY:
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        window_ = nullptr;
-        break;
+        return win32::ForgetOwnWindow(window_, message, wParam, lParam);
       default:
         break;
     }

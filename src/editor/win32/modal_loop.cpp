@@ -9,9 +9,9 @@ void RunModal(HWND window, HWND owner) {
   while (::IsWindow(window)) {
     const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0) {
-      // The program is ending: the loop above ours must see the quit too.
+      // The program is ending: the loop above ours must see the quit too. The
+      // window's object takes it down as it goes.
       ::PostQuitMessage(static_cast<int>(msg.wParam));
-      if (::IsWindow(window)) ::DestroyWindow(window);
       break;
     }
     if (got < 0) break;

@@ -1,5 +1,6 @@
 // A plain window shown as a modal one: its owner is disabled and messages are
-// pumped until the window is gone.
+// pumped until the window is gone, or the program ends (then the window's
+// object, which owns it, destroys it).
 #pragma once
 #include "platform/win32/windows_include.h"
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <cwchar>
+#include <utility>
 
 #include "editor/win32/ui_font.h"
 #include "keyboard/ansi.h"
@@ -73,14 +74,10 @@ TraceWindow::TraceWindow(Desktop& desktop, Trace& trace)
 
 TraceWindow::~TraceWindow() {
   if (window_) {
-    HWND gone = window_;
-    ::KillTimer(gone, kRefreshTimer);
-    win32::UnregisterModelessDialog(gone);
-    ::SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
-    window_ = nullptr;
-    ::DestroyWindow(gone);
+    ::KillTimer(window_, kRefreshTimer);
+    win32::UnregisterModelessDialog(window_);
   }
-  if (font_) ::DeleteObject(font_);
+  win32::DestroyOwnWindow(window_);
 }
 
 // ---------------------------------------------------------------- creation
@@ -117,7 +114,7 @@ bool TraceWindow::Create(HWND owner) {
                                    ::GetModuleHandleW(nullptr), this);
   if (!created) return false;
   dpi_ = WindowDpi(window_);
-  font_ = CreateUiFont(8, dpi_);
+  font_.reset(CreateUiFont(8, dpi_));
   // The program's icons, as its main window shows them.
   for (WPARAM size : {WPARAM(ICON_SMALL), WPARAM(ICON_BIG)}) {
     const LRESULT icon = owner ? ::SendMessageW(owner, WM_GETICON, size, 0) : 0;
@@ -135,7 +132,7 @@ void TraceWindow::CreateControls() {
     HWND w = ::CreateWindowExW(exStyle, cls, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0,
                                0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                instance, nullptr);
-    if (w && font_) ::SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (w && font_) ::SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     return w;
   };
   make(0, L"BUTTON", BS_AUTOCHECKBOX, kIdOnlyNotDone);
@@ -189,13 +186,11 @@ void TraceWindow::ApplyTexts() {
 // ---------------------------------------------------------------- layout
 
 int TraceWindow::TextWidth(const std::u16string& text) const {
-  HDC dc = ::GetDC(window_);
+  win32::WindowDc dc(window_);
   if (!dc) return 0;
-  HGDIOBJ old = font_ ? ::SelectObject(dc, font_) : nullptr;
+  win32::Selected inFont(dc.get(), font_.get());
   SIZE size{};
-  ::GetTextExtentPoint32W(dc, win32::Wide(text), static_cast<int>(text.size()), &size);
-  if (old) ::SelectObject(dc, old);
-  ::ReleaseDC(window_, dc);
+  ::GetTextExtentPoint32W(dc.get(), win32::Wide(text), static_cast<int>(text.size()), &size);
   return size.cx;
 }
 
@@ -266,12 +261,11 @@ void TraceWindow::OnDpiChanged(int dpi, const RECT* suggested) {
     ListView_SetColumnWidth(list_, c, ::MulDiv(ListView_GetColumnWidth(list_, c), dpi, dpi_));
   }
   dpi_ = dpi;
-  HFONT old = font_;
-  font_ = CreateUiFont(8, dpi_);
+  win32::OwnedFont font(CreateUiFont(8, dpi_));
   for (int id : {kIdOnlyNotDone, kIdWindowFilter, kIdSave, kIdCopy, kIdClear, kIdList}) {
-    ::SendMessageW(::GetDlgItem(window_, id), WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    ::SendMessageW(::GetDlgItem(window_, id), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
   }
-  if (old) ::DeleteObject(old);
+  font_ = std::move(font);  // the old one goes once no control draws with it
   if (suggested) {
     ::SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -527,16 +521,12 @@ LRESULT TraceWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Close();
       return 0;
-    case WM_NCDESTROY: {
+    case WM_NCDESTROY:
       // The owner went first: the object stays, without a window.
-      HWND gone = window_;
-      win32::UnregisterModelessDialog(gone);
-      ::SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
-      window_ = nullptr;
+      win32::UnregisterModelessDialog(window_);
       list_ = nullptr;
       placed_ = false;
-      return ::DefWindowProcW(gone, message, wParam, lParam);
-    }
+      return win32::ForgetOwnWindow(window_, message, wParam, lParam);
     default:
       break;
   }

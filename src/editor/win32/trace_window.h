@@ -11,6 +11,7 @@
 #include "editor/trace_view_model.h"
 #include "options/ui_text.h"
 #include "platform/desktop.h"
+#include "platform/win32/owned_handle.h"
 #include "platform/win32/window_proc.h"
 #include "platform/win32/windows_include.h"
 #include "trace/trace.h"
@@ -71,7 +72,7 @@ class TraceWindow {
   Language language_ = Language::English;
   HWND window_ = nullptr;
   HWND list_ = nullptr;
-  HFONT font_ = nullptr;
+  win32::OwnedFont font_;  // the controls' too: it goes after them
   int dpi_ = 96;
   bool placed_ = false;
   std::vector<Trace::RunWindow> filterWindows_;

@@ -19,10 +19,28 @@ namespace {
 using win32::FromHwnd;
 using win32::ToHwnd;
 
-Colour ReadPixel(HDC dc, int32_t x, int32_t y) {
-  if (dc == nullptr) return kInvalidColour;
-  return static_cast<Colour>(::GetPixel(dc, x, y));
-}
+// A window's device context (GetDC, or GetWindowDC for the whole window with its
+// frame; the screen's for no window), given back with ReleaseDC when it goes. The
+// library keeps no count of its handles: it holds one context at a time, for one
+// read, and has none of the program's Win32 layer.
+class WindowDc {
+ public:
+  WindowDc(HWND window, bool whole)
+      : window_(window), dc_(whole ? ::GetWindowDC(window) : ::GetDC(window)) {}
+  ~WindowDc() {
+    if (dc_ != nullptr) ::ReleaseDC(window_, dc_);
+  }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+
+  Colour Pixel(int32_t x, int32_t y) const {
+    return dc_ == nullptr ? kInvalidColour : static_cast<Colour>(::GetPixel(dc_, x, y));
+  }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
 
 }  // namespace
 
@@ -126,19 +144,10 @@ uint32_t Win32Platform::WindowThread(Hwnd w) {
 
 uint32_t Win32Platform::CurrentThreadId() { return ::GetCurrentThreadId(); }
 
-Colour Win32Platform::ScreenPixel(int32_t x, int32_t y) {
-  HDC dc = ::GetDC(nullptr);
-  const Colour c = ReadPixel(dc, x, y);
-  if (dc != nullptr) ::ReleaseDC(nullptr, dc);
-  return c;
-}
+Colour Win32Platform::ScreenPixel(int32_t x, int32_t y) { return WindowDc(nullptr, false).Pixel(x, y); }
 
 Colour Win32Platform::WindowPixel(Hwnd w, int32_t x, int32_t y) {
-  HWND h = ToHwnd(w);
-  HDC dc = ::GetWindowDC(h);
-  const Colour c = ReadPixel(dc, x, y);
-  if (dc != nullptr) ::ReleaseDC(h, dc);
-  return c;
+  return WindowDc(ToHwnd(w), true).Pixel(x, y);
 }
 
 bool Win32Platform::HasPerformanceCounter() { return frequency_ != 0; }

@@ -91,6 +91,14 @@ using OwnedMenu = Owned<HandleTraits<HMENU, HandleKind::User, &::DestroyMenu>>;
 // An image list holds its bitmaps: it counts as one GDI handle.
 using OwnedImageList = Owned<HandleTraits<HIMAGELIST, HandleKind::Gdi, &::ImageList_Destroy>>;
 
+// A window no object of ours handles (a tooltip, a message-only window). Its
+// owner window takes it down with itself, so it may be gone already: destroyed
+// only while it is there. Freed on the thread that made it.
+inline BOOL DestroyWindowIfThere(HWND window) {
+  return ::IsWindow(window) ? ::DestroyWindow(window) : FALSE;
+}
+using OwnedWindow = Owned<HandleTraits<HWND, HandleKind::User, &DestroyWindowIfThere>>;
+
 // A window's device context (GetDC, or GetWindowDC for the whole window with its
 // frame; the screen's for no window), given back with ReleaseDC.
 class WindowDc {

@@ -262,9 +262,8 @@ GetDpiForMonitorFn DpiForMonitorFunction() {
 }
 
 int32_t SystemDpi() {
-  HDC screen = ::GetDC(nullptr);
-  const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSX) : 96;
-  if (screen) ::ReleaseDC(nullptr, screen);
+  WindowDc screen(nullptr);
+  const int dpi = screen ? ::GetDeviceCaps(screen.get(), LOGPIXELSX) : 96;
   return dpi > 0 ? dpi : 96;
 }
 
@@ -365,20 +364,13 @@ bool Win32Messages::HasUpdateRegion(Hwnd w) { return ::GetUpdateRect(ToHwnd(w), 
 // ---------------------------------------------------------------- pixels
 
 Colour Win32Pixels::ScreenPixel(int32_t x, int32_t y) {
-  HDC dc = ::GetDC(nullptr);
-  if (!dc) return kInvalidColour;
-  const COLORREF c = ::GetPixel(dc, x, y);
-  ::ReleaseDC(nullptr, dc);
-  return c;
+  WindowDc dc(nullptr);
+  return dc ? ::GetPixel(dc.get(), x, y) : kInvalidColour;
 }
 
 Colour Win32Pixels::WindowPixel(Hwnd w, int32_t x, int32_t y) {
-  HWND window = ToHwnd(w);
-  HDC dc = ::GetWindowDC(window);
-  if (!dc) return kInvalidColour;
-  const COLORREF c = ::GetPixel(dc, x, y);
-  ::ReleaseDC(window, dc);
-  return c;
+  WindowDc dc(ToHwnd(w), WindowDc::Whole);
+  return dc ? ::GetPixel(dc.get(), x, y) : kInvalidColour;
 }
 
 Colour Win32Pixels::CapturePixel(Hwnd w, int32_t x, int32_t y) {

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "platform/hook_watchdog.h"
+#include "platform/win32/owned_handle.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/warnings.h"
 
@@ -363,8 +364,7 @@ LRESULT CALLBACK HookThreadWindowProc(HWND window, UINT message, WPARAM wParam,
       return SetHooks(wParam != 0, lParam != 0);
     case kQuitMessage:
       SetHooks(false, false);
-      ::DestroyWindow(window);
-      ::PostQuitMessage(0);
+      ::PostQuitMessage(0);  // the window goes as the loop ends
       return 0;
     case WM_TIMER:
       if (wParam == kWatchTimer) {
@@ -391,11 +391,13 @@ DWORD WINAPI HookThreadMain(void* ready) {
   s.keyboardDog = HookWatchdog(s.probeMark);
   s.mouseDog = HookWatchdog(s.probeMark);
   DropHooksMessage();
-  s.control = CreateMessageWindow(kHookThreadClassName, HookThreadWindowProc);
+  // Destroyed on this thread, which made it, when the thread's work ends.
+  OwnedWindow control(CreateMessageWindow(kHookThreadClassName, HookThreadWindowProc));
+  s.control = control.get();
   // Its only work is to answer the system at once.
   ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
   ::SetEvent(static_cast<HANDLE>(ready));
-  if (!s.control) return 1;
+  if (!control) return 1;
   MSG msg;
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
   return 0;

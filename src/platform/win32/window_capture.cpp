@@ -25,13 +25,11 @@ int32_t WindowCapture::ObjectsAlive() { return g_alive; }
 uint32_t WindowCapture::ObjectsMade() { return g_made; }
 
 void WindowCapture::Release() {
-  if (dc_) {
-    ::SelectObject(dc_, previous_);
-    if (::DeleteDC(dc_)) --g_alive;
-  }
-  if (bitmap_ && ::DeleteObject(bitmap_)) --g_alive;
-  dc_ = nullptr;
-  bitmap_ = nullptr;
+  // The bitmap leaves the context before both go.
+  if (dc_ && previous_) ::SelectObject(dc_.get(), previous_);
+  g_alive -= (dc_ ? 1 : 0) + (bitmap_ ? 1 : 0);
+  dc_.reset();
+  bitmap_.reset();
   bits_ = nullptr;
   previous_ = nullptr;
   window_ = nullptr;
@@ -43,21 +41,23 @@ void WindowCapture::Release() {
 bool WindowCapture::Prepare(HWND window, int32_t width, int32_t height) {
   if (dc_ && window == window_ && width == width_ && height == height_) return true;
   Release();
-  dc_ = ::CreateCompatibleDC(nullptr);
+  dc_.reset(::CreateCompatibleDC(nullptr));
   if (!dc_) return false;
   ++g_alive;
   ++g_made;
   const BITMAPINFO info = TopDown32BitInfo(width, height);
   void* bits = nullptr;
-  bitmap_ = ::CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bitmap_.reset(::CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (bitmap_) {
+    ++g_alive;
+    ++g_made;
+  }
   if (!bitmap_ || !bits) {
     Release();
     return false;
   }
-  ++g_alive;
-  ++g_made;
   bits_ = static_cast<uint32_t*>(bits);
-  previous_ = ::SelectObject(dc_, bitmap_);
+  previous_ = ::SelectObject(dc_.get(), bitmap_.get());
   window_ = window;
   width_ = width;
   height_ = height;
@@ -79,14 +79,14 @@ Colour WindowCapture::PrintOver(HWND window, int32_t x, int32_t y, Colour mark) 
   Mark(x, y, mark);
   // PW_RENDERFULLCONTENT takes what the compositor keeps for the window (Windows
   // 8.1 on); older systems refuse the flag and print as before.
-  if (!::PrintWindow(window, dc_, kRenderFullContent) && !::PrintWindow(window, dc_, 0)) {
+  if (!::PrintWindow(window, dc_.get(), kRenderFullContent) && !::PrintWindow(window, dc_.get(), 0)) {
     return kInvalidColour;
   }
   ::GdiFlush();
   Colour c = At(x, y);
   // A context is no use in another process: WM_PRINT only reaches our own windows.
   if (c == mark && OwnProcess(window)) {
-    ::SendMessageW(window, WM_PRINT, reinterpret_cast<WPARAM>(dc_),
+    ::SendMessageW(window, WM_PRINT, reinterpret_cast<WPARAM>(dc_.get()),
                    PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
     ::GdiFlush();
     c = At(x, y);

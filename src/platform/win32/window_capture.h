@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "platform/win32/owned_handle.h"
 #include "platform/win32/windows_include.h"
 
 namespace orvo::win32 {
@@ -37,8 +38,8 @@ class WindowCapture {
   void Mark(int32_t x, int32_t y, Colour c);
 
   HWND window_ = nullptr;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
+  OwnedMemoryDc dc_;
+  OwnedBitmap bitmap_;
   uint32_t* bits_ = nullptr;  // the bitmap's pixels, rows top down
   HGDIOBJ previous_ = nullptr;
   int32_t width_ = 0;
