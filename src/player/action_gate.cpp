@@ -30,7 +30,7 @@ void ActionGate::BeforeEvent() {
     // Never more than kMaxLeadUs: a short spin, as the last stretch of every wait.
     uint64_t now = firstEventUs_;
     while (now < dueUs_) {
-      clock_.Yield();
+      clock_.Spin();
       now = clock_.Microseconds();
     }
     if (!tally_.sent) tally_.firstEventUs = now;

@@ -210,7 +210,11 @@ TEST_F(RowExecutorTest, TheActionGateKeepsEachRowsFirstEventOnTime) {
   for (const char* key : {"a", "b", "c", "d", "e", "f"}) Add({.value = key, .wait = "10"});
 
   const uint64_t start = sim.Microseconds();
+  const int yields = sim.Yields();
   player.Run();
+  // The hold, as the wait's last stretch, keeps the processor.
+  EXPECT_EQ(sim.Yields(), yields);
+  EXPECT_GT(sim.Spins(), 0);
   std::vector<uint64_t> t;
   for (const auto& e : sim.InputLog()) {
     if (e.kind == sim::InputEvent::Kind::Key && !(e.flags & 2)) t.push_back(e.timeUs);
