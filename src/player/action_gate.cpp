@@ -21,7 +21,10 @@ void ActionGate::Disarm() {
   fired_ = false;
 }
 
-uint64_t ActionGate::LeadUs() const { return *std::max_element(recent_.begin(), recent_.end()); }
+uint64_t ActionGate::LeadUs() const {
+  const uint64_t longest = *std::max_element(recent_.begin(), recent_.end());
+  return std::min(longest + longest / kLeadMarginDivisor, kMaxLeadUs);
+}
 
 void ActionGate::BeforeEvent() {
   if (armed_ && !fired_) {
