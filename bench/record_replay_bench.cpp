@@ -9,7 +9,12 @@
 // event where ORVO sends it, beside the floor: the same messages posted by a plain
 // loop at the recorded gaps. Asserts nothing.
 //
-//   record_replay_bench.exe [--actions N]
+//   record_replay_bench.exe [--actions N] [--rows]
+//
+// --rows adds a table of every row: the recorded gap, the row's wait, the
+// replay's and the floor's gaps against the recording, the first event's
+// lateness at ORVO's side and how long the previous row's action went on after
+// its first event (which the next wait, counted from the action's end, adds).
 //
 // Needs ORVO.exe, OrvoLib.dll and target.exe beside it.
 #include "platform/win32/win32_desktop.h"
@@ -149,11 +154,15 @@ std::vector<Primary> FloorReplay(const std::string& folder, const std::vector<Pr
   return out;
 }
 
-// ORVO's side of a replay, from its trace: each row's first event against its due
-// time (late_us), and the gaps between two rows' first events against the
-// recording's gaps at the target.
-void PrintTraceSide(const std::string& traceFile, const std::vector<Primary>& recorded) {
-  std::vector<double> late, firstUs;
+// One row of the trace: when its wait was to end, and its first event against it.
+struct TracedRow {
+  double dueUs = 0;
+  double lateUs = 0;
+};
+
+// The rows of a saved trace that sent something.
+std::vector<TracedRow> ReadTrace(const std::string& traceFile) {
+  std::vector<TracedRow> rows;
   const std::string text = e2e::ReadWholeFile(traceFile);
   size_t start = 0;
   bool header = true;
@@ -172,27 +181,60 @@ void PrintTraceSide(const std::string& traceFile, const std::vector<Primary>& re
     for (size_t tab; (tab = line.find('\t', a)) != std::string::npos; a = tab + 1) f.push_back(line.substr(a, tab - a));
     f.push_back(line.substr(a));
     if (f.size() < 6 || f[1].empty() || f[5].empty()) continue;
-    const double dueUs = atof(f[0].c_str()) * 1e6;
-    const double l = atof(f[5].c_str());
-    late.push_back(std::fabs(l));
-    firstUs.push_back(dueUs + l);
+    rows.push_back({atof(f[0].c_str()) * 1e6, atof(f[5].c_str())});
   }
-  if (late.empty()) {
-    Say("  ORVO's side: no rows in the trace %s\n", traceFile.c_str());
+  return rows;
+}
+
+// ORVO's side of a replay, from its trace: each row's first event against its due
+// time (late_us), and the gaps between two rows' first events against the
+// recording's gaps at the target.
+void PrintTraceSide(const std::vector<TracedRow>& traced, const std::vector<Primary>& recorded) {
+  if (traced.empty()) {
+    Say("  ORVO's side: no rows in the trace\n");
     return;
   }
   // The first row has nothing before it to learn its preparation from (and the
   // run's first lookup finds nothing warm): shown apart.
-  std::vector<double> rest(late.begin() + 1, late.end());
+  std::vector<double> rest;
+  for (size_t i = 1; i < traced.size(); ++i) rest.push_back(std::fabs(traced[i].lateUs));
   double max = 0;
   for (double v : rest) max = std::max(max, v);
-  Say("  %-44s %7.3f ms\n", "ORVO's side: the first row's first event late", late[0] / 1000);
+  Say("  %-44s %7.3f ms\n", "ORVO's side: the first row's first event late", traced[0].lateUs / 1000);
   Say("  %-44s %3zu rows: p50 %7.3f ms, p99 %7.3f ms, max %7.3f ms   (wanted: p99 <= 0.5 ms)\n",
       "ORVO's side: the others', against due time", rest.size(), Percentile(rest, 50) / 1000,
       Percentile(rest, 99) / 1000, max / 1000);
   std::vector<double> sent;
-  for (size_t i = 1; i < firstUs.size(); ++i) sent.push_back((firstUs[i] - firstUs[i - 1]) / 1000.0);
+  for (size_t i = 1; i < traced.size(); ++i) {
+    sent.push_back((traced[i].dueUs + traced[i].lateUs - traced[i - 1].dueUs - traced[i - 1].lateUs) / 1000.0);
+  }
   PrintDifferences("ORVO's side: gap sent - recording's gap", sent, RowGaps(recorded), "");
+}
+
+// Row by row: where each gap at the target comes from. A row's wait counts from
+// the end of the previous row's action (the trace's due time less the wait), so
+// what that action did after its first event ("after") adds to the next gap.
+void PrintRowTable(const std::vector<Primary>& recorded, const std::vector<Primary>& played,
+                   const std::vector<Primary>& floor, const std::vector<double>& waits,
+                   const std::vector<TracedRow>& traced) {
+  const auto rec = RowGaps(recorded);
+  const auto rep = RowGaps(played);
+  const auto flo = RowGaps(floor);
+  Say("  row  recorded   wait  rec-wait  replay-rec  floor-rec   late_us  after_ms\n");
+  for (size_t i = 0; i < rec.size(); ++i) {
+    const size_t row = i + 1;  // the trace's row of this gap's second first-event (0-based)
+    const double replay = i < rep.size() ? rep[i] - rec[i] : NAN;
+    const double fl = i < flo.size() ? flo[i] - rec[i] : NAN;
+    const double wait = i < waits.size() ? waits[i] : NAN;
+    double late = NAN, after = NAN;
+    if (row < traced.size()) {
+      late = traced[row].lateUs;
+      const double waitStart = traced[row].dueUs - wait * 1000;
+      after = (waitStart - traced[row - 1].dueUs - traced[row - 1].lateUs) / 1000;
+    }
+    Say("  %3zu %9.2f %6.0f %9.2f %11.2f %10.2f %9.0f %9.2f\n", row + 1, rec[i], wait, rec[i] - wait,
+        replay, fl, late, after);
+  }
 }
 
 // |a - b| at p50, p99 and max.
@@ -242,8 +284,10 @@ void Compare(const char* what, const std::vector<Primary>& recorded,
 
 int main(int argc, char** argv) {
   int actions = 50;
+  bool perRow = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--actions" && i + 1 < argc) actions = atoi(argv[++i]);
+    if (std::string(argv[i]) == "--rows") perRow = true;
   }
   bench::PrintBuild();
   Say("record %d clicks and words from xdotool with irregular pauses, replay with ORVO.exe\n",
@@ -346,12 +390,17 @@ int main(int argc, char** argv) {
   Compare("waits on the performance counter", recordedPrimaries, hi, grid);
   Compare("waits on the tick count", recordedPrimaries, tick, tickGrid);
   Compare("`ORVO.exe /play: /trace:`, its window up", recordedPrimaries, played, grid);
-  PrintTraceSide(traceFile, recordedPrimaries);
+  const auto traced = ReadTrace(traceFile);
+  PrintTraceSide(traced, recordedPrimaries);
   Say(" the floor: the same messages posted by a plain loop at the recorded gaps:\n");
   {
     const auto a = RowGaps(recordedPrimaries);
     const auto b = RowGaps(floor);
     PrintDifferences("floor - recording, as the target saw them", b, a, "");
+  }
+  if (perRow) {
+    Say(" row by row (the traced replay; ms unless named):\n");
+    PrintRowTable(recordedPrimaries, played, floor, RowWaits(grid), traced);
   }
   Say("wanted: at ORVO's side each row's first event within 0.5 ms of its due time at p99;\n"
       "at the target, replay - recording within the floor's p99\n");

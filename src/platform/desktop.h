@@ -317,6 +317,10 @@ class ClockOps {
   // One turn of a spin wait: Sleep(0) in the product. Every spin calls it, so the
   // simulated clock moves while a test spins.
   virtual void Yield() = 0;
+  // One turn of the spin just before an event is due: it keeps the processor. A
+  // turn given away on a busy machine can come back milliseconds later, past the
+  // due time. Where several runs share the processor, a Yield.
+  virtual void Spin() { Yield(); }
   // Processes every pending message of the user-interface thread and returns.
   virtual void PumpMessages() = 0;
   // A pump of a playing run whose next event is due at dueUs (Microseconds; 0: as

@@ -21,7 +21,10 @@ void ActionGate::Disarm() {
   fired_ = false;
 }
 
-uint64_t ActionGate::LeadUs() const { return *std::max_element(recent_.begin(), recent_.end()); }
+uint64_t ActionGate::LeadUs() const {
+  const uint64_t longest = *std::max_element(recent_.begin(), recent_.end());
+  return std::min(longest + longest / kLeadMarginDivisor, kMaxLeadUs);
+}
 
 void ActionGate::BeforeEvent() {
   if (armed_ && !fired_) {
@@ -30,7 +33,7 @@ void ActionGate::BeforeEvent() {
     // Never more than kMaxLeadUs: a short spin, as the last stretch of every wait.
     uint64_t now = firstEventUs_;
     while (now < dueUs_) {
-      clock_.Yield();
+      clock_.Spin();
       now = clock_.Microseconds();
     }
     if (!tally_.sent) tally_.firstEventUs = now;

@@ -31,7 +31,8 @@ class ActionGate {
   void Arm(uint64_t nowUs, uint64_t dueUs);
   // The row is over (done or not): learns how long its preparation took.
   void Disarm();
-  // How much earlier than its due time the next row's wait should end.
+  // How much earlier than its due time the next row's wait should end: the
+  // longest of the last preparations and a quarter more, kMaxLeadUs at most.
   uint64_t LeadUs() const;
 
   // Called by the gated operations before each event.
@@ -66,6 +67,9 @@ class ActionGate {
   // wait) is not taken as a lead: a row never starts its preparation more than
   // this long before its wait is over.
   static constexpr uint64_t kMaxLeadUs = 5000;
+  // Under Wine the next preparation outgrew the longest of the last 16 one row in
+  // twenty, by up to a tenth; the margin costs only a longer hold.
+  static constexpr uint64_t kLeadMarginDivisor = 4;
 
  private:
   ClockOps& clock_;

@@ -24,7 +24,7 @@ void InterruptibleSleepUntil(ClockOps& clock, uint64_t untilUs,
     if (untilUs - now > kSpinMicros) {
       clock.Sleep(1);
     } else {
-      clock.Yield();
+      clock.Spin();
     }
     clock.PumpDuringRun(untilUs);
   } while (keepGoing());

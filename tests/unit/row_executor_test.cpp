@@ -191,8 +191,9 @@ TEST_F(RowExecutorTest, ARowsWaitCountsFromThePreviousActionsEnd) {
 
 // With the action gate, a row's preparation after its wait (here its own status
 // text, taking the times below) runs inside the wait once the player has seen how
-// long it takes: the keys come one wait apart. A row whose preparation is shorter
-// than expected is held to its time, never early; a longer one is late by the
+// long it takes: the keys come one wait apart. The lead is the longest of the last
+// preparations and a quarter more. A row whose preparation is shorter than
+// expected is held to its time, never early; a longer one is late by the
 // difference only.
 TEST_F(RowExecutorTest, TheActionGateKeepsEachRowsFirstEventOnTime) {
   struct PreparingView : QuietView {
@@ -222,7 +223,11 @@ TEST_F(RowExecutorTest, TheActionGateKeepsEachRowsFirstEventOnTime) {
   for (const char* key : {"a", "b", "c", "d", "e", "f"}) Add({.value = key, .wait = "10"});
 
   const uint64_t start = sim.Microseconds();
+  const int yields = sim.Yields();
   player.Run();
+  // The hold, as the wait's last stretch, keeps the processor.
+  EXPECT_EQ(sim.Yields(), yields);
+  EXPECT_GT(sim.Spins(), 0);
   std::vector<uint64_t> t;
   for (const auto& e : sim.InputLog()) {
     if (e.kind == sim::InputEvent::Kind::Key && !(e.flags & 2)) t.push_back(e.timeUs);
@@ -231,8 +236,8 @@ TEST_F(RowExecutorTest, TheActionGateKeepsEachRowsFirstEventOnTime) {
   EXPECT_EQ(t[0] - start, 12'000u);  // nothing learnt yet: wait, then 2 ms of preparation
   EXPECT_EQ(t[1] - t[0], 10'000u);
   EXPECT_EQ(t[2] - t[1], 10'000u);   // held: its preparation took nothing
-  EXPECT_EQ(t[3] - t[2], 12'000u);   // 4 ms against the 2 ms lead
-  EXPECT_EQ(t[4] - t[3], 15'000u);   // 9 ms against the longest of the last rows, 4
+  EXPECT_EQ(t[3] - t[2], 11'500u);   // 4 ms against the 2.5 ms lead: 2 ms and a quarter
+  EXPECT_EQ(t[4] - t[3], 14'000u);   // 9 ms against the longest of the last rows, 4, and 1
   // The 9 ms are learnt as ActionGate::kMaxLeadUs at most, which covers the next 5 ms.
   static_assert(ActionGate::kMaxLeadUs == 5'000u);
   EXPECT_EQ(t[5] - t[4], 10'000u);

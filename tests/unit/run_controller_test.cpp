@@ -307,6 +307,26 @@ TEST_F(RunControllerTest, SleepEndsOnTimeDespiteLateSleeps) {
   EXPECT_LE(elapsed, 20'000u + sim::SimDesktop::kYieldUs);
 }
 
+// Sleep(1) while more than 2 ms are left, then spin turns that keep the processor
+// to the end: a turn given away there could come back past the due time.
+TEST_F(RunControllerTest, SleepSpinsItsLastTwoMillisecondsWithoutGivingTheProcessorAway) {
+  MakeRows(1, 0);
+  sim.SetLogSleeps(true);
+  controller.executeRow = [&](int32_t) {
+    sim.ClearLogs();
+    const int yields = sim.Yields();
+    const int spins = sim.Spins();
+    const uint64_t t0 = sim.NowUs();
+    controller.SleepWhileRunning(10);
+    EXPECT_EQ(sim.NowUs() - t0, 10'000u);
+    EXPECT_EQ(sim.Log(), std::vector<std::string>(8, "Sleep 1"));
+    EXPECT_EQ(sim.Spins() - spins, int(2'000 / sim::SimDesktop::kYieldUs));
+    EXPECT_EQ(sim.Yields(), yields);
+    return true;
+  };
+  controller.Run();
+}
+
 TEST(RepeatDialog, OkStoresTheChoiceOrRefusesSixteenBitOverflow) {
   sim::SimDesktop sim;
   Settings settings;

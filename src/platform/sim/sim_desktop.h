@@ -363,9 +363,18 @@ class SimDesktop : public InputOps,
   uint64_t Microseconds() override { return nowUs_; }
   void Sleep(uint32_t ms) override;
   void Yield() override {
+    ++yields_;
     PassTime(kYieldUs);
     RunHookThread();
   }
+  void Spin() override {
+    ++spins_;
+    PassTime(kYieldUs);
+    RunHookThread();
+  }
+  // Turns of spins that gave the processor away (Yield) and that kept it (Spin).
+  int Yields() const { return yields_; }
+  int Spins() const { return spins_; }
   void PumpMessages() override;
   void BeginFineTimer() override { ++fineTimer_; }
   void EndFineTimer() override { --fineTimer_; }
@@ -487,6 +496,8 @@ class SimDesktop : public InputOps,
   int pumps_ = 0;
   int pumpDepth_ = 0;
   int fineTimer_ = 0;
+  int yields_ = 0;
+  int spins_ = 0;
 
   std::vector<MessageBoxCall> boxes_;
   std::deque<int32_t> boxResults_;

@@ -61,6 +61,10 @@ void Win32Clock::Sleep(uint32_t ms) { ::Sleep(ms); }
 
 void Win32Clock::Yield() { ::Sleep(0); }
 
+// Sleep(0) under Wine is sched_yield: with the compilers of a busy machine on our
+// processor it came back up to 4 ms later.
+void Win32Clock::Spin() { YieldProcessor(); }
+
 void Win32Clock::PumpMessages() { Pump(/*views=*/true, 0); }
 
 namespace {

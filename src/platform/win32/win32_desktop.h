@@ -177,6 +177,7 @@ class Win32Clock final : public ClockOps {
   uint64_t Microseconds() override;
   void Sleep(uint32_t ms) override;
   void Yield() override;
+  void Spin() override;
   void PumpMessages() override;
   void PumpDuringRun(uint64_t dueUs) override;
   void BeginFineTimer() override;
