@@ -53,7 +53,9 @@ TEST(KeyAreas, EveryCornerHitsItsKeyAndOneTwipOutsideHitsNoOtherKey) {
       EXPECT_FALSE(HitKey(*table, a.right + 1, midY, false).has_value());
       for (int y : {a.top - 1, a.bottom + 1}) {
         const auto hit = HitKey(*table, midX, y, false);
-        if (hit) EXPECT_EQ(hit->label, a.label);
+        if (hit) {
+          EXPECT_EQ(hit->label, a.label);
+        }
       }
     }
   }

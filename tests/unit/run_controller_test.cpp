@@ -312,7 +312,7 @@ TEST_F(RunControllerTest, SleepEndsOnTimeDespiteLateSleeps) {
 TEST_F(RunControllerTest, SleepSpinsItsLastTwoMillisecondsWithoutGivingTheProcessorAway) {
   MakeRows(1, 0);
   sim.SetLogSleeps(true);
-  controller.executeRow = [&](int32_t) {
+  wiring.rows.play = [&](int32_t) {
     sim.ClearLogs();
     const int yields = sim.Yields();
     const int spins = sim.Spins();
