@@ -332,19 +332,10 @@ const char* const kKeptIni =
     "[MENU]\r\n"
     "SHOW=0\r\n";
 
-bool WriteWholeFile(const std::string& path, const std::string& text) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const BOOL ok = WriteFile(f, text.data(), DWORD(text.size()), &written, nullptr);
-  CloseHandle(f);
-  return ok && written == text.size();
-}
-
 // Opened and saved without a change, ORVO.ini is the same file, byte for byte:
 // comments, blank lines, keys the dialog does not know, letter case and blanks.
 TEST_F(DialogsTest, SavingTheOptionsUnchangedKeepsTheIniFileByteForByte) {
-  ASSERT_TRUE(WriteWholeFile(ini_, kKeptIni));
+  ASSERT_TRUE(e2e::WriteWholeFile(ini_, kKeptIni));
   HWND main = StartWithScript({e2e::Line17("None", "", 0, 0, "0", "", "0")});
   ASSERT_TRUE(main);
   EXPECT_EQ(e2e::ReadWholeFile(ini_), kKeptIni);

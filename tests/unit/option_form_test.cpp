@@ -525,35 +525,36 @@ TEST_F(OptionFormTest, SavingUnchangedLeavesTheIniFileByteForByte) {
 
 // What Save does change: the values it stores in its own form, and the keys it
 // adds; everything else of the file stays where it was.
+// The text with each (from, to) made once, in order; a from it lacks fails the test.
+std::string Edited(std::string text, const std::vector<std::pair<std::string, std::string>>& edits) {
+  for (const auto& [from, to] : edits) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// What Save does change: the values it stores in its own form, and the keys it
+// adds; everything else of the file stays where it was.
 TEST_F(OptionFormTest, SavingStoresTheDialogsFormAndKeepsTheRest) {
-  std::string file = FullIni("\r\n");
-  auto replace = [&file](const std::string& from, const std::string& to) {
-    const size_t at = file.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    file.replace(at, from.size(), to);
-  };
-  replace("ticker=25\r\n", "ticker=025ms\r\n");
-  replace("CHECK_COLOR=1\r\n", "CHECK_COLOR=-2\r\n");
-  replace("KEYBOARD_SHIFT=0\r\n", "");
-  replace("VALUE={P}\r\n", "VALUE=\"{P}\"\r\n");
-  replace("[PING]\r\nPING=1\r\nSERVER=gateway\r\nVALUE=50\r\nNUMBER=1\r\n", "");
-  sim.SetIniText(kIni, file);
+  const std::string ping = "[PING]\r\nPING=1\r\nSERVER=gateway\r\nVALUE=50\r\nNUMBER=1\r\n";
+  sim.SetIniText(kIni, Edited(FullIni("\r\n"), {{"ticker=25\r\n", "ticker=025ms\r\n"},
+                                                  {"CHECK_COLOR=1\r\n", "CHECK_COLOR=-2\r\n"},
+                                                  {"KEYBOARD_SHIFT=0\r\n", ""},
+                                                  {"VALUE={P}\r\n", "VALUE=\"{P}\"\r\n"},
+                                                  {ping, ""}}));
   LoadSettingsNow();
   OptionForm form = MakeForm();
   form.Load();
   form.Save();
-
-  std::string expected = FullIni("\r\n");
-  auto expect = [&expected](const std::string& from, const std::string& to) {
-    const size_t at = expected.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    expected.replace(at, from.size(), to);
-  };
-  expect("KEYBOARD_SHIFT=0\r\n", "");
   // A missing key goes after the last line of its section, a missing section at the end.
-  expect("; a comment among the keys\r\n", "; a comment among the keys\r\nKEYBOARD_SHIFT=1\r\n");
-  expect("[PING]\r\nPING=1\r\nSERVER=gateway\r\nVALUE=50\r\nNUMBER=1\r\n", "");
-  expected += "[PING]\r\nPING=0\r\nSERVER=\r\nVALUE=50\r\nNUMBER=1\r\n";
+  const std::string expected =
+      Edited(FullIni("\r\n"), {{"KEYBOARD_SHIFT=0\r\n", ""},
+                                {"; a comment among the keys\r\n",
+                                 "; a comment among the keys\r\nKEYBOARD_SHIFT=1\r\n"},
+                                {ping, ""}}) +
+      "[PING]\r\nPING=0\r\nSERVER=\r\nVALUE=50\r\nNUMBER=1\r\n";
   EXPECT_EQ(sim.IniText(kIni), expected);
 }
 
