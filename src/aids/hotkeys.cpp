@@ -1,6 +1,7 @@
 #include "aids/hotkeys.h"
 
 #include "platform/win_constants.h"
+#include "script/settings_table.h"
 #include "trace/trace.h"
 
 namespace orvo {
@@ -86,7 +87,7 @@ const std::vector<std::string>& HotkeyListEntries() {
 
 HotkeyEditorState LoadHotkeyEditor(const SettingsStore& store) {
   HotkeyEditorState s;
-  s.waiting = store.ReadSetting("CONFIG", "WAIT_RUN_SCRIPTS", "0");
+  s.waiting = ReadSettingText(store, &Settings::waitRunScripts);
   for (const std::string& name : HotkeyEditorNames()) {
     const std::string value = store.ReadSetting(kHotkeySection, name, "");
     if (value.empty()) continue;
@@ -110,7 +111,7 @@ bool AddHotkeyScript(HotkeyEditorState& state, const std::string* chosenPath) {
 }
 
 void SaveHotkeyEditor(SettingsStore& store, const HotkeyEditorState& state) {
-  store.WriteSetting("CONFIG", "WAIT_RUN_SCRIPTS", state.waiting);
+  WriteSettingText(store, &Settings::waitRunScripts, state.waiting);
   for (const std::string& name : HotkeyEditorNames()) store.WriteSetting(kHotkeySection, name, "");
   for (const std::string& line : state.scripts) {
     if (line.empty()) continue;

@@ -407,12 +407,9 @@ PingOutcome OptionForm::PingCurrent(Hwnd owner) {
 
 void OptionForm::Save() {
   for (const Control& c : kControls) {
-    const SettingKey& row = SettingKeyOf(c.member);
-    if (std::string_view(c.control) == kKeyEventList) {
-      store_.WriteSetting(row.section, row.key, KeyEventValueForText(CurrentLanguage(), keyEventText_));
-    } else {
-      store_.WriteSetting(row.section, row.key, values_[c.control]);
-    }
+    const bool keyEvent = std::string_view(c.control) == kKeyEventList;
+    WriteSettingText(store_, c.member,
+                     keyEvent ? KeyEventValueForText(CurrentLanguage(), keyEventText_) : values_[c.control]);
   }
   settings_.prefixValue = Value("txtPrifixValue");
   settings_.prefixOn = Checked("ChkPrifix");

@@ -128,4 +128,14 @@ void LoadSettingKey(const SettingsStore& store, const SettingKey& row, Settings&
   }
 }
 
+std::string ReadSettingText(const SettingsStore& store, const SettingMember& member) {
+  const SettingKey& row = SettingKeyOf(member);
+  return store.ReadSetting(row.section, row.key, row.defaultValue);
+}
+
+bool WriteSettingText(SettingsStore& store, const SettingMember& member, const std::string& value) {
+  const SettingKey& row = SettingKeyOf(member);
+  return store.WriteSetting(row.section, row.key, value);
+}
+
 }  // namespace orvo

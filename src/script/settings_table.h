@@ -44,4 +44,9 @@ const SettingKey& SettingKeyOf(const SettingMember& member);
 // Reads one key into its member, with its default and conversion.
 void LoadSettingKey(const SettingsStore& store, const SettingKey& row, Settings& settings);
 
+// A member's key as the file holds it now (its default when missing), for the
+// few read again at the moment of use; and the key written.
+std::string ReadSettingText(const SettingsStore& store, const SettingMember& member);
+bool WriteSettingText(SettingsStore& store, const SettingMember& member, const std::string& value);
+
 }  // namespace orvo
