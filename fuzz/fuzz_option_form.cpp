@@ -1,5 +1,5 @@
 // The options dialog over a hand-edited ORVO.ini: what it shows, the keys its
-// Save writes, and the settings loaded after it.
+// Save writes, the settings loaded after it, and a second Save that changes nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,5 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   form.Save();
   Check(settings.wParamMMouse == 16);
   Check(settings.recordKeyEvent == orvo::editor::KeyEventCode(form.KeyEventEntry()));
+
+  // Saved once, the file is the dialog's: opened and saved again, it stays the
+  // same bytes, unless a text is quoted, which the profile read takes off.
+  const std::string saved = sim.IniText("C:\\ORVO\\ORVO.ini");
+  orvo::editor::OptionForm again(sim.desktop(), store, settings, reload);
+  again.Load();
+  bool quoted = false;
+  for (const auto& b : orvo::editor::OptionBindings()) {
+    const std::string& v = again.Value(b.control);
+    quoted = quoted || (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front());
+  }
+  again.Save();
+  Check(quoted || sim.IniText("C:\\ORVO\\ORVO.ini") == saved);
   return 0;
 }

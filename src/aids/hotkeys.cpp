@@ -1,9 +1,28 @@
 #include "aids/hotkeys.h"
 
+#include <cctype>
+#include <utility>
+#include <vector>
+
 #include "platform/win_constants.h"
+#include "script/settings_table.h"
 #include "trace/trace.h"
 
 namespace orvo {
+namespace {
+
+// Profile keys ignore letter case.
+bool SameKeyName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 std::string HotkeyKeyName(uint32_t vk) {
   if (vk >= 112 && vk <= 127) return "F" + std::to_string(vk - 111);
@@ -86,7 +105,7 @@ const std::vector<std::string>& HotkeyListEntries() {
 
 HotkeyEditorState LoadHotkeyEditor(const SettingsStore& store) {
   HotkeyEditorState s;
-  s.waiting = store.ReadSetting("CONFIG", "WAIT_RUN_SCRIPTS", "0");
+  s.waiting = ReadSettingText(store, &Settings::waitRunScripts);
   for (const std::string& name : HotkeyEditorNames()) {
     const std::string value = store.ReadSetting(kHotkeySection, name, "");
     if (value.empty()) continue;
@@ -110,17 +129,32 @@ bool AddHotkeyScript(HotkeyEditorState& state, const std::string* chosenPath) {
 }
 
 void SaveHotkeyEditor(SettingsStore& store, const HotkeyEditorState& state) {
-  store.WriteSetting("CONFIG", "WAIT_RUN_SCRIPTS", state.waiting);
-  for (const std::string& name : HotkeyEditorNames()) store.WriteSetting(kHotkeySection, name, "");
+  WriteSettingText(store, &Settings::waitRunScripts, state.waiting);
+  // The value each name ends with, as if every binding were written in turn (every
+  // editor name empty, the script lines, then run, pause and stop), with the names
+  // in the order of their first write. Each is then written once: a name that
+  // keeps its value leaves the file as it is.
+  std::vector<std::pair<std::string, std::string>> bound;
+  auto bind = [&bound](const std::string& name, const std::string& value) {
+    for (auto& [n, v] : bound) {
+      if (SameKeyName(n, name)) {
+        v = value;
+        return;
+      }
+    }
+    bound.emplace_back(name, value);
+  };
+  for (const std::string& name : HotkeyEditorNames()) bind(name, "");
   for (const std::string& line : state.scripts) {
     if (line.empty()) continue;
     const size_t eq = line.find('=');
     if (eq == std::string::npos) continue;  // the editor makes no such line
-    store.WriteSetting(kHotkeySection, line.substr(0, eq), line.substr(eq + 1));
+    bind(line.substr(0, eq), line.substr(eq + 1));
   }
-  if (!state.run.empty()) store.WriteSetting(kHotkeySection, state.run, kHotkeyRun);
-  if (!state.pause.empty()) store.WriteSetting(kHotkeySection, state.pause, kHotkeyPause);
-  if (!state.stop.empty()) store.WriteSetting(kHotkeySection, state.stop, kHotkeyStop);
+  if (!state.run.empty()) bind(state.run, kHotkeyRun);
+  if (!state.pause.empty()) bind(state.pause, kHotkeyPause);
+  if (!state.stop.empty()) bind(state.stop, kHotkeyStop);
+  for (const auto& [name, value] : bound) store.WriteSetting(kHotkeySection, name, value);
 }
 
 }  // namespace orvo

@@ -85,8 +85,9 @@ HotkeyEditorState LoadHotkeyEditor(const SettingsStore& store);
 // when nothing was added (no key chosen, or no file).
 bool AddHotkeyScript(HotkeyEditorState& state, const std::string* chosenPath);
 
-// CmdOK's writes, in order, so that for one name stop beats pause beats run beats
-// a script line, and the lower of two script lines wins.
+// CmdOK: the wait, then every name's binding, so that for one name stop beats pause
+// beats run beats a script line, and the lower of two script lines wins; each name
+// written once, so an unchanged editor leaves ORVO.ini as it was.
 void SaveHotkeyEditor(SettingsStore& store, const HotkeyEditorState& state);
 
 // The file dialog's filter.

@@ -5,6 +5,7 @@
 #include "editor/script_editor.h"
 #include "keyboard/ansi.h"
 #include "keyboard/vietnamese.h"
+#include "script/settings_table.h"
 
 namespace orvo {
 namespace {
@@ -200,8 +201,8 @@ void ApplyMainWindowLanguage(Language language, const std::string& scriptName, i
 }
 
 Language SwitchLanguage(SettingsStore& store, Settings& settings, bool toEnglish) {
-  store.WriteSetting("CONFIG", "LANGUAGE", toEnglish ? "EN" : "VN");
-  settings.language = store.ReadSetting("CONFIG", "LANGUAGE", "VN");
+  WriteSettingText(store, &Settings::language, toEnglish ? "EN" : "VN");
+  LoadSettingKey(store, SettingKeyOf(&Settings::language), settings);
   return LanguageFromSetting(settings.language);
 }
 

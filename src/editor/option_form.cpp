@@ -9,107 +9,87 @@
 #include "platform/win_constants.h"
 #include "player/ping_gate.h"
 #include "script/cell_number.h"
+#include "script/settings_table.h"
 
 namespace orvo::editor {
 namespace {
 
 using K = OptionKind;
 
-const std::vector<OptionBinding> kBindings = {
-    // Main area
-    {"ChkHandle", "CONFIG", "CONTROL_HANDLE", "1", K::Check},
-    {"ChkClientToScreen", "CONFIG", "SCREENTOCLIENT", "0", K::Check},
-    {"ChkCaption", "CONFIG", "CONTROL_CAPTION", "1", K::Check},
-    {"ChkRunHide", "CONFIG", "RUN_SCRIPT_HIDE", "0", K::Check},
-    {"ChkKeyUp", "CONFIG", "KEY_UP", "0", K::Check},
-    {"ChkShowMessage", "CONFIG", "ORVOMSG", "0", K::Check},
-    {"ChkWindowLag", "CONFIG", "CHECK_WINDOW_LAG", "1", K::Check},
-    {"ChkAutoGetColor", "COLOR", "AUTO_GET_COLOR", "0", K::Check},
-    {"ChkFixDeviationXY", "CONFIG", "FIX_DEVIATION_XY", "0", K::Check},
-    {"ChkRunWindowsSelected", "CONFIG", "RUN_WINDOWS_SELECTED", "0", K::Check},
-    {"ChkAttachThreadInput", "CONFIG", "AttachThreadInput", "0", K::Check},
-    {"ChkSetActiveWindow", "CONFIG", "SetActiveWindow", "0", K::Check},
-    {"chkSendKeyRootWindows", "CONFIG", "SENDKEY_ROOT_WINDOWS", "0", K::Check},
-    {"chkClickRootWindows", "CONFIG", "CLICK_ROOT_WINDOWS", "0", K::Check},
-    {"chkMoveMouseClick", "CONFIG", "MOVE_MOUSE_CLICK", "0", K::Check},
-    {"ChkPrifix", "PRIFIX", "PRIFIX", "0", K::Check},
-    {"txtPrifixValue", "PRIFIX", "VALUE", "", K::AsTyped},
-    {"ChkPrifixRandom", "PRIFIX", "USE_RND_VALUE", "0", K::Check},
-    {"txtPrifixFrom", "PRIFIX", "FROM", "0", K::AsTyped},
-    {"txtPrifixTo", "PRIFIX", "TO", "0", K::AsTyped},
-    {"txtPrifixFile", "PRIFIX", "FILE", "", K::AsTyped},
-    {"ChkPing", "PING", "PING", "0", K::Check},
-    {"txtPingServer", "PING", "SERVER", "", K::AsTyped},
-    {"txtPingValue", "PING", "VALUE", "50", K::AsTyped},
-    {"txtPingNumber", "PING", "NUMBER", "1", K::AsTyped},
-    {"ChkColor", "COLOR", "CHECK_COLOR", "0", K::Check},
-    {"txtNumberCheckColor", "COLOR", "CHECK_NUMBER", "7", K::AsTyped},
-    {"chkIgnoreClick", "COLOR", "IGNORE_CLICK", "0", K::Check},
-    {"chkUnlimted", "COLOR", "CHECK_UNLIMITED", "0", K::Check},
-    // FrOthers
-    {"txtSpeedKeyboard", "CONFIG", "SPEEP_KEYBOARD", "0", K::AsTyped},
-    {"txtSpeedMouse", "CONFIG", "SLEEP_MOUSE_DOWN_AND_UP", "0", K::Number},
-    {"txtWaitWindow", "CONFIG", "WAIT_WINDOW_EXISTS", "0", K::AsTyped},
-    {"txtSpeedKeyDownUp", "CONFIG", "SLEEP_KEY_DOWN_AND_UP", "0", K::Number},
-    {"txtTicker", "CONFIG", "TICKER", "0", K::Number},
-    {"txtWParamLMouse", "CONFIG", "WParamLMouse", "0", K::Number},
-    {"txtWParamRMouse", "CONFIG", "WParamRMouse", "0", K::Number},
-    {"txtWParamMMouse", "CONFIG", "WParamMMouse", "0", K::Number},
-    {"chkCtrl", "CONFIG", "KEYBOARD_CTRL", "1", K::Check},
-    {"chkShift", "CONFIG", "KEYBOARD_SHIFT", "1", K::Check},
-    {"chkAlt", "CONFIG", "KEYBOARD_ALT", "0", K::Check},
-    {"ChkWindow", "CONFIG", "KEYBOARD_WINDOW", "1", K::Check},
-    // FrColor again
-    {"CobBackgroundRead", "COLOR", "BACKGROUND_READ", "1", K::Choice},
+// The controls bound to a key, in the order Save writes their keys. The key, its
+// section and what a missing key shows come from the key's row of SettingKeys().
+struct Control {
+  const char* control;
+  SettingMember member;
+  OptionKind kind;
+  // What the dialog shows for a missing key where it differs from the loader's
+  // default; its Save then writes this value.
+  const char* shownIfMissing = nullptr;
 };
 
-constexpr const char* kRecordKeyEvent = "RECORD_KEY_EVENT";
+using S = Settings;
+// Takes its value from the Settings, not the file, and stores the code of its entry.
+constexpr const char* kKeyEventList = "CobKeyEvent";
 
-const std::vector<std::pair<const char*, const char*>> kWriteOrder = {
-    {"CONFIG", "SCREENTOCLIENT"},
-    {"CONFIG", "ORVOMSG"},
-    {"CONFIG", "RUN_SCRIPT_HIDE"},
-    {"CONFIG", "CONTROL_HANDLE"},
-    {"CONFIG", "CONTROL_CAPTION"},
-    {"CONFIG", "CHECK_WINDOW_LAG"},
-    {"CONFIG", "FIX_DEVIATION_XY"},
-    {"COLOR", "AUTO_GET_COLOR"},
-    {"COLOR", "CHECK_COLOR"},
-    {"COLOR", "IGNORE_CLICK"},
-    {"COLOR", "CHECK_UNLIMITED"},
-    {"COLOR", "CHECK_NUMBER"},
-    {"CONFIG", "KEYBOARD_CTRL"},
-    {"CONFIG", "KEYBOARD_SHIFT"},
-    {"CONFIG", "KEYBOARD_ALT"},
-    {"CONFIG", "KEYBOARD_WINDOW"},
-    {"CONFIG", "KEY_UP"},
-    {"CONFIG", "SPEEP_KEYBOARD"},
-    {"CONFIG", "WAIT_WINDOW_EXISTS"},
-    {"CONFIG", "SLEEP_MOUSE_DOWN_AND_UP"},
-    {"CONFIG", "SLEEP_KEY_DOWN_AND_UP"},
-    {"CONFIG", "TICKER"},
-    {"CONFIG", kRecordKeyEvent},
-    {"PRIFIX", "PRIFIX"},
-    {"PRIFIX", "USE_RND_VALUE"},
-    {"PRIFIX", "VALUE"},
-    {"PRIFIX", "FROM"},
-    {"PRIFIX", "TO"},
-    {"PRIFIX", "FILE"},
-    {"PING", "PING"},
-    {"PING", "SERVER"},
-    {"PING", "VALUE"},
-    {"PING", "NUMBER"},
-    {"CONFIG", "RUN_WINDOWS_SELECTED"},
-    {"CONFIG", "AttachThreadInput"},
-    {"CONFIG", "WParamLMouse"},
-    {"CONFIG", "WParamRMouse"},
-    {"CONFIG", "WParamMMouse"},
-    {"CONFIG", "SetActiveWindow"},
-    {"CONFIG", "CLICK_ROOT_WINDOWS"},
-    {"CONFIG", "SENDKEY_ROOT_WINDOWS"},
-    {"CONFIG", "MOVE_MOUSE_CLICK"},
-    {"COLOR", "BACKGROUND_READ"},
+const Control kControls[] = {
+    {"ChkClientToScreen", &S::screenToClient, K::Check},
+    {"ChkShowMessage", &S::orvoMsg, K::Check},
+    {"ChkRunHide", &S::runScriptHide, K::Check},
+    {"ChkHandle", &S::controlHandle, K::Check},
+    {"ChkCaption", &S::controlCaption, K::Check},
+    {"ChkWindowLag", &S::checkWindowLag, K::Check},
+    {"ChkFixDeviationXY", &S::fixDeviationXY, K::Check},
+    {"ChkAutoGetColor", &S::autoGetColor, K::Check},
+    {"ChkColor", &S::checkColor, K::Check},
+    {"chkIgnoreClick", &S::ignoreClick, K::Check},
+    {"chkUnlimted", &S::checkUnlimited, K::Check},
+    {"txtNumberCheckColor", &S::checkNumber, K::AsTyped},
+    {"chkCtrl", &S::keyboardCtrl, K::Check},
+    {"chkShift", &S::keyboardShift, K::Check},
+    {"chkAlt", &S::keyboardAlt, K::Check},
+    {"ChkWindow", &S::keyboardWindow, K::Check},
+    {"ChkKeyUp", &S::keyUp, K::Check},
+    {"txtSpeedKeyboard", &S::sleepBetweenKeys, K::AsTyped},
+    {"txtWaitWindow", &S::waitWindowExists, K::AsTyped},
+    {"txtSpeedMouse", &S::sleepMouseDownAndUp, K::Number},
+    {"txtSpeedKeyDownUp", &S::sleepKeyDownAndUp, K::Number, "0"},
+    {"txtTicker", &S::ticker, K::Number},
+    {kKeyEventList, &S::recordKeyEvent, K::AsTyped},
+    {"ChkPrifix", &S::prefixOn, K::Check},
+    {"ChkPrifixRandom", &S::prefixRandom, K::Check},
+    {"txtPrifixValue", &S::prefixValue, K::AsTyped},
+    {"txtPrifixFrom", &S::prefixFrom, K::AsTyped},
+    {"txtPrifixTo", &S::prefixTo, K::AsTyped},
+    {"txtPrifixFile", &S::prefixFile, K::AsTyped},
+    {"ChkPing", &S::ping, K::Check},
+    {"txtPingServer", &S::pingServer, K::AsTyped},
+    {"txtPingValue", &S::pingValue, K::AsTyped},
+    {"txtPingNumber", &S::pingNumber, K::AsTyped},
+    {"ChkRunWindowsSelected", &S::runWindowsSelected, K::Check},
+    {"ChkAttachThreadInput", &S::attachThreadInput, K::Check, "0"},
+    {"txtWParamLMouse", &S::wParamLMouse, K::Number},
+    {"txtWParamRMouse", &S::wParamRMouse, K::Number},
+    {"txtWParamMMouse", &S::wParamMMouse, K::Number},
+    {"ChkSetActiveWindow", &S::setActiveWindow, K::Check},
+    {"chkClickRootWindows", &S::clickRootWindows, K::Check},
+    {"chkSendKeyRootWindows", &S::sendkeyRootWindows, K::Check},
+    {"chkMoveMouseClick", &S::moveMouseClick, K::Check},
+    {"CobBackgroundRead", &S::backgroundRead, K::Choice},
 };
+
+const std::vector<OptionBinding>& Bindings() {
+  static const std::vector<OptionBinding> bindings = [] {
+    std::vector<OptionBinding> out;
+    for (const Control& c : kControls) {
+      if (std::string_view(c.control) == kKeyEventList) continue;
+      const SettingKey& row = SettingKeyOf(c.member);
+      out.push_back({c.control, row.section, row.key,
+                     c.shownIfMissing ? c.shownIfMissing : row.defaultValue, c.kind});
+    }
+    return out;
+  }();
+  return bindings;
+}
 
 // How a caption reaches the screen.
 enum class Form {
@@ -218,16 +198,14 @@ std::u16string LabelText(const char* notation) {
 
 }  // namespace
 
-const std::vector<OptionBinding>& OptionBindings() { return kBindings; }
+const std::vector<OptionBinding>& OptionBindings() { return Bindings(); }
 
 const OptionBinding* FindOptionBinding(std::string_view control) {
-  for (const auto& b : kBindings) {
+  for (const auto& b : Bindings()) {
     if (control == b.control) return &b;
   }
   return nullptr;
 }
-
-const std::vector<std::pair<const char*, const char*>>& OptionWriteOrder() { return kWriteOrder; }
 
 std::u16string OptionCaption(Language language, std::string_view control) {
   const bool vn = language == Language::Vietnamese;
@@ -329,11 +307,11 @@ int ChoiceEntryOf(std::string_view stored) {
 OptionForm::OptionForm(Desktop& desktop, SettingsStore& store, Settings& settings,
                        std::function<void()> reload)
     : desktop_(desktop), store_(store), settings_(settings), reload_(std::move(reload)) {
-  for (const auto& b : kBindings) values_[b.control] = b.shownIfMissing;
+  for (const auto& b : Bindings()) values_[b.control] = b.shownIfMissing;
 }
 
 void OptionForm::Load() {
-  for (const auto& b : kBindings) {
+  for (const auto& b : Bindings()) {
     const std::string stored = store_.ReadSetting(b.section, b.key, b.shownIfMissing);
     switch (b.kind) {
       case OptionKind::Check:
@@ -350,7 +328,7 @@ void OptionForm::Load() {
         break;
     }
   }
-  settings_.prefixOn = CellFlag(store_.ReadSetting("PRIFIX", "PRIFIX", "0"));
+  LoadSettingKey(store_, SettingKeyOf(&Settings::prefixOn), settings_);
   if (settings_.prefixOn) SetChecked("ChkPrifix", true);
   if (settings_.ping) SetChecked("ChkPing", true);
   SelectKeyEvent(KeyEventEntryOf(settings_.recordKeyEvent));
@@ -428,17 +406,10 @@ PingOutcome OptionForm::PingCurrent(Hwnd owner) {
 }
 
 void OptionForm::Save() {
-  for (const auto& [section, key] : kWriteOrder) {
-    if (std::string_view(key) == kRecordKeyEvent) {
-      store_.WriteSetting(section, key, KeyEventValueForText(CurrentLanguage(), keyEventText_));
-      continue;
-    }
-    for (const auto& b : kBindings) {
-      if (std::string_view(b.section) == section && std::string_view(b.key) == key) {
-        store_.WriteSetting(section, key, values_[b.control]);
-        break;
-      }
-    }
+  for (const Control& c : kControls) {
+    const bool keyEvent = std::string_view(c.control) == kKeyEventList;
+    WriteSettingText(store_, c.member,
+                     keyEvent ? KeyEventValueForText(CurrentLanguage(), keyEventText_) : values_[c.control]);
   }
   settings_.prefixValue = Value("txtPrifixValue");
   settings_.prefixOn = Checked("ChkPrifix");

@@ -34,13 +34,11 @@ struct OptionBinding {
   OptionKind kind;
 };
 
-// Every control bound to a key, main area first, then the frame FrOthers
-// (CobKeyEvent, which takes its value from the Settings, is not among them).
+// Every control bound to a key, in the order Save writes the keys (CobKeyEvent,
+// which takes its value from the Settings, is not among them; Save writes its key
+// after TICKER). Keys, sections and defaults are those of SettingKeys().
 const std::vector<OptionBinding>& OptionBindings();
 const OptionBinding* FindOptionBinding(std::string_view control);
-
-// The keys Save writes, in its order: (section, key).
-const std::vector<std::pair<const char*, const char*>>& OptionWriteOrder();
 
 // The caption of a control, label or frame in the language, as a Unicode
 // display shows it; "" for a control without one (the text boxes).

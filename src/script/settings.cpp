@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "script/cell_number.h"
+#include "script/settings_table.h"
 #include "trace/trace.h"
 
 namespace orvo {
@@ -102,78 +102,8 @@ std::vector<std::string> BuildPrefixList(const Settings& s, FileOps& files) {
 void LoadSettings(const SettingsStore& store, FileOps& files,
                   const std::function<std::string(const std::string&)>& resolveHost,
                   Settings& s) {
-  auto text = [&](const char* section, const char* key, const char* def) {
-    return store.ReadSetting(section, key, def);
-  };
-  auto whole = [&](const char* section, const char* key, const char* def) {
-    return CellWhole(text(section, key, def));
-  };
-  auto small = [&](const char* section, const char* key, const char* def) {
-    return CellSmall(text(section, key, def));
-  };
-  auto flag = [&](const char* section, const char* key, const char* def) {
-    return CellFlag(text(section, key, def));
-  };
-  const char* C = "CONFIG";
-  const char* K = "COLOR";
-
-  s.ticker = whole(C, "TICKER", "0");
-  s.language = text(C, "LANGUAGE", "VN");
-  s.orvoTop = whole(C, "ORVOTOP", "0");
-  s.orvoMsg = small(C, "ORVOMSG", "0");
-  s.runScriptHide = small(C, "RUN_SCRIPT_HIDE", "0");
-  s.screenToClient = small(C, "SCREENTOCLIENT", "0");
-  s.sleepMouseDownAndUp = whole(C, "SLEEP_MOUSE_DOWN_AND_UP", "0");
-  s.sleepKeyDownAndUp = whole(C, "SLEEP_KEY_DOWN_AND_UP", "1");
-  s.sleepBetweenKeys = whole(C, "SPEEP_KEYBOARD", "0");
-  s.sleepMouseAndKeyboard = whole(C, "SLEEP_MOUSE_And_KEYBOARD", "1");
-  s.controlHandle = small(C, "CONTROL_HANDLE", "1");
-  s.controlCaption = small(C, "CONTROL_CAPTION", "1");
-  s.showWindowMin = small(C, "SHOW_WINDOW_MIN", "0");
-  s.waitWindowExists = whole(C, "WAIT_WINDOW_EXISTS", "0");
-  s.checkWindowLag = flag(C, "CHECK_WINDOW_LAG", "1");
-  s.waitRunScripts = whole(C, "WAIT_RUN_SCRIPTS", "0");
-  s.fixDeviationXY = flag(C, "FIX_DEVIATION_XY", "0");
-  s.autoGetColor = flag(K, "AUTO_GET_COLOR", "0");
-  s.checkColor = flag(K, "CHECK_COLOR", "0");
-  s.checkNumber = whole(K, "CHECK_NUMBER", "7");
-  s.checkUnlimited = flag(K, "CHECK_UNLIMITED", "0");
-  s.ignoreClick = flag(K, "IGNORE_CLICK", "0");
-  s.recordKeyEvent = text(C, "RECORD_KEY_EVENT", "None");
-  if (s.recordKeyEvent.empty()) s.recordKeyEvent = "None";
-  s.keyboardCtrl = flag(C, "KEYBOARD_CTRL", "1");
-  s.keyboardShift = flag(C, "KEYBOARD_SHIFT", "1");
-  s.keyboardAlt = flag(C, "KEYBOARD_ALT", "0");
-  s.keyboardWindow = flag(C, "KEYBOARD_WINDOW", "1");
-  s.keyUp = flag(C, "KEY_UP", "0");
-  s.clickRootWindows = flag(C, "CLICK_ROOT_WINDOWS", "0");
-  s.sendkeyRootWindows = flag(C, "SENDKEY_ROOT_WINDOWS", "0");
-  s.moveMouseClick = flag(C, "MOVE_MOUSE_CLICK", "0");
-  s.runWindowsSelected = flag(C, "RUN_WINDOWS_SELECTED", "0");
-  s.wParamLMouse = whole(C, "WParamLMouse", "0");
-  s.wParamRMouse = whole(C, "WParamRMouse", "0");
-  s.wParamMMouse = whole(C, "WParamMMouse", "0");
-  s.attachThreadInput = flag(C, "AttachThreadInput", "1");
-  s.setActiveWindow = flag(C, "SetActiveWindow", "0");
-
-  const char* P = "PRIFIX";
-  s.prefixOn = flag(P, "PRIFIX", "0");
-  s.prefixRandom = flag(P, "USE_RND_VALUE", "0");
-  s.prefixValue = text(P, "VALUE", "");
-  s.prefixFrom = whole(P, "FROM", "0");
-  s.prefixTo = whole(P, "TO", "0");
-  s.prefixFile = text(P, "FILE", "");
+  for (const SettingKey& row : SettingKeys()) LoadSettingKey(store, row, s);
   if (s.prefixOn) s.prefixList = BuildPrefixList(s, files);
-
-  s.traceRows = whole("TRACE", "ROWS", "1000000");
-  s.backgroundRead = whole(K, "BACKGROUND_READ", "1");
-  s.everyWindow = flag(C, "EVERY_WINDOW", "0");
-
-  const char* G = "PING";
-  s.ping = flag(G, "PING", "0");
-  s.pingServer = text(G, "SERVER", "");
-  s.pingValue = whole(G, "VALUE", "50");
-  s.pingNumber = whole(G, "NUMBER", "1");
   if (s.ping && resolveHost) {
     std::string address = resolveHost(s.pingServer);
     if (!address.empty()) s.pingServer = std::move(address);

@@ -143,7 +143,8 @@ constexpr int64_t kMaxPrefixRange = 1000000;
 // FILE that is not empty or only spaces.
 std::vector<std::string> BuildPrefixList(const Settings& s, FileOps& files);
 
-// Loads every key into settings (the prefix list is rebuilt only when PRIFIX is on).
+// Loads every key of SettingKeys() into settings (settings_table.h); the prefix list
+// is rebuilt only when PRIFIX is on.
 // resolveHost gives the dotted address of a host name, "" when it does not resolve.
 void LoadSettings(const SettingsStore& store, FileOps& files,
                   const std::function<std::string(const std::string&)>& resolveHost,

@@ -329,6 +329,29 @@ TEST_F(HotkeysTest, ScriptFileKeyPlaysTheFileBetweenTheMainScriptsRows) {
 
 // The hotkey editor through its window: it shows the file's bindings, and OK
 // writes every name.
+// Opened and closed with OK unchanged, the editor leaves ORVO.ini byte for byte:
+// comments, blank lines, blanks around "=", a name in lower case and a name the
+// editor does not list.
+TEST_F(HotkeysTest, EditorClosedWithOkUnchangedKeepsTheIniFileByteForByte) {
+  const std::string file =
+      "; kept by hand\r\n[CONFIG]\r\nLANGUAGE=EN\r\nWAIT_RUN_SCRIPTS = 250\r\n\r\n[HOTKEY]\r\n"
+      "F1=\r\nF2=\r\nF3=C:\\scripts\\three.txt\r\nF4=\r\nF5=HOTKEY_RUN\r\nf6=HOTKEY_PAUSE\r\nF7=\r\n"
+      "F8=\r\nF9=\r\nF10=\r\nF11=\r\nF12=\r\n0=\r\n1=\r\n2=\r\n3=\r\n4=\r\n5=\r\n6=\r\n7=\r\n8=\r\n"
+      "9=HOTKEY_STOP\r\nF15=C:\\scripts\\other.txt\r\n\r\n[MENU]\r\nSHOW=0\r\n";
+  ASSERT_TRUE(e2e::WriteWholeFile(ini_, file));
+  HWND main = StartOrvo({TypeRow("r", 0)});
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(WaitForEdit2("r"));
+  EXPECT_EQ(e2e::ReadWholeFile(ini_), file);
+  PostMessageA(main, WM_COMMAND, orvo::editor::kMnuHotKy, 0);
+  HWND dialog = e2e::WaitForProcessDialog(orvo_);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(SendMessageA(GetDlgItem(dialog, orvo::aids::kCobHotkeyPause), CB_GETCURSEL, 0, 0), 6);
+  ASSERT_TRUE(e2e::ClickCentre(GetDlgItem(dialog, orvo::aids::kCmdOK)));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(dialog); }, e2e::Scaled(10000)));
+  EXPECT_EQ(e2e::ReadWholeFile(ini_), file);
+}
+
 TEST_F(HotkeysTest, EditorShowsTheBindingsAndOkWritesThem) {
   IniSet(ini_, "HOTKEY", "F5", "HOTKEY_RUN");
   IniSet(ini_, "HOTKEY", "F6", "HOTKEY_PAUSE");

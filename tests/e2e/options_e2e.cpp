@@ -273,6 +273,86 @@ TEST_F(DialogsTest, ClosingTheOptionsWithoutSavingWritesNothing) {
   EXPECT_EQ(e2e::ReadWholeFile(ini_), before);
 }
 
+// Every key the dialog saves, as it saves it, among what it does not own.
+const char* const kKeptIni =
+    "; ORVO, kept by hand too\r\n"
+    "[CONFIG]\r\n"
+    "LANGUAGE=EN\r\n"
+    "ticker=0\r\n"
+    "SCREENTOCLIENT = 0\r\n"
+    "ORVOMSG=0\r\n"
+    "RUN_SCRIPT_HIDE=0\r\n"
+    "CONTROL_HANDLE=1\r\n"
+    "CONTROL_CAPTION=1\r\n"
+    "\r\n"
+    "CHECK_WINDOW_LAG=1\r\n"
+    "FIX_DEVIATION_XY=0\r\n"
+    "KEYBOARD_CTRL=1\r\n"
+    "KEYBOARD_SHIFT=0\r\n"
+    "KEYBOARD_ALT=1\r\n"
+    "KEYBOARD_WINDOW=1\r\n"
+    "KEY_UP=0\r\n"
+    "SPEEP_KEYBOARD=5x\r\n"
+    "WAIT_WINDOW_EXISTS=300\r\n"
+    "SLEEP_MOUSE_DOWN_AND_UP=2\r\n"
+    "SLEEP_KEY_DOWN_AND_UP=1\r\n"
+    "RECORD_KEY_EVENT=KeyBoardDown\r\n"
+    "RUN_WINDOWS_SELECTED=0\r\n"
+    "attachthreadinput=1\r\n"
+    "WParamLMouse=1\r\n"
+    "WParamRMouse=2\r\n"
+    "WParamMMouse=16\r\n"
+    "SetActiveWindow=0\r\n"
+    "CLICK_ROOT_WINDOWS=0\r\n"
+    "SENDKEY_ROOT_WINDOWS=0\t\r\n"
+    "MOVE_MOUSE_CLICK=0\r\n"
+    "MY_OWN_KEY=kept\r\n"
+    "; a comment among the keys\r\n"
+    "[color]\r\n"
+    "AUTO_GET_COLOR=0\r\n"
+    "CHECK_COLOR=0\r\n"
+    "IGNORE_CLICK=0\r\n"
+    "CHECK_UNLIMITED=1\r\n"
+    "CHECK_NUMBER=12\r\n"
+    "BACKGROUND_READ=2\r\n"
+    "\r\n"
+    "[PRIFIX]\r\n"
+    "PRIFIX=0\r\n"
+    "USE_RND_VALUE=0\r\n"
+    "VALUE={P}\r\n"
+    "FROM=1\r\n"
+    "TO=3\r\n"
+    "FILE=C:\\list \xE0.txt\r\n"
+    "[PING]\r\n"
+    "PING=0\r\n"
+    "SERVER=127.0.0.1\r\n"
+    "VALUE=50\r\n"
+    "NUMBER=1\r\n"
+    "\r\n"
+    "[MENU]\r\n"
+    "SHOW=0\r\n";
+
+// Opened and saved without a change, ORVO.ini is the same file, byte for byte:
+// comments, blank lines, keys the dialog does not know, letter case and blanks.
+TEST_F(DialogsTest, SavingTheOptionsUnchangedKeepsTheIniFileByteForByte) {
+  ASSERT_TRUE(e2e::WriteWholeFile(ini_, kKeptIni));
+  HWND main = StartWithScript({e2e::Line17("None", "", 0, 0, "0", "", "0")});
+  ASSERT_TRUE(main);
+  EXPECT_EQ(e2e::ReadWholeFile(ini_), kKeptIni);
+  ClickOn(ToolbarButton(main, orvo::editor::kCmdOptionTool));
+  HWND dialog = WaitForDialog(orvo_, "Options");
+  ASSERT_TRUE(dialog);
+  HWND keyType = nullptr;
+  for (HWND w : Descendants(dialog)) {
+    if (ClassOf(w) == "ComboBox" && TextOf(w) == "Keyboard down") keyType = w;
+  }
+  EXPECT_TRUE(keyType) << "the key type of the file is shown";
+  ClickOn(ChildWithText(dialog, "Button", "Save"));
+  ASSERT_TRUE(WaitGone(dialog));
+  WaitUntilReady(main);
+  EXPECT_EQ(e2e::ReadWholeFile(ini_), kKeptIni);
+}
+
 TEST_F(DialogsTest, AnAddedVariableIsUsedByTheNextPlayedRow) {
   e2e::Target target;
   ASSERT_TRUE(target.Start(folder_));

@@ -33,16 +33,21 @@ inline std::string Line17(const std::string& code, const std::string& value, int
 }
 
 // The lines with CR LF endings and the final empty line. False when not written.
-inline bool WriteScriptFile(const std::string& path, const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& l : lines) text += l + "\r\n";
-  text += "\r\n";
+// A file made or replaced with exactly these bytes.
+inline bool WriteWholeFile(const std::string& path, const std::string& text) {
   HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (f == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   const BOOL ok = WriteFile(f, text.data(), DWORD(text.size()), &written, nullptr);
   CloseHandle(f);
   return ok && written == text.size();
+}
+
+inline bool WriteScriptFile(const std::string& path, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) text += l + "\r\n";
+  text += "\r\n";
+  return WriteWholeFile(path, text);
 }
 
 // A fresh work folder for one test, holding ORVO.exe and OrvoLib.dll with an

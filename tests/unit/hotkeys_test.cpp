@@ -322,6 +322,19 @@ TEST_F(HotkeyEditorTest, OkWritesInOrderSoStopBeatsPauseBeatsRunBeatsAScriptLine
   EXPECT_EQ(store.ReadSetting("HOTKEY", "F5", "?"), "");
 }
 
+// Opened and closed with OK unchanged, the editor leaves ORVO.ini byte for byte:
+// LF line ends, blank lines, blanks around "=", a name in lower case, a name the
+// editor does not list and the other sections stay.
+TEST_F(HotkeyEditorTest, OkWithoutChangesLeavesTheIniFileByteForByte) {
+  const std::string file =
+      "; kept by hand\n[CONFIG]\nWAIT_RUN_SCRIPTS=250\n\n[HOTKEY]\n"
+      "F1=\nF2 = \nF3=\nF4=\nF5=HOTKEY_RUN\nf6=\nF7=\nF8=\nF9=\nF10=\nF11=\nF12=HOTKEY_STOP\n"
+      "0=\n1=\n2=\n3=C:\\s.txt\n4=\n5=\n6=\n7=\n8=\n9=\nF15=HOTKEY_PAUSE\n\n[MENU]\nSHOW=0\n";
+  sim.SetIniText(kIni, file);
+  SaveHotkeyEditor(store, LoadHotkeyEditor(store));
+  EXPECT_EQ(sim.IniText(kIni), file);
+}
+
 TEST_F(HotkeyEditorTest, OkWritesEveryNameOnceInTheFile) {
   HotkeyEditorState s;
   s.waiting = "0";

@@ -414,5 +414,149 @@ TEST_F(OptionFormTest, CaptionsInBothLanguages) {
   EXPECT_EQ(OptionTooltip(Language::Vietnamese, "CmdPrifixBrowse"), u"Ch\u1ECDn t\u1EADp tin");
 }
 
+// Every key the dialog writes, as its Save writes it, among what the dialog does
+// not own: comments, blank lines, keys of its sections it does not know, other
+// sections, keys and sections in other letter cases, blanks around "=".
+std::string FullIni(const std::string& eol) {
+  const std::vector<std::string> lines = {
+      "; ORVO, kept by hand too",
+      "[CONFIG]",
+      "LANGUAGE=EN",
+      "ticker=25",
+      "SCREENTOCLIENT = 1",
+      "ORVOMSG=1",
+      "RUN_SCRIPT_HIDE=0",
+      "CONTROL_HANDLE=1",
+      "CONTROL_CAPTION=0",
+      "",
+      "CHECK_WINDOW_LAG=1",
+      "FIX_DEVIATION_XY=0",
+      "KEYBOARD_CTRL=1",
+      "KEYBOARD_SHIFT=0",
+      "KEYBOARD_ALT=1",
+      "KEYBOARD_WINDOW=1",
+      "KEY_UP=0",
+      "SPEEP_KEYBOARD=5x",
+      "WAIT_WINDOW_EXISTS=3000",
+      "SLEEP_MOUSE_DOWN_AND_UP=20",
+      "SLEEP_KEY_DOWN_AND_UP=-3",
+      "RECORD_KEY_EVENT=KeyBoardDown",
+      "RUN_WINDOWS_SELECTED=0",
+      "attachthreadinput=1",
+      "WParamLMouse=1",
+      "WParamRMouse=2",
+      "WParamMMouse=16",
+      "SetActiveWindow=0",
+      "CLICK_ROOT_WINDOWS=0",
+      "SENDKEY_ROOT_WINDOWS=1\t",
+      "MOVE_MOUSE_CLICK=0",
+      "ORVOTOP=1200",
+      "LASTSAVE=C:\\s\\a.txt",
+      "MY_OWN_KEY=kept",
+      "; a comment among the keys",
+      "[color]",
+      "AUTO_GET_COLOR=0",
+      "CHECK_COLOR=1",
+      "IGNORE_CLICK=0",
+      "CHECK_UNLIMITED=1",
+      "CHECK_NUMBER=12",
+      "BACKGROUND_READ=2",
+      "",
+      "[PRIFIX]",
+      "PRIFIX=1",
+      "USE_RND_VALUE=0",
+      "VALUE={P}",
+      "FROM=1",
+      "TO=3",
+      "FILE=C:\\ORVO\\list \xE0.txt",
+      "[PING]",
+      "PING=1",
+      "SERVER=gateway",
+      "VALUE=50",
+      "NUMBER=1",
+      "",
+      "[HOTKEY]",
+      "F5=Run",
+      "F1=C:\\s\\b.txt",
+      "[MENU]",
+      "SHOW=0",
+  };
+  std::string text;
+  for (const std::string& line : lines) text += line + eol;
+  return text;
+}
+
+// Opened and saved without a change, ORVO.ini stays the same file, and the
+// settings loaded again are those loaded before.
+TEST_F(OptionFormTest, SavingUnchangedLeavesTheIniFileByteForByte) {
+  sim.SetHostAddress("gateway", "10.0.0.1");
+  std::string noLastLineEnd = FullIni("\r\n");
+  noLastLineEnd.resize(noLastLineEnd.size() - 2);
+  const struct {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"CR LF", FullIni("\r\n")},
+      {"LF", FullIni("\n")},
+      {"no last line end", noLastLineEnd},
+      {"blank lines at the end", FullIni("\r\n") + "\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    sim.SetIniText(kIni, c.file);
+    LoadSettingsNow();
+    const Settings before = settings;
+    OptionForm form = MakeForm();
+    form.Load();
+    form.Save();
+    EXPECT_EQ(sim.IniText(kIni), c.file) << c.name;
+    EXPECT_EQ(profiles.writes.size(), OptionBindings().size() + 1) << c.name;  // every key, as ever
+    profiles.writes.clear();
+    EXPECT_EQ(settings.ticker, before.ticker);
+    EXPECT_EQ(settings.sleepKeyDownAndUp, -3);
+    EXPECT_EQ(settings.sleepBetweenKeys, 5);
+    EXPECT_TRUE(settings.attachThreadInput);
+    EXPECT_EQ(settings.recordKeyEvent, "KeyBoardDown");
+    EXPECT_EQ(settings.backgroundRead, 2);
+    EXPECT_EQ(settings.pingServer, "10.0.0.1");
+    EXPECT_EQ(settings.prefixFile, "C:\\ORVO\\list \xE0.txt");
+    EXPECT_EQ(settings.prefixList, before.prefixList);
+  }
+}
+
+// What Save does change: the values it stores in its own form, and the keys it
+// adds; everything else of the file stays where it was.
+// The text with each (from, to) made once, in order; a from it lacks fails the test.
+std::string Edited(std::string text, const std::vector<std::pair<std::string, std::string>>& edits) {
+  for (const auto& [from, to] : edits) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// What Save does change: the values it stores in its own form, and the keys it
+// adds; everything else of the file stays where it was.
+TEST_F(OptionFormTest, SavingStoresTheDialogsFormAndKeepsTheRest) {
+  const std::string ping = "[PING]\r\nPING=1\r\nSERVER=gateway\r\nVALUE=50\r\nNUMBER=1\r\n";
+  sim.SetIniText(kIni, Edited(FullIni("\r\n"), {{"ticker=25\r\n", "ticker=025ms\r\n"},
+                                                  {"CHECK_COLOR=1\r\n", "CHECK_COLOR=-2\r\n"},
+                                                  {"KEYBOARD_SHIFT=0\r\n", ""},
+                                                  {"VALUE={P}\r\n", "VALUE=\"{P}\"\r\n"},
+                                                  {ping, ""}}));
+  LoadSettingsNow();
+  OptionForm form = MakeForm();
+  form.Load();
+  form.Save();
+  // A missing key goes after the last line of its section, a missing section at the end.
+  const std::string expected =
+      Edited(FullIni("\r\n"), {{"KEYBOARD_SHIFT=0\r\n", ""},
+                                {"; a comment among the keys\r\n",
+                                 "; a comment among the keys\r\nKEYBOARD_SHIFT=1\r\n"},
+                                {ping, ""}}) +
+      "[PING]\r\nPING=0\r\nSERVER=\r\nVALUE=50\r\nNUMBER=1\r\n";
+  EXPECT_EQ(sim.IniText(kIni), expected);
+}
+
 }  // namespace
 }  // namespace orvo::editor

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "script/row_colour.h"
 #include "storage/scramble.h"
 
@@ -200,6 +203,89 @@ TEST(ScriptLines, LineEndsOfEveryKind) {
   EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), (std::vector<std::string_view>{"a", "b", "c", "d"}));
   EXPECT_EQ(SplitLines("a\r\n\r\n"), (std::vector<std::string_view>{"a", ""}));
   EXPECT_TRUE(SplitLines("").empty());
+}
+
+// A current-form line from its number and its cells of columns 1 to 16, as they
+// stand in the grid.
+std::string Line(const std::string& number, const std::vector<std::string>& cells) {
+  std::string line = number;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const int col = int(i) + 1;
+    const bool scrambled = (col >= 3 && col <= 9) || col == 16;
+    line += "<#>" + (scrambled ? ScrambleText(cells[i], kCellKey) : cells[i]);
+  }
+  return line;
+}
+
+const std::vector<std::string> kClick = {"Left click", "", "12", "34", "12", "34", "5", "6", "100;300",
+                                         "1", "0", "0", "LeftClick", "[\"Window\"](\"Edit\",\"\",1)",
+                                         "1", "16777215"};
+// Empty cells everywhere but the code, bytes of the upper half of the code page,
+// the prefix placeholder, braces, "<", "#" and ">" that are not the separator,
+// blanks at both ends, an "=" and a tab.
+const std::vector<std::string> kOdd = {"Go\xF5 ph\xEDm", " {PRE}<a#b>\t= ", "", "-7", "", "", "", "",
+                                       "", "", "1", "", "KeyBoardAutoIT",
+                                       "[\"Window\"](\"#32770\",\"C:\\x\\\xE0.txt <#\",2)", "", ""};
+const std::vector<std::string> kEmpty = {"", "", "", "", "", "", "", "", "", "", "", "", "None", "", "", ""};
+
+std::string ReadAndWrite(const std::string& file) {
+  ScriptGrid grid;
+  AppendScriptText(file, grid);
+  return SerializeScript(grid);
+}
+
+// What the writer gives is read and written again to the same bytes.
+TEST(ScriptFileRoundTrip, WrittenFilesComeBackByteForByte) {
+  std::string thousand;
+  for (int r = 1; r <= 1000; ++r) thousand += Line(FormatRowNumber(r), r % 2 ? kClick : kOdd) + "\r\n";
+  const struct {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"no rows", "\r\n"},
+      {"one row", Line("001", kClick) + "\r\n\r\n"},
+      {"odd cells", Line("001", kOdd) + "\r\n" + Line("002", kEmpty) + "\r\n" + Line("003", kClick) + "\r\n\r\n"},
+      {"four-digit row numbers", thousand + "\r\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadAndWrite(c.file), c.file) << c.name;
+}
+
+// What other writers leave, and the older forms, are read to the same cells and
+// written in the current form: CR LF line ends, one empty line at the end, rows
+// numbered by their place, no empty lines between them. Lines that give no row
+// are not in the grid, so not in the file it saves (the open names them).
+TEST(ScriptFileRoundTrip, OtherFormsAreWrittenInTheCurrentOne) {
+  const std::string one = Line("001", kClick);
+  const std::string two = Line("002", kOdd);
+  const std::string both = one + "\r\n" + two + "\r\n\r\n";
+  std::vector<std::string> sixteen(kOdd.begin(), kOdd.end() - 1);  // no colour field
+  std::string sixteenLine = "9";
+  for (const std::string& cell : sixteen) sixteenLine += "<#>" + cell;
+  std::vector<std::string> renamed = kOdd;
+  renamed[kColColor - 1] = "";
+  const struct {
+    const char* name;
+    std::string file;
+    std::string written;
+  } cases[] = {
+      {"LF line ends", one + "\n" + two + "\n\n", both},
+      {"CR line ends", one + "\r" + two + "\r\r", both},
+      {"no empty last line", one + "\r\n" + two, both},
+      {"no line end at all", one, one + "\r\n\r\n"},
+      {"empty lines between and after", "\r\n" + one + "\r\n\r\n\n" + two + "\r\n\r\n\r\n", both},
+      {"other row numbers", Line("7", kClick) + "\r\n" + Line("", kOdd) + "\r\n", both},
+      {"16 fields", sixteenLine + "\r\n", Line("001", renamed) + "\r\n\r\n"},
+      {"12 fields", "1<#>n<#>v<#>1<#>2<#>50<#>x<#>Move<#>s<#>0<#>y<#>255\r\n",
+       Line("001", {"Di chuye\xE5n chuo\xE4t", "v", "1", "2", "1", "2", "1", "2", "50", "0", "0", "0",
+                    "MouseMove", "s", "0", "255"}) + "\r\n\r\n"},
+      {"a whole line scrambled", ScrambleText(one, kLegacyLineKey) + "\r\n", one + "\r\n\r\n"},
+      {"lines that give no row", one + "\r\nnot a row\r\na<#>b\r\n" + two + "\r\n", both},
+      {"only empty lines", "\r\n\r\n\n", "\r\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadAndWrite(c.file), c.written) << c.name;
+    EXPECT_EQ(ReadAndWrite(c.written), c.written) << c.name << ", written again";
+  }
 }
 
 TEST(RowColours, EachActionHasItsColour) {

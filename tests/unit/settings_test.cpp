@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <variant>
+
 #include "platform/sim/sim_desktop.h"
+#include "script/cell_number.h"
+#include "script/settings_table.h"
 
 namespace orvo {
 namespace {
@@ -186,5 +192,41 @@ TEST_F(SettingsTest, PingServerIsResolvedOnlyWhenPingIsOn) {
   EXPECT_EQ(settings.pingServer, "gateway");
 }
 
+
+// The table's rows: one a key, each filling its own member and no other, with a
+// default that is the member's before any load.
+TEST_F(SettingsTest, EachKeyOfTheTableFillsItsOwnMember) {
+  const Settings untouched;
+  Load();
+  const Settings defaults = settings;
+  auto same = [](const SettingKey& row, const Settings& a, const Settings& b) {
+    return std::visit([&](auto member) { return a.*member == b.*member; }, row.member);
+  };
+  for (const SettingKey& row : SettingKeys()) {
+    EXPECT_TRUE(same(row, untouched, defaults)) << row.section << "/" << row.key;
+    EXPECT_EQ(FindSettingKey(row.member), &row) << row.key;  // no member twice
+    for (const SettingKey& other : SettingKeys()) {
+      if (&other == &row) continue;
+      const bool sameKey = std::string_view(other.section) == row.section &&
+                           std::string_view(other.key) == row.key;
+      EXPECT_FALSE(sameKey) << row.section << "/" << row.key;
+    }
+    // A value unlike the default, for this key alone.
+    const bool on = CellFlag(row.defaultValue);
+    const std::string value = row.kind == SettingKind::Flag ? (on ? "0" : "1")
+                              : row.kind == SettingKind::Whole || row.kind == SettingKind::Small
+                                  ? "4321"
+                                  : "zz";
+    sim::SimDesktop one;
+    one.SetIniText(store.IniPath(), std::string("[") + row.section + "]\r\n" + row.key + "=" + value);
+    SettingsStore oneStore(one, "C:\\ORVO");
+    Settings loaded;
+    LoadSettings(oneStore, one, nullptr, loaded);
+    EXPECT_FALSE(same(row, loaded, defaults)) << row.section << "/" << row.key;
+    for (const SettingKey& other : SettingKeys()) {
+      if (&other != &row) EXPECT_TRUE(same(other, loaded, defaults)) << row.key << " moved " << other.key;
+    }
+  }
+}
 }  // namespace
 }  // namespace orvo

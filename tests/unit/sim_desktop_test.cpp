@@ -236,6 +236,31 @@ TEST(SimProfiles, BehaveAsWindowsProfileFunctions) {
   EXPECT_EQ(s.GetString(f, "main", "KEY", "d", 255), "new");
 }
 
+// Writing the value a key holds already leaves the file as it is, as measured of
+// Wine's profile functions; another value rewrites the file with CR LF line ends.
+TEST(SimProfiles, WritingTheValueHeldLeavesTheFileAlone) {
+  const std::string f = "C:\\x.ini";
+  const struct {
+    const char* file;
+    const char* key;
+    const char* value;
+    const char* after;
+  } cases[] = {
+      {"[A]\nk=1\n\n; note\n", "K", "1", "[A]\nk=1\n\n; note\n"},
+      {"[A]\r\n k = 1\t\r\n", "k", "1", "[A]\r\n k = 1\t\r\n"},
+      {"[A]\r\nk=1", "k", "1", "[A]\r\nk=1"},
+      {"[A]\nk=1\n\n; note\n", "k", "2", "[A]\r\nk=2\r\n\r\n; note\r\n"},
+      {"[A]\r\nk=\"1\"\r\n", "k", "1", "[A]\r\nk=1\r\n"},  // the quotes are not the value written
+      {"[A]\r\nk=1\r\n", "k", "", "[A]\r\nk=\r\n"},
+  };
+  for (const auto& c : cases) {
+    SimDesktop s;
+    s.SetIniText(f, c.file);
+    EXPECT_TRUE(s.WriteString(f, "a", c.key, c.value)) << c.file;
+    EXPECT_EQ(s.IniText(f), c.after) << c.file;
+  }
+}
+
 TEST(SimClock, ScheduledCallbacksRunAtTheNextPumpAfterTheirTime) {
   SimDesktop s;
   std::vector<int> order;

@@ -11,6 +11,7 @@
 #include "editor/win32/code_dialog.h"
 #include "editor/win32/ui_font.h"
 #include "keyboard/ansi.h"
+#include "platform/win32/owned_handle.h"
 #include "platform/win32/window_proc.h"
 
 namespace orvo::editor {
@@ -128,7 +129,8 @@ struct OptionContext {
   int dpi;
   std::unique_ptr<OptionForm> form;
   BalloonTooltip tips;
-  HCURSOR hand = nullptr;
+  // harrow.cur, when the program folder has it.
+  win32::OwnedCursor hand;
 };
 
 HWND Control(HWND dialog, std::string_view name) { return ::GetDlgItem(dialog, IdOf(name)); }
@@ -208,18 +210,18 @@ void OnInit(HWND dialog, OptionContext& c) {
   c.form->Load();
   HWND backgroundRead = Control(dialog, "CobBackgroundRead");
   // The list drops as wide as its longest entry, which the box may be narrower than.
-  HDC dc = ::GetDC(backgroundRead);
-  HGDIOBJ oldFont = ::SelectObject(dc, c.font);
   LONG widest = 0;
-  for (int i = 0; i < kBackgroundReadChoices; ++i) {
-    const std::u16string text = BackgroundReadChoiceText(language, i);
-    ::SendMessageW(backgroundRead, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win32::Wide(text)));
-    SIZE size{};
-    ::GetTextExtentPoint32W(dc, win32::Wide(text), static_cast<int>(text.size()), &size);
-    widest = std::max(widest, size.cx);
+  {
+    win32::WindowDc dc(backgroundRead);
+    win32::Selected font(dc.get(), c.font);
+    for (int i = 0; i < kBackgroundReadChoices; ++i) {
+      const std::u16string text = BackgroundReadChoiceText(language, i);
+      ::SendMessageW(backgroundRead, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win32::Wide(text)));
+      SIZE size{};
+      ::GetTextExtentPoint32W(dc.get(), win32::Wide(text), static_cast<int>(text.size()), &size);
+      widest = std::max(widest, size.cx);
+    }
   }
-  ::SelectObject(dc, oldFont);
-  ::ReleaseDC(backgroundRead, dc);
   ::SendMessageW(backgroundRead, CB_SETDROPPEDWIDTH,
                  static_cast<WPARAM>(widest + 2 * ::GetSystemMetrics(SM_CXVSCROLL)), 0);
   for (const auto& b : OptionBindings()) {
@@ -246,7 +248,7 @@ void OnInit(HWND dialog, OptionContext& c) {
   ::SendMessageW(keyEvent, CB_SETCURSEL, static_cast<WPARAM>(c.form->KeyEventEntry()), 0);
 
   const std::string cursorFile = s.store.InFolder("harrow.cur");
-  if (s.desktop.files.FileExists(cursorFile)) c.hand = ::LoadCursorFromFileA(cursorFile.c_str());
+  if (s.desktop.files.FileExists(cursorFile)) c.hand.reset(::LoadCursorFromFileA(cursorFile.c_str()));
 }
 
 bool IsHandControl(HWND dialog, HWND window) {
@@ -306,7 +308,7 @@ INT_PTR OnMessage(HWND dialog, OptionContext& c, UINT message, WPARAM wParam, LP
       return TRUE;
     case WM_SETCURSOR:
       if (c.hand && IsHandControl(dialog, reinterpret_cast<HWND>(wParam))) {
-        ::SetCursor(c.hand);
+        ::SetCursor(c.hand.get());
         ::SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
         return TRUE;
       }
@@ -316,8 +318,7 @@ INT_PTR OnMessage(HWND dialog, OptionContext& c, UINT message, WPARAM wParam, LP
       return TRUE;
     case WM_DESTROY:
       c.tips.Destroy();
-      if (c.hand) ::DestroyCursor(c.hand);
-      c.hand = nullptr;
+      c.hand.reset();
       return FALSE;
     default:
       return FALSE;
@@ -329,7 +330,7 @@ constexpr DLGPROC OptionProc = win32::DialogProcFor<OptionContext, OnInit, OnMes
 }  // namespace
 
 void ShowOptionDialog(HWND owner, Session& session, HFONT font) {
-  OptionContext context{&session, font, SystemDpi(), nullptr, {}, nullptr};
+  OptionContext context{&session, font, SystemDpi(), nullptr, {}, {}};
   RunCodeDialog(owner, OptionProc, reinterpret_cast<LPARAM>(&context));
 }
 

@@ -1078,6 +1078,9 @@ bool SimDesktop::WriteString(const std::string& file, const std::string& section
     if (sectionLine < 0) continue;
     std::string_view lk, lv;
     if (KeyOf(lines[i], &lk, &lv) && EqualNoCase(lk, key)) {
+      // The value as it stands (quotes and all) already: the file is left as it is,
+      // line ends, blanks and all, as Wine's profile functions leave it.
+      if (Trim(lines[i].substr(lines[i].find('=') + 1)) == value) return true;
       rewrite(size_t(i), std::string(lk) + "=" + value, kNone, {});  // the key keeps its spelling
       return true;
     }
