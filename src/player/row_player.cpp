@@ -150,13 +150,13 @@ void RowPlayer::Act(const PlayedRow& row, PlayerKind kind, const WindowHooks& ho
                         desktopLock && acts && NeedsRealDesktop(row, settings_, windowRow));
   switch (mode) {
     case PlayMode::Screen:
-      ScreenRow(row, kind == PlayerKind::Grid, report);
+      ScreenRow(row, kind, kind == PlayerKind::Grid, report);
       break;
     case PlayMode::Window:
       if (row.handle) {
         WindowRow(row, kind, hooks, picked, report);
       } else {
-        ScreenRow(row, false, report);
+        ScreenRow(row, kind, false, report);
       }
       break;
     case PlayMode::WaitOnly:
@@ -174,7 +174,8 @@ void RowPlayer::Act(const PlayedRow& row, PlayerKind kind, const WindowHooks& ho
   SettleInput(report.input, report);
 }
 
-void RowPlayer::ScreenRow(const PlayedRow& row, bool colourTest, RowReport& report) {
+void RowPlayer::ScreenRow(const PlayedRow& row, PlayerKind kind, bool colourTest,
+                          RowReport& report) {
   if (colourTest) {
     const ColourVerdict verdict = ColourTest(row.x, row.y, kNoWindow, row.colour, report);
     if (verdict == ColourVerdict::Interrupted) return End(report, RowOutcome::Stopped, RowReason::StoppedByUser);
@@ -187,7 +188,11 @@ void RowPlayer::ScreenRow(const PlayedRow& row, bool colourTest, RowReport& repo
     NoteWindow(receiver, desktop_.windows.ClassName(receiver), true, report);
     return End(report, RowOutcome::Failed, RowReason::TargetElevated);
   }
-  screen_.Execute(row);
+  // A Pause or Stop during one of the row's step waits let go of the keys it
+  // held; cut before its mouse action, it plays again, whole, when the run resumes.
+  if (!screen_.Execute(row, [this, kind] { return KeepGoing(kind); })) {
+    End(report, RowOutcome::Stopped, RowReason::StoppedByUser);
+  }
 }
 
 void RowPlayer::WindowRow(const PlayedRow& row, PlayerKind kind, const WindowHooks& hooks,
