@@ -113,6 +113,7 @@ RowPlayer::ColourVerdict RowPlayer::ColourTest(int32_t x, int32_t y, Hwnd window
     // A window found minimised stays named, though a read restored it.
     report.colourMinimised = report.colourMinimised || r.minimised;
     report.colourCaptureEmpty = r.captureEmpty;
+    colourByLibrary_ = colourByLibrary_ || r.byLibrary;
     if (r.minimised) Warn(report, RowReason::WindowMinimised);
     ++report.colourReads;
     return r.way != ColourWay::None && report.colourRead == wanted;
@@ -143,6 +144,7 @@ void RowPlayer::Act(const PlayedRow& row, PlayerKind kind, const WindowHooks& ho
                     RowReport& report) {
   ActionGate* gate = controller_.actionGate;
   if (gate) gate->BeginTally();
+  colourByLibrary_ = false;
   const PlayMode mode = PlayModeFromSetting(settings_.controlHandle);
   const bool windowRow = mode == PlayMode::Window && row.handle;
   const bool acts = mode != PlayMode::WaitOnly;
@@ -164,8 +166,9 @@ void RowPlayer::Act(const PlayedRow& row, PlayerKind kind, const WindowHooks& ho
       break;
   }
   if (gate) report.input = gate->Tally();
-  // Without OrvoLib its calls did nothing: the row did not do what it says.
-  const bool usedLibrary = report.input.libraryCalls > 0 || report.colourReads > 0;
+  // Without OrvoLib its calls did nothing: the row did not do what it says. A
+  // colour read from the screen or by capture did not need it.
+  const bool usedLibrary = report.input.libraryCalls > 0 || colourByLibrary_;
   if (usedLibrary && companion_ && !companion_->Available() &&
       report.outcome != RowOutcome::Stopped) {
     End(report, RowOutcome::Failed, RowReason::LibraryMissing);

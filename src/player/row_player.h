@@ -76,6 +76,7 @@ class RowPlayer {
   CompanionLibrary* companion_;
   ScreenExecutor& screen_;
 
+  bool colourByLibrary_ = false;  // a colour read of the present row went to OrvoLib
   Hwnd levelWindow_ = kNoWindow;
   bool levelAbove_ = false;
   Hwnd captionWindow_ = kNoWindow;
