@@ -99,6 +99,11 @@ class WindowOps {
   virtual std::string ClassName(Hwnd w) = 0;
   virtual std::string WindowText(Hwnd w) = 0;
   virtual bool SetWindowText(Hwnd w, const std::string& text) = 0;
+  // The caption as the window holds it (GetWindowTextW, SetWindowTextW), for
+  // what is shown to the user: the ANSI read turns what code page 1252 lacks
+  // (Vietnamese letters) into '?'.
+  virtual std::u16string WindowTextUnicode(Hwnd w) = 0;
+  virtual bool SetWindowTextUnicode(Hwnd w, const std::u16string& text) = 0;
   virtual Hwnd WindowFromPoint(Point p) = 0;
   virtual bool GetWindowRect(Hwnd w, Rect* r) = 0;
   virtual bool ScreenToClient(Hwnd w, Point* p) = 0;
