@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "options/ui_text.h"
 #include "platform/desktop.h"
@@ -36,6 +37,13 @@ struct Placement {
 // ORVOTOP from the settings, each with its default and clamp. Screen size in twips.
 Placement StartupPlacement(const SettingsStore& store, const Settings& settings,
                            int32_t screenWidth, int32_t screenHeight);
+
+// The outer rectangle in pixels the window starts with, after the clamps above:
+// whole on the work area of the monitor that shows most of it (or is nearest),
+// moved in from any edge it passes and, only when larger, cut to the area. A
+// placement stored at another display scale, or on a monitor no longer there,
+// so never leaves the window past an edge.
+Rect KeepOnWorkArea(const Rect& window, const std::vector<Monitor>& monitors);
 
 enum class WindowShowState { Normal, Minimized, Maximized };
 

@@ -289,6 +289,7 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) noexcept {
   m.rect = Rect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
                 info.rcMonitor.bottom};
   m.primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+  m.work = Rect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
   m.dpi = SystemDpi();
   UINT dx = 0, dy = 0;
   if (GetDpiForMonitorFn fn = DpiForMonitorFunction()) {
