@@ -89,6 +89,20 @@ class ScalesTest : public e2e::OrvoFolderTest {
     return {static_cast<short>(LOWORD(down.lParam)), static_cast<short>(HIWORD(down.lParam))};
   }
 
+  // The recorder's toolbar, opened by the main window's button, once it records.
+  HWND OpenRecorder(HWND main) {
+    EXPECT_TRUE(e2e::ClickWindow(GetDlgItem(GetDlgItem(main, ids::kIdFrame1), ids::kCmdRecorder)));
+    e2e::Settle(main);
+    HWND toolbar = nullptr;
+    e2e::WaitUntil(
+        [&] {
+          toolbar = FindWindowW(orvo::aids::kRecorderClass, nullptr);
+          return toolbar && IsWindowEnabled(GetDlgItem(toolbar, orvo::aids::kCmdRecPause));
+        },
+        e2e::Scaled(10000));
+    return toolbar;
+  }
+
   Process orvo_;
   HWND main_ = nullptr;
   int dpi_ = 96;
@@ -101,14 +115,8 @@ TEST_F(ScalesTest, RecordsAClickOnTheTargetForTheOtherScale) {
   ClientToScreen(target.Window("main"), &spot);
   main_ = e2e::StartOrvo(orvo_, folder_);
   ASSERT_TRUE(main_);
-  Click(GetDlgItem(GetDlgItem(main_, ids::kIdFrame1), ids::kCmdRecorder));
-  HWND toolbar = nullptr;
-  ASSERT_TRUE(e2e::WaitUntil(
-      [&] {
-        toolbar = FindWindowW(orvo::aids::kRecorderClass, nullptr);
-        return toolbar && IsWindowEnabled(GetDlgItem(toolbar, orvo::aids::kCmdRecPause));
-      },
-      e2e::Scaled(10000)));
+  HWND toolbar = OpenRecorder(main_);
+  ASSERT_TRUE(toolbar);
   Sleep(e2e::Scaled(300));
   ASSERT_TRUE(e2e::ClickAt(spot.x, spot.y));
   Sleep(e2e::Scaled(300));
@@ -384,14 +392,8 @@ TEST_F(ScalesTest, TheRecorderToolbarOpensOnTheMonitorOfTheMainWindow) {
     Process orvo;
     HWND w = e2e::StartOrvo(orvo, folder_);
     ASSERT_TRUE(w);
-    Click(GetDlgItem(GetDlgItem(w, ids::kIdFrame1), ids::kCmdRecorder));
-    HWND toolbar = nullptr;
-    ASSERT_TRUE(e2e::WaitUntil(
-        [&] {
-          toolbar = FindWindowW(orvo::aids::kRecorderClass, nullptr);
-          return toolbar && IsWindowVisible(toolbar);
-        },
-        e2e::Scaled(10000)));
+    HWND toolbar = OpenRecorder(w);
+    ASSERT_TRUE(toolbar);
     Sleep(e2e::Scaled(300));
     RECT r{};
     GetWindowRect(toolbar, &r);
