@@ -1,5 +1,7 @@
 #include "actions/screen_executor.h"
 
+#include <tuple>
+
 #include "keyboard/key_names.h"
 #include "platform/busy_wait.h"
 #include "platform/win_constants.h"
@@ -8,11 +10,24 @@
 
 namespace orvo {
 
-void ScreenExecutor::Step() { BusyWait(desktop_.clock, settings_.sleepMouseDownAndUp); }
+void ScreenExecutor::Step() { HeldWait(settings_.sleepMouseDownAndUp); }
 
-void ScreenExecutor::Button(uint32_t flag) { desktop_.input.MouseEvent(flag, 0, 0, 0); }
+void ScreenExecutor::HeldWait(int64_t ms) {
+  if (cut_) return;
+  BusyWait(desktop_.clock, ms);
+  if (keepGoing_ && !(*keepGoing_)()) cut_ = true;
+}
 
-void ScreenExecutor::To(int32_t x, int32_t y) { desktop_.input.SetCursorPos(x, y); }
+void ScreenExecutor::Button(uint32_t flag) {
+  if (cut_) return;
+  desktop_.input.MouseEvent(flag, 0, 0, 0);
+  reached_ = true;
+}
+
+void ScreenExecutor::To(int32_t x, int32_t y) {
+  if (cut_) return;
+  desktop_.input.SetCursorPos(x, y);
+}
 
 void ScreenExecutor::MouseAction(Action action, int32_t x, int32_t y) {
   using namespace win;
@@ -26,6 +41,7 @@ void ScreenExecutor::MouseAction(Action action, int32_t x, int32_t y) {
     case Action::Move:
     case Action::MouseMove:
       To(x, y);
+      reached_ = true;
       Step();
       return;
     case Action::LeftClickDown:
@@ -53,7 +69,8 @@ void ScreenExecutor::MouseAction(Action action, int32_t x, int32_t y) {
       To(x, y);
       Step();
       click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
-      To(saved.x, saved.y);
+      // Also after a Pause mid-click: the user gets the cursor back.
+      desktop_.input.SetCursorPos(saved.x, saved.y);
       return;
     }
     case Action::LeftDoubleClick:
@@ -128,9 +145,21 @@ void ScreenExecutor::ExecuteOnScreen(const std::string& code, int32_t x, int32_t
   Execute(RowOfCells(code, value, x, y, ctrl, shift, alt));
 }
 
-void ScreenExecutor::Execute(const PlayedRow& row) {
+bool ScreenExecutor::Execute(const PlayedRow& row, const std::function<bool()>& keepGoing) {
   const bool c = row.ctrl, s = row.shift, a = row.alt;
   const bool held = c || s || a;
+  // A run resumed inside one of this row's waits plays rows of its own there.
+  const auto outer = std::make_tuple(keepGoing_, cut_, reached_);
+  keepGoing_ = held && keepGoing ? &keepGoing : nullptr;
+  cut_ = false;
+  reached_ = false;
+  const bool played = Play(row, held);
+  std::tie(keepGoing_, cut_, reached_) = outer;
+  return played;
+}
+
+bool ScreenExecutor::Play(const PlayedRow& row, bool held) {
+  const bool c = row.ctrl, s = row.shift, a = row.alt;
   if (c) SendKey(desktop_, win::VK_LCONTROL, false);
   if (s) SendKey(desktop_, win::VK_LSHIFT, false);
   if (a) SendKey(desktop_, win::VK_LMENU, false);
@@ -140,13 +169,15 @@ void ScreenExecutor::Execute(const PlayedRow& row) {
   if (held) {
     if (!value.empty()) {
       for (const auto& p : pieces) PressKeyByName(desktop_, p);
-      BusyWait(desktop_.clock, settings_.sleepMouseAndKeyboard);
+      HeldWait(settings_.sleepMouseAndKeyboard);
     }
     const Action action = row.action;
     const bool heldMouse = action == Action::Move || action == Action::MouseMove ||
                            action == Action::LeftClick || action == Action::RightClick ||
                            action == Action::MiddleClick;
-    if (heldMouse) MouseAction(action, row.x, row.y);
+    if (heldMouse && !cut_) MouseAction(action, row.x, row.y);
+    // The Pause or Stop let go of the row's keys: none goes down or up again here.
+    if (cut_) return reached_ || !heldMouse;
     if (!value.empty()) {
       for (const auto& p : pieces) ReleaseKeyByName(desktop_, p);
     }
@@ -158,6 +189,7 @@ void ScreenExecutor::Execute(const PlayedRow& row) {
   if (a) SendKey(desktop_, win::VK_LMENU, true);
   if (s) SendKey(desktop_, win::VK_LSHIFT, true);
   if (c) SendKey(desktop_, win::VK_LCONTROL, true);
+  return true;
 }
 
 }  // namespace orvo

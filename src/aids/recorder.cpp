@@ -105,6 +105,20 @@ void Recorder::Start() {
   buttons_ = RecorderButtons{false, true, true};
 }
 
+Point RecorderToolbarCorner(const Rect& mainWindow, const std::vector<Monitor>& monitors,
+                            int32_t toolbarWidth) {
+  const Monitor* m = MonitorOfRect(monitors, mainWindow);
+  const Rect screen = m ? m->rect : Rect{};
+  return Point{screen.right - toolbarWidth, screen.top};
+}
+
+Point Recorder::ToolbarCorner(Hwnd mainWindow, int32_t toolbarWidth) {
+  Rect r;
+  const std::vector<Monitor> monitors = desktop_.windows.Monitors();
+  if (!desktop_.windows.GetWindowRect(mainWindow, &r) && !monitors.empty()) r = monitors.front().rect;
+  return RecorderToolbarCorner(r, monitors, toolbarWidth);
+}
+
 void Recorder::Pause() {
   RemoveHooks();
   state_ = RecorderState::Pause;

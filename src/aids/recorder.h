@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "aids/record_sink.h"
 #include "platform/desktop.h"
@@ -22,6 +23,12 @@ std::string RecordedKeyText(uint32_t vk, bool shifted, uint32_t layoutChar);
 
 // The layout character of a key in the foreground window's keyboard layout.
 uint32_t ForegroundLayoutChar(Desktop& desktop, uint32_t vk);
+
+// The top-left corner of the recorder's toolbar: at the top edge of the monitor
+// that shows ORVO's window, flush with its right edge (on the primary monitor,
+// top 0 and left the screen width less the toolbar's).
+Point RecorderToolbarCorner(const Rect& mainWindow, const std::vector<Monitor>& monitors,
+                            int32_t toolbarWidth);
 
 // Which of the toolbar's buttons are enabled.
 struct RecorderButtons {
@@ -50,6 +57,8 @@ class Recorder {
 
   RecorderState State() const { return state_; }
   RecorderButtons Buttons() const { return buttons_; }
+  // Where the toolbar opens, beside the main window that opened it.
+  Point ToolbarCorner(Hwnd mainWindow, int32_t toolbarWidth);
   bool MouseHookInstalled() const { return mouseHook_ != 0; }
   bool KeyboardHookInstalled() const { return keyboardHook_ != 0; }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "keyboard/ansi.h"
 #include "keyboard/vietnamese.h"
 #include "platform/win_constants.h"
 
@@ -141,7 +142,7 @@ std::vector<WindowNode> WindowLister::ListAppWindows(WindowListKind kind, Progra
     WindowNode node;
     node.window = w;
     node.key = WindowNodeKey(w);
-    node.text = targeting_.CaptionOf(w);
+    node.text = targeting_.ShownCaptionOf(w);
     node.image = path.empty() ? std::string(kImagePlus) : images.ImageFor(path);
     node.hasChildren = ops.GetWindow(w, win::GW_CHILD) != kNoWindow;
     nodes.push_back(std::move(node));
@@ -149,9 +150,10 @@ std::vector<WindowNode> WindowLister::ListAppWindows(WindowListKind kind, Progra
   return nodes;
 }
 
-std::string WindowLister::ChildNodeText(Hwnd child) {
-  return "Window(\"" + targeting_.ClassOf(child) + "\",\"" + targeting_.CaptionOf(child) + "\"," +
-         std::to_string(targeting_.ChildNumber(child)) + ")";
+std::u16string WindowLister::ChildNodeText(Hwnd child) {
+  return AnsiToUnicode("Window(\"" + targeting_.ClassOf(child) + "\",\"") +
+         targeting_.ShownCaptionOf(child) +
+         AnsiToUnicode("\"," + std::to_string(targeting_.ChildNumber(child)) + ")");
 }
 
 std::vector<WindowNode> WindowLister::ChildNodes(Hwnd parent) {
@@ -251,11 +253,11 @@ std::string WindowCommands::SelectorOf(Hwnd nodeWindow) {
   return targeting_.BuildWindowSelector(nodeWindow);
 }
 
-bool WindowCommands::ApplyTitle(Hwnd window, const std::string& nodeText,
-                                const std::string& newText) {
+bool WindowCommands::ApplyTitle(Hwnd window, const std::u16string& nodeText,
+                                const std::u16string& newText) {
   if (newText == nodeText) return false;
   if (!desktop_.windows.IsWindow(window)) return false;
-  return desktop_.windows.SetWindowText(window, newText);
+  return desktop_.windows.SetWindowTextUnicode(window, newText);
 }
 
 void WindowCommands::BringNodeToFront(Hwnd window) {

@@ -75,7 +75,7 @@ enum class WindowListKind {
 struct WindowNode {
   Hwnd window = kNoWindow;
   std::string key;    // WindowNodeKey
-  std::string text;   // caption (top level) or Window("class","caption",n) (child)
+  std::u16string text;  // caption (top level) or Window("class","caption",n) (child)
   std::string image;  // key in the form's image list
   bool hasChildren = false;  // shown expandable; its children are read when opened
 };
@@ -96,7 +96,7 @@ class WindowLister {
   // The child windows of a window, one level, in Z order.
   std::vector<WindowNode> ChildNodes(Hwnd parent);
   // Window("class","caption",n): n counts the siblings of the same class before it.
-  std::string ChildNodeText(Hwnd child);
+  std::u16string ChildNodeText(Hwnd child);
 
  private:
   Desktop& desktop_;
@@ -146,7 +146,8 @@ class WindowCommands {
   // The end of a title edit: the window's title becomes the new text. Nothing
   // happens when the text is the node's own (the node shows the caption without
   // its brackets, which would otherwise leave the real title), or the window is gone.
-  bool ApplyTitle(Hwnd window, const std::string& nodeText, const std::string& newText);
+  // The title is set as Unicode: what the user typed keeps its letters.
+  bool ApplyTitle(Hwnd window, const std::u16string& nodeText, const std::u16string& newText);
   // F3 on a node.
   void BringNodeToFront(Hwnd window);
   // The title editor's menu choice.

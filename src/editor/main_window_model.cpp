@@ -1,5 +1,7 @@
 #include "editor/main_window_model.h"
 
+#include <algorithm>
+
 #include "script/cell_number.h"
 
 namespace orvo {
@@ -31,6 +33,17 @@ Placement StartupPlacement(const SettingsStore& store, const Settings& settings,
   p.left = CellWhole(store.ReadSetting("CONFIG", "ORVOLEFT", defaultLeft));
   if (p.left > screenWidth) p.left = screenWidth - p.width;
   return p;
+}
+
+Rect KeepOnWorkArea(const Rect& window, const std::vector<Monitor>& monitors) {
+  const Monitor* m = MonitorOfRect(monitors, window);
+  if (!m) return window;
+  const Rect area = WorkArea(*m);
+  const int32_t width = std::min(window.Width(), area.Width());
+  const int32_t height = std::min(window.Height(), area.Height());
+  const int32_t left = std::max(area.left, std::min(window.left, area.right - width));
+  const int32_t top = std::max(area.top, std::min(window.top, area.bottom - height));
+  return Rect{left, top, left + width, top + height};
 }
 
 void WriteClosePlacement(SettingsStore& store, const Placement& p, WindowShowState state) {

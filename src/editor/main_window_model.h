@@ -39,6 +39,13 @@ struct Placement {
 Placement StartupPlacement(const SettingsStore& store, const Settings& settings,
                            int32_t screenWidth, int32_t screenHeight);
 
+// The outer rectangle in pixels the window starts with, after the clamps above:
+// whole on the work area of the monitor that shows most of it (or is nearest),
+// moved in from any edge it passes and, only when larger, cut to the area. A
+// placement stored at another display scale, or on a monitor no longer there,
+// so never leaves the window past an edge.
+Rect KeepOnWorkArea(const Rect& window, const std::vector<Monitor>& monitors);
+
 enum class WindowShowState { Normal, Minimized, Maximized };
 
 // Closing the window: position, size and MENU/SHOW, only from the normal state.

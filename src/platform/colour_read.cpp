@@ -52,16 +52,21 @@ const char* ColourWayName(ColourWay way) {
 ColourRead ReadColour(Desktop& desktop, CompanionLibrary& companion, int32_t x, int32_t y,
                       Hwnd window, BackgroundRead mode) {
   ColourRead read;
+  auto byLibrary = [&] {
+    read.byLibrary = true;
+    read.colour = companion.GetPixel(x, y, window);
+    return read;
+  };
+  const bool library = companion.Available();
   if (window == kNoWindow) {
-    read.colour = companion.GetPixel(x, y, kNoWindow);
+    if (library) return byLibrary();
+    // The library's screen read is GetDC(0) and nothing more.
+    read.colour = desktop.pixels.ScreenPixel(x, y);
     return read;
   }
   read.way = ColourWay::Window;
   WindowOps& windows = desktop.windows;
-  if (!windows.IsWindow(window)) {
-    read.colour = companion.GetPixel(x, y, window);
-    return read;
-  }
+  if (!windows.IsWindow(window)) return byLibrary();
   const Hwnd top = TopLevelOf(windows, window);
   read.minimised = windows.IsIconic(top);
   if (read.minimised) {
@@ -69,8 +74,7 @@ ColourRead ReadColour(Desktop& desktop, CompanionLibrary& companion, int32_t x, 
       read.way = ColourWay::None;
       return read;
     }
-    read.colour = companion.GetPixel(x, y, window);
-    return read;
+    return byLibrary();
   }
   read.covered = windows.IsWindowVisible(window) && Covered(windows, window, top, x, y);
   if (read.covered && mode != BackgroundRead::Off) {
@@ -82,7 +86,12 @@ ColourRead ReadColour(Desktop& desktop, CompanionLibrary& companion, int32_t x, 
     }
     read.captureEmpty = true;
   }
-  read.colour = companion.GetPixel(x, y, window);
+  if (library) return byLibrary();
+  // The library's first read is the window's context; only when that gives
+  // nothing does it need its own restoring and raising.
+  const Colour own = desktop.pixels.WindowPixel(window, x, y);
+  if (own == kInvalidColour) return byLibrary();
+  read.colour = own;
   return read;
 }
 

@@ -30,6 +30,7 @@ struct ColourRead {
   bool covered = false;       // another window is in front of the point
   bool minimised = false;     // the window (or its top-level window) is minimised
   bool captureEmpty = false;  // the capture printed nothing: read as the library does
+  bool byLibrary = false;     // the read went to the library (its result counts)
 };
 
 // The pixel at (x, y): of the screen with window 0, else of the window's frame.
@@ -38,6 +39,9 @@ struct ColourRead {
 // gives nothing); a minimised window by the library, which restores it and brings
 // it to the front, unless the mode leaves it alone. The capture's bitmap is kept
 // for the next read: let it go with a CaptureScope around the reads of one row.
+// Without the library (OrvoLib.dll not loaded) its plain reads (the screen's
+// context, the window's context) are made here, the same way; only a read that
+// needs its restoring and raising goes to it, and reads nothing.
 ColourRead ReadColour(Desktop& desktop, CompanionLibrary& companion, int32_t x, int32_t y,
                       Hwnd window, BackgroundRead mode);
 

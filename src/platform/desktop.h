@@ -46,10 +46,17 @@ struct Monitor {
   Rect rect;
   int32_t dpi = 96;
   bool primary = false;
+  // Where windows go: the rectangle less the taskbar and docked bars; empty
+  // when not known, and then the whole rectangle.
+  Rect work{};
   bool operator==(const Monitor& o) const {
-    return rect == o.rect && dpi == o.dpi && primary == o.primary;
+    return rect == o.rect && dpi == o.dpi && primary == o.primary && work == o.work;
   }
 };
+
+inline Rect WorkArea(const Monitor& m) {
+  return m.work.Width() > 0 && m.work.Height() > 0 ? m.work : m.rect;
+}
 
 // The smallest rectangle holding every monitor: the virtual screen.
 inline Rect VirtualScreen(const std::vector<Monitor>& monitors) {
@@ -84,6 +91,23 @@ inline const Monitor* MonitorNearest(const std::vector<Monitor>& monitors, Point
   return best;
 }
 
+// The monitor that shows most of the rectangle, else the one nearest to its
+// centre (as MonitorFromRect with MONITOR_DEFAULTTONEAREST); nullptr for none.
+inline const Monitor* MonitorOfRect(const std::vector<Monitor>& monitors, const Rect& r) {
+  const Monitor* best = nullptr;
+  int64_t bestArea = 0;
+  for (const Monitor& m : monitors) {
+    const int64_t w = int64_t(std::min(r.right, m.rect.right)) - std::max(r.left, m.rect.left);
+    const int64_t h = int64_t(std::min(r.bottom, m.rect.bottom)) - std::max(r.top, m.rect.top);
+    if (w <= 0 || h <= 0 || w * h <= bestArea) continue;
+    best = &m;
+    bestArea = w * h;
+  }
+  if (best) return best;
+  const Point centre{int32_t((int64_t(r.left) + r.right) / 2), int32_t((int64_t(r.top) + r.bottom) / 2)};
+  return MonitorNearest(monitors, centre);
+}
+
 // Window queries and control.
 class WindowOps {
  public:
@@ -99,6 +123,11 @@ class WindowOps {
   virtual std::string ClassName(Hwnd w) = 0;
   virtual std::string WindowText(Hwnd w) = 0;
   virtual bool SetWindowText(Hwnd w, const std::string& text) = 0;
+  // The caption as the window holds it (GetWindowTextW, SetWindowTextW), for
+  // what is shown to the user: the ANSI read turns what code page 1252 lacks
+  // (Vietnamese letters) into '?'.
+  virtual std::u16string WindowTextUnicode(Hwnd w) = 0;
+  virtual bool SetWindowTextUnicode(Hwnd w, const std::u16string& text) = 0;
   virtual Hwnd WindowFromPoint(Point p) = 0;
   virtual bool GetWindowRect(Hwnd w, Rect* r) = 0;
   virtual bool ScreenToClient(Hwnd w, Point* p) = 0;

@@ -113,6 +113,7 @@ RowPlayer::ColourVerdict RowPlayer::ColourTest(int32_t x, int32_t y, Hwnd window
     // A window found minimised stays named, though a read restored it.
     report.colourMinimised = report.colourMinimised || r.minimised;
     report.colourCaptureEmpty = r.captureEmpty;
+    colourByLibrary_ = colourByLibrary_ || r.byLibrary;
     if (r.minimised) Warn(report, RowReason::WindowMinimised);
     ++report.colourReads;
     return r.way != ColourWay::None && report.colourRead == wanted;
@@ -143,6 +144,7 @@ void RowPlayer::Act(const PlayedRow& row, PlayerKind kind, const WindowHooks& ho
                     RowReport& report) {
   ActionGate* gate = controller_.Gate();
   if (gate) gate->BeginTally();
+  colourByLibrary_ = false;
   const PlayMode mode = PlayModeFromSetting(settings_.controlHandle);
   const bool windowRow = mode == PlayMode::Window && row.handle;
   const bool acts = mode != PlayMode::WaitOnly;
@@ -150,13 +152,13 @@ void RowPlayer::Act(const PlayedRow& row, PlayerKind kind, const WindowHooks& ho
                         desktopLock && acts && NeedsRealDesktop(row, settings_, windowRow));
   switch (mode) {
     case PlayMode::Screen:
-      ScreenRow(row, kind == PlayerKind::Grid, report);
+      ScreenRow(row, kind, kind == PlayerKind::Grid, report);
       break;
     case PlayMode::Window:
       if (row.handle) {
         WindowRow(row, kind, hooks, picked, report);
       } else {
-        ScreenRow(row, false, report);
+        ScreenRow(row, kind, false, report);
       }
       break;
     case PlayMode::WaitOnly:
@@ -164,8 +166,9 @@ void RowPlayer::Act(const PlayedRow& row, PlayerKind kind, const WindowHooks& ho
       break;
   }
   if (gate) report.input = gate->Tally();
-  // Without OrvoLib its calls did nothing: the row did not do what it says.
-  const bool usedLibrary = report.input.libraryCalls > 0 || report.colourReads > 0;
+  // Without OrvoLib its calls did nothing: the row did not do what it says. A
+  // colour read from the screen or by capture did not need it.
+  const bool usedLibrary = report.input.libraryCalls > 0 || colourByLibrary_;
   if (usedLibrary && companion_ && !companion_->Available() &&
       report.outcome != RowOutcome::Stopped) {
     End(report, RowOutcome::Failed, RowReason::LibraryMissing);
@@ -174,7 +177,8 @@ void RowPlayer::Act(const PlayedRow& row, PlayerKind kind, const WindowHooks& ho
   SettleInput(report.input, report);
 }
 
-void RowPlayer::ScreenRow(const PlayedRow& row, bool colourTest, RowReport& report) {
+void RowPlayer::ScreenRow(const PlayedRow& row, PlayerKind kind, bool colourTest,
+                          RowReport& report) {
   if (colourTest) {
     const ColourVerdict verdict = ColourTest(row.x, row.y, kNoWindow, row.colour, report);
     if (verdict == ColourVerdict::Interrupted) return End(report, RowOutcome::Stopped, RowReason::StoppedByUser);
@@ -187,7 +191,11 @@ void RowPlayer::ScreenRow(const PlayedRow& row, bool colourTest, RowReport& repo
     NoteWindow(receiver, desktop_.windows.ClassName(receiver), true, report);
     return End(report, RowOutcome::Failed, RowReason::TargetElevated);
   }
-  screen_.Execute(row);
+  // A Pause or Stop during one of the row's step waits let go of the keys it
+  // held; cut before its mouse action, it plays again, whole, when the run resumes.
+  if (!screen_.Execute(row, [this, kind] { return KeepGoing(kind); })) {
+    End(report, RowOutcome::Stopped, RowReason::StoppedByUser);
+  }
 }
 
 void RowPlayer::WindowRow(const PlayedRow& row, PlayerKind kind, const WindowHooks& hooks,

@@ -63,7 +63,7 @@ class RowPlayer {
   // LeftMinimised: the window is minimised and the settings leave it alone.
   enum class ColourVerdict { Go, Skip, Interrupted, LeftMinimised };
   ColourVerdict ColourTest(int32_t x, int32_t y, Hwnd window, int32_t expected, RowReport& report);
-  void ScreenRow(const PlayedRow& row, bool colourTest, RowReport& report);
+  void ScreenRow(const PlayedRow& row, PlayerKind kind, bool colourTest, RowReport& report);
   void WindowRow(const PlayedRow& row, PlayerKind kind, const WindowHooks& hooks, Hwnd picked,
                  RowReport& report);
   // The window's process runs above ORVO's level (one answer kept per window).
@@ -76,6 +76,7 @@ class RowPlayer {
   CompanionLibrary* companion_;
   ScreenExecutor& screen_;
 
+  bool colourByLibrary_ = false;  // a colour read of the present row went to OrvoLib
   Hwnd levelWindow_ = kNoWindow;
   bool levelAbove_ = false;
   Hwnd captionWindow_ = kNoWindow;

@@ -135,20 +135,35 @@ std::string CleanClassName(std::string_view raw) {
   return Trim(s);
 }
 
-std::string CleanCaption(std::string_view raw) {
-  std::string_view s = raw.substr(0, std::min(raw.size(), kCaptionChars));
-  s = s.substr(0, s.find('\0'));
-  std::string out;
-  for (char c : s) {
+namespace {
+
+template <class Char>
+std::basic_string<Char> CleanCaptionText(std::basic_string_view<Char> raw) {
+  std::basic_string_view<Char> s = raw.substr(0, std::min(raw.size(), kCaptionChars));
+  s = s.substr(0, s.find(Char('\0')));
+  std::basic_string<Char> out;
+  for (Char c : s) {
     if (c == '#' || c == '<' || c == '>' || c == '[' || c == ']' || c == '(' || c == ')') continue;
     out.push_back(c);
   }
-  return Trim(out);
+  const size_t b = out.find_first_not_of(Char(' '));
+  if (b == std::basic_string<Char>::npos) return {};
+  return out.substr(b, out.find_last_not_of(Char(' ')) - b + 1);
 }
+
+}  // namespace
+
+std::string CleanCaption(std::string_view raw) { return CleanCaptionText(raw); }
+
+std::u16string CleanCaption(std::u16string_view raw) { return CleanCaptionText(raw); }
 
 std::string WindowTargeting::ClassOf(Hwnd w) { return CleanClassName(desktop_.windows.ClassName(w)); }
 
 std::string WindowTargeting::CaptionOf(Hwnd w) { return CleanCaption(desktop_.windows.WindowText(w)); }
+
+std::u16string WindowTargeting::ShownCaptionOf(Hwnd w) {
+  return CleanCaption(std::u16string_view(desktop_.windows.WindowTextUnicode(w)));
+}
 
 uint64_t WindowTargeting::CreationSeconds(Hwnd w) {
   uint32_t pid = 0;

@@ -38,6 +38,7 @@ struct SelectorMiss {
 // Class names are trimmed and cut at 255 characters; captions lose "#<>[]()" too.
 std::string CleanClassName(std::string_view raw);
 std::string CleanCaption(std::string_view raw);
+std::u16string CleanCaption(std::u16string_view raw);
 
 class WindowTargeting {
  public:
@@ -71,6 +72,8 @@ class WindowTargeting {
   // Name reads as the selector uses them.
   std::string ClassOf(Hwnd w);
   std::string CaptionOf(Hwnd w);
+  // The same caption rule over the Unicode caption, for what is shown to the user.
+  std::u16string ShownCaptionOf(Hwnd w);
   // The parent that holds the window among its children, or none.
   Hwnd RealParent(Hwnd w);
   int ChildNumber(Hwnd w);

@@ -604,4 +604,50 @@ TEST_F(HotkeysTest, HeldButtonIsLetGoWhenOrvoClosesDuringTheRun) {
   EXPECT_EQ(KeysDown(), std::vector<int>{});
 }
 
+// A Shift+click row paused in its step wait of two seconds, after its Shift went
+// down and before its button: the pause lets Shift go and the row clicks nothing
+// while paused; the run key plays the row again, Shift first, its click inside
+// Shift's press. (The button message's MK_SHIFT is not looked at: under Wine it
+// does not follow a Shift that came as synthetic input.)
+TEST_F(HotkeysTest, HeldShiftOfARowPausedInItsStepWaitIsPressedAgainWhenTheRunResumes) {
+  IniSet(ini_, "HOTKEY", "F5", "HOTKEY_RUN");
+  IniSet(ini_, "HOTKEY", "F6", "HOTKEY_PAUSE");
+  IniSet(ini_, "CONFIG", "SLEEP_MOUSE_DOWN_AND_UP", "2000");
+  const auto [x, y] = InEdit1();
+  HWND main = StartOrvo({WithShift(Line17("LeftClick", "", x, y, "0", "", "0"))});
+  ASSERT_TRUE(main);
+  // The run at start: one click.
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Has(LogFrom(0), "WM_KEYUP", VK_SHIFT); },
+                             e2e::Scaled(15000)));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return KeysDown().empty(); }, e2e::Scaled(5000)));
+
+  const size_t first = TickBoxAndPressRunKey(main);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Has(LogFrom(first), "WM_KEYDOWN", VK_SHIFT); },
+                             e2e::Scaled(10000)));
+  ASSERT_TRUE(e2e::Xdotool("key F6"));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Has(LogFrom(first), "WM_KEYUP", VK_SHIFT); },
+                             e2e::Scaled(3000)))
+      << "the pause let Shift go";
+  Sleep(e2e::Scaled(4000));
+  EXPECT_FALSE(Has(LogFrom(first), "WM_LBUTTONDOWN", MK_LBUTTON)) << "no click while paused";
+  EXPECT_FALSE(Has(LogFrom(first), "WM_LBUTTONDOWN", MK_LBUTTON | MK_SHIFT));
+  EXPECT_EQ(KeysDown(), std::vector<int>{});
+
+  const size_t resumed = target_.Log().size();
+  ASSERT_TRUE(e2e::Xdotool("key F5"));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return Has(LogFrom(resumed), "WM_KEYUP", VK_SHIFT); },
+                             e2e::Scaled(15000)));
+  // Shift down, the button down and up, Shift up: in this order, once each.
+  std::string order;
+  for (const auto& r : LogFrom(resumed)) {
+    if (r.id != kEdit1) continue;
+    if (r.wParam == VK_SHIFT && r.name == "WM_KEYDOWN") order += "S+ ";
+    if (r.wParam == VK_SHIFT && r.name == "WM_KEYUP") order += "S- ";
+    if (r.name == "WM_LBUTTONDOWN") order += "L+ ";
+    if (r.name == "WM_LBUTTONUP") order += "L- ";
+  }
+  EXPECT_EQ(order, "S+ L+ L- S- ");
+  EXPECT_EQ(KeysDown(), std::vector<int>{});
+}
+
 }  // namespace

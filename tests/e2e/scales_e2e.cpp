@@ -89,6 +89,20 @@ class ScalesTest : public e2e::OrvoFolderTest {
     return {static_cast<short>(LOWORD(down.lParam)), static_cast<short>(HIWORD(down.lParam))};
   }
 
+  // The recorder's toolbar, opened by the main window's button, once it records.
+  HWND OpenRecorder(HWND main) {
+    EXPECT_TRUE(e2e::ClickWindow(GetDlgItem(GetDlgItem(main, ids::kIdFrame1), ids::kCmdRecorder)));
+    e2e::Settle(main);
+    HWND toolbar = nullptr;
+    e2e::WaitUntil(
+        [&] {
+          toolbar = FindWindowW(orvo::aids::kRecorderClass, nullptr);
+          return toolbar && IsWindowEnabled(GetDlgItem(toolbar, orvo::aids::kCmdRecPause));
+        },
+        e2e::Scaled(10000));
+    return toolbar;
+  }
+
   Process orvo_;
   HWND main_ = nullptr;
   int dpi_ = 96;
@@ -101,14 +115,8 @@ TEST_F(ScalesTest, RecordsAClickOnTheTargetForTheOtherScale) {
   ClientToScreen(target.Window("main"), &spot);
   main_ = e2e::StartOrvo(orvo_, folder_);
   ASSERT_TRUE(main_);
-  Click(GetDlgItem(GetDlgItem(main_, ids::kIdFrame1), ids::kCmdRecorder));
-  HWND toolbar = nullptr;
-  ASSERT_TRUE(e2e::WaitUntil(
-      [&] {
-        toolbar = FindWindowW(orvo::aids::kRecorderClass, nullptr);
-        return toolbar && IsWindowEnabled(GetDlgItem(toolbar, orvo::aids::kCmdRecPause));
-      },
-      e2e::Scaled(10000)));
+  HWND toolbar = OpenRecorder(main_);
+  ASSERT_TRUE(toolbar);
   Sleep(e2e::Scaled(300));
   ASSERT_TRUE(e2e::ClickAt(spot.x, spot.y));
   Sleep(e2e::Scaled(300));
@@ -291,6 +299,113 @@ TEST_F(ScalesTest, APickOnTheSecondMonitorClicksThePickedPixel) {
   ASSERT_EQ(presses.size(), 3u) << "the window row did not follow its window";
   EXPECT_EQ(presses[2].x, 480);
   EXPECT_EQ(presses[2].y, 195);
+}
+
+// Every monitor's work area.
+BOOL CALLBACK NoteWorkArea(HMONITOR m, HDC, LPRECT, LPARAM data) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoA(m, &info)) reinterpret_cast<std::vector<RECT>*>(data)->push_back(info.rcWork);
+  return TRUE;
+}
+
+std::vector<RECT> WorkAreas() {
+  std::vector<RECT> out;
+  EnumDisplayMonitors(nullptr, nullptr, NoteWorkArea, reinterpret_cast<LPARAM>(&out));
+  return out;
+}
+
+bool Inside(const RECT& r, const RECT& area) {
+  return r.left >= area.left && r.top >= area.top && r.right <= area.right &&
+         r.bottom <= area.bottom;
+}
+
+std::string Show(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) +
+         "," + std::to_string(r.bottom);
+}
+
+// A placement stored in twips at another scale (or on a monitor no longer there)
+// never puts the main window past an edge: it starts whole on the work area of
+// the monitor it was nearest to, and a placement that fits stays as it was.
+TEST_F(ScalesTest, TheMainWindowStartsWholeOnTheWorkAreaOfItsMonitor) {
+  RECT second{};
+  const bool two = SecondMonitor(&second);
+  const int tpp = 1440 / dpi_;
+  struct Case {
+    const char* name;
+    int left, top, height;  // pixels of this scale
+    bool onSecond;          // the nearest monitor is the second one
+    bool staysPut;
+  };
+  const int primaryWidth = GetSystemMetrics(SM_CXSCREEN);
+  std::vector<Case> cases = {
+      {"fits", 200, 100, 600, false, true},
+      // Saved at 96 as 800 px from the left (12000 twips): 1200 px here, and the
+      // window's 450 px went past the right edge.
+      {"past the right edge", primaryWidth - 80, 100, 600, false, false},
+      {"past the bottom", 200, 700, 600, false, false},
+  };
+  if (two) {
+    cases.push_back({"on the second monitor", second.left + 100, second.top + 20, 500, true, true});
+    cases.push_back({"past the second monitor's left and top", second.left - 300, second.top - 100,
+                     600, true, false});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::IniSet(ini_, "CONFIG", "ORVOLEFT", std::to_string(c.left * tpp));
+    e2e::IniSet(ini_, "CONFIG", "ORVOTOP", std::to_string(c.top * tpp));
+    e2e::IniSet(ini_, "CONFIG", "ORVOHEIGHT", std::to_string(c.height * tpp));
+    e2e::IniSet(ini_, "CONFIG", "ORVOWIDTH", "4500");
+    Process orvo;
+    HWND w = e2e::StartOrvo(orvo, folder_);
+    ASSERT_TRUE(w);
+    e2e::Settle(w);
+    RECT r{};
+    GetWindowRect(w, &r);
+    e2e::Screenshot(std::string("placement_") + std::to_string(dpi_) + "_" +
+                    std::to_string(&c - cases.data()));
+    bool whole = false;
+    for (const RECT& area : WorkAreas()) whole = whole || Inside(r, area);
+    EXPECT_TRUE(whole) << "window " << Show(r);
+    EXPECT_EQ(r.left < 0, c.onSecond) << "window " << Show(r);
+    if (c.staysPut) {
+      EXPECT_EQ(r.left, c.left);
+      EXPECT_EQ(r.top, c.top);
+    }
+    if (std::string(c.name) == "past the right edge") EXPECT_EQ(r.right, primaryWidth);
+    orvo.PostCloseToWindows();
+    EXPECT_TRUE(orvo.WaitExit(e2e::ExitTimeoutMs()));
+  }
+}
+
+// The recorder's toolbar opens at the top right corner of the monitor ORVO is on.
+TEST_F(ScalesTest, TheRecorderToolbarOpensOnTheMonitorOfTheMainWindow) {
+  RECT second{};
+  const bool two = SecondMonitor(&second);
+  const RECT primary{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  std::vector<std::pair<POINT, RECT>> cases = {{POINT{200, 100}, primary}};
+  if (two) cases.push_back({POINT{second.left + 100, second.top + 20}, second});
+  for (const auto& [at, monitor] : cases) {
+    SCOPED_TRACE(::testing::Message() << "ORVO at " << at.x << "," << at.y);
+    e2e::IniPlaceMainWindow(ini_, at.x, at.y, 500);
+    Process orvo;
+    HWND w = e2e::StartOrvo(orvo, folder_);
+    ASSERT_TRUE(w);
+    HWND toolbar = OpenRecorder(w);
+    ASSERT_TRUE(toolbar);
+    Sleep(e2e::Scaled(300));
+    RECT r{};
+    GetWindowRect(toolbar, &r);
+    e2e::Screenshot("recorder_toolbar_" + std::to_string(dpi_) + (at.x < 0 ? "_second" : ""));
+    EXPECT_EQ(r.top, monitor.top) << "toolbar " << Show(r);
+    EXPECT_EQ(r.right, monitor.right) << "toolbar " << Show(r);
+    ASSERT_TRUE(e2e::ClickWindow(GetDlgItem(toolbar, orvo::aids::kCmdRecStop)));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(w) && !IsWindow(toolbar); },
+                               e2e::Scaled(10000)));
+    orvo.PostCloseToWindows();
+    EXPECT_TRUE(orvo.WaitExit(e2e::ExitTimeoutMs()));
+  }
 }
 
 }  // namespace

@@ -526,6 +526,12 @@ TEST_F(WindowManagerTest, TitleEditorChangesNotepadsRealTitle) {
 
 TEST_F(WindowManagerTest, FormsSpeakVietnamese) {
   ASSERT_NO_FATAL_FAILURE(StartNotepad());
+  // A window of this program titled in Vietnamese, as the manager's own form is.
+  const wchar_t* vietnamese = L"Ch\u01B0\u01A1ng tr\u00ECnh \u0111ang ch\u1EA1y (m\u1ED9t)";
+  HWND titled = CreateWindowExW(0, L"STATIC", vietnamese, WS_OVERLAPPEDWINDOW, 600, 500, 300, 120,
+                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(titled);
+  ShowWindow(titled, SW_SHOWNOACTIVATE);
   ASSERT_NO_FATAL_FAILURE(StartOrvo("VN"));
   HWND form = OpenWindowManager();
   ASSERT_TRUE(form);
@@ -537,6 +543,12 @@ TEST_F(WindowManagerTest, FormsSpeakVietnamese) {
   const auto roots = tree.Children(nullptr);
   HTREEITEM notepadItem = ItemWithText(tree, roots, e2e::WindowTitle(notepadWindow_));
   ASSERT_TRUE(notepadItem);
+  // Listed as it reads, by the caption rule, not as its ANSI read "Ch??ng tr\xECnh ?ang ch?y".
+  EXPECT_TRUE(ItemWithText(tree, roots, "Chương trình đang chạy một")) << [&] {
+    std::string all;
+    for (HTREEITEM i : roots) all += tree.Get(i).text + " | ";
+    return all;
+  }();
   SaveScreen(Picture("window_manager_vn.bmp"));
   // The menu open for a look, then left.
   EXPECT_TRUE(ChooseFromMenu(tree, notepadItem, -1, "window_manager_menu_vn.bmp"));
@@ -550,9 +562,12 @@ TEST_F(WindowManagerTest, FormsSpeakVietnamese) {
             orvo::TypingToUnicode(std::string_view(
                 "Cho5n cu73a so63 sau d9o1 ba61m F2 d9e63 su73a tie6u d9e62, ba61m F3 d9e63 ti2m "
                 "cu73a so63 d9o1.")));
+  RemoteTree editorTree(GetDlgItem(editor, 100));
+  EXPECT_TRUE(ItemWithText(editorTree, editorTree.Children(nullptr), "Chương trình đang chạy một"));
   SaveScreen(Picture("title_editor_vn.bmp"));
   PostMessageW(editor, WM_CLOSE, 0, 0);
   EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(editor); }, e2e::Scaled(10000)));
+  DestroyWindow(titled);
   notepad_.End(e2e::Scaled(5000));
 }
 

@@ -4,6 +4,7 @@
 // colours, played by the wired session with the library's own read behind it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,15 @@ class LibraryCompanion final : public CompanionLibrary {
   int32_t SendKeys(const std::string&, Hwnd) override { return 1; }
   Colour GetPixel(int32_t x, int32_t y, Hwnd window) override {
     ++reads;
+    if (missing) return kInvalidColour;
     return orvolib::OrvoGetPixel(platform_, state_, x, y, window);
   }
   int32_t AttachThreadInput(Hwnd, int32_t) override { return 1; }
   int32_t SetActiveWindow(Hwnd) override { return 1; }
+  // As when OrvoLib.dll could not be loaded: every call does nothing.
+  bool Available() override { return !missing; }
   int reads = 0;
+  bool missing = false;
 
  private:
   orvolib::DesktopPlatform platform_;
@@ -230,7 +235,7 @@ class ColourRowsTest : public ColourReadTest {
   // One try and a last look unless the keys say otherwise.
   void Play(const std::string& colourIni, const std::vector<Colour>& wanted) {
     sim.SetIniText("C:\\ORVO\\ORVO.ini",
-                   "[CONFIG]\r\nLANGUAGE=EN\r\nCONTROL_HANDLE=1\r\nCHECK_WINDOW_LAG=0\r\n"
+                   "[CONFIG]\r\nLANGUAGE=EN\r\nCONTROL_HANDLE=1\r\nCHECK_WINDOW_LAG=0\r\n" + configIni +
                    "[COLOR]\r\nCHECK_COLOR=1\r\nIGNORE_CLICK=1\r\n" + colourIni + "CHECK_NUMBER=1\r\n");
     session.LoadSettings();
     const std::string selector = session.targeting.BuildWindowSelector(target);
@@ -259,6 +264,7 @@ class ColourRowsTest : public ColourReadTest {
 
   test::SilentPlayerView view;
   Session session{sim.desktop(), companion, view, "C:\\ORVO"};
+  std::string configIni;  // more keys of section CONFIG
 };
 
 TEST_F(ColourRowsTest, CoveredRowsGoAndSkipAsOnTheUncoveredWindowAndNothingTakesTheScreen) {
@@ -317,6 +323,77 @@ TEST_F(ColourRowsTest, AMinimisedTargetIsNamedInTheReportAndLeftAloneWhenTheSett
   EXPECT_EQ(ColourFields()[0], "20,30 want 0x0000FF read 0x0000FF x2 by window, window minimised");
   EXPECT_FALSE(sim.Window(target)->minimized);
   EXPECT_EQ(sim.GetForegroundWindow(), target);
+}
+
+// OrvoLib.dll not loaded: what ORVO can read itself (the screen, the window's
+// context, a covered point by capture) is read, and says how; a row fails with
+// "OrvoLib not loaded" only where the library's own restoring was needed.
+TEST_F(ColourRowsTest, WithoutTheLibraryColourRowsReadWhatTheyCanAndFailOnlyWhereItWasNeeded) {
+  companion.missing = true;
+  // The library's thread attach is a call it needs: not made here.
+  configIni = "AttachThreadInput=0\r\n";
+  const std::string noAttach;
+  const std::vector<Colour> wanted = {kRed, kGreen, kRed};
+  const std::vector<RowOutcome> asWithIt = {RowOutcome::Done, RowOutcome::Skipped, RowOutcome::Done};
+  struct Scene {
+    const char* name;
+    std::function<void()> set;
+    const char* field;  // the first row's colour column
+  };
+  const Scene scenes[] = {
+      {"uncovered", [] {}, "20,30 want 0x0000FF read 0x0000FF x2 by window"},
+      {"covered", [this] { Cover(); sim.SetCoveredReadsBlack(true); },
+       "20,30 want 0x0000FF read 0x0000FF x2 by capture, covered"},
+  };
+  for (const Scene& scene : scenes) {
+    SCOPED_TRACE(scene.name);
+    scene.set();
+    Play(noAttach, wanted);
+    EXPECT_EQ(Outcomes(), asWithIt);
+    for (const TraceEntry& e : Entries()) EXPECT_NE(e.reason, RowReason::LibraryMissing);
+    EXPECT_EQ(ColourFields()[0], scene.field);
+    EXPECT_EQ(companion.reads, 0);
+  }
+  EXPECT_EQ(sim.GetForegroundWindow(), frontWindow);
+
+  // A minimised target needs the library to restore it: that row says so.
+  sim.Window(target)->minimized = true;
+  Play(noAttach, {kRed});
+  ASSERT_EQ(Entries().size(), 1u);
+  EXPECT_EQ(Entries()[0].outcome, RowOutcome::Failed);
+  EXPECT_EQ(Entries()[0].reason, RowReason::LibraryMissing);
+  EXPECT_EQ(companion.reads, 3);  // two tries and the last look
+  // Left where it is by the setting, it needs nothing of the library.
+  Play(noAttach + "BACKGROUND_READ=2\r\n", {kRed});
+  EXPECT_EQ(Entries()[0].outcome, RowOutcome::Skipped);
+  EXPECT_EQ(Entries()[0].reason, RowReason::WindowMinimised);
+  EXPECT_EQ(companion.reads, 3);
+  // With the attach asked for, the row needed the library for its action.
+  sim.Window(target)->minimized = false;
+  configIni.clear();
+  Play("", {kRed});
+  EXPECT_EQ(Entries()[0].outcome, RowOutcome::Failed);
+  EXPECT_EQ(Entries()[0].reason, RowReason::LibraryMissing);
+}
+
+TEST_F(ColourReadTest, WithoutTheLibraryTheScreenAndAWindowAreReadAsItWouldReadThem) {
+  companion.missing = true;
+  ColourRead r = Read(420, 330, kNoWindow, BackgroundRead::Covered);
+  EXPECT_EQ(r.colour, kRed);
+  EXPECT_EQ(r.way, ColourWay::Screen);
+  EXPECT_FALSE(r.byLibrary);
+  r = Read(20, 30, target, BackgroundRead::Off);
+  EXPECT_EQ(r.colour, kRed);
+  EXPECT_EQ(r.way, ColourWay::Window);
+  EXPECT_FALSE(r.byLibrary);
+  EXPECT_EQ(companion.reads, 0);
+  ExpectUntouched();
+  // A window that shows nothing of itself needs the library's raising.
+  sim.Window(target)->spec.visible = false;
+  r = Read(20, 30, target, BackgroundRead::Covered);
+  EXPECT_EQ(r.colour, kInvalidColour);
+  EXPECT_TRUE(r.byLibrary);
+  EXPECT_EQ(companion.reads, 1);
 }
 
 }  // namespace

@@ -98,6 +98,40 @@ TEST_F(PlacementTest, ClampsBringTheWindowBackOnScreen) {
   EXPECT_EQ(Start("ORVOLEFT=99999999999999\r\n").left, kScreenW - kDesignWidth);
 }
 
+// After the clamps, in pixels: whole on the work area of the monitor that shows
+// most of the window, at every scale and on every monitor.
+TEST(KeepOnWorkArea, TheWindowStartsWholeOnTheWorkAreaOfItsMonitor) {
+  // The wide layout of the end-to-end tests: the primary 1280x1024, a 1024x768
+  // one left of it and lower; a taskbar of 40 px at the primary's bottom.
+  const std::vector<Monitor> monitors = {
+      {{0, 0, 1280, 1024}, 144, true, {0, 0, 1280, 984}},
+      {{-1024, 128, 0, 896}, 144, false, {}}};
+  const struct {
+    const char* why;
+    Rect window, kept;
+  } cases[] = {
+      {"fits: as it stands", {200, 100, 650, 700}, {200, 100, 650, 700}},
+      // 12000 twips saved at 96 (800 px) are 1200 px at 144.
+      {"past the right edge", {1200, 100, 1650, 700}, {830, 100, 1280, 700}},
+      {"over the taskbar", {200, 700, 650, 1300}, {200, 384, 650, 984}},
+      {"taller than the work area", {200, 0, 650, 1100}, {200, 0, 650, 984}},
+      {"past the left edge of the second", {-1324, 28, -874, 628}, {-1024, 128, -574, 728}},
+      {"mostly on the second", {-300, 200, 150, 500}, {-450, 200, 0, 500}},
+      {"on the second: as it stands", {-924, 148, -474, 648}, {-924, 148, -474, 648}},
+      {"on no monitor: the nearest", {3000, 5000, 3450, 5600}, {830, 384, 1280, 984}},
+      {"above both: the nearest is the primary", {-500, -900, -50, -300}, {0, 0, 450, 600}},
+  };
+  for (const auto& c : cases) {
+    const Rect kept = KeepOnWorkArea(c.window, monitors);
+    EXPECT_EQ(kept, c.kept) << c.why << ": " << kept.left << "," << kept.top << "-" << kept.right
+                            << "," << kept.bottom;
+  }
+  // One monitor without a known work area: its whole rectangle.
+  const std::vector<Monitor> one = {{{0, 0, 1280, 1024}, 96, true}};
+  EXPECT_EQ(KeepOnWorkArea({1000, 0, 1300, 994}, one), (Rect{980, 0, 1280, 994}));
+  EXPECT_EQ(KeepOnWorkArea({1000, 0, 1300, 994}, {}), (Rect{1000, 0, 1300, 994}));
+}
+
 TEST_F(PlacementTest, ClosingANormalWindowWritesPlacementAndMenuShow) {
   WriteClosePlacement(store, {100, 200, 4500, 7000}, WindowShowState::Normal);
   EXPECT_EQ(sim.IniText(store.IniPath()),

@@ -19,6 +19,27 @@
 namespace orvo {
 namespace {
 
+// The toolbar opens at the top right corner of the monitor that shows ORVO.
+TEST(RecorderToolbarCorner, TopRightOfTheMonitorOfTheMainWindow) {
+  const std::vector<Monitor> monitors = {{{0, 0, 1280, 1024}, 144, true, {0, 0, 1280, 984}},
+                                         {{-1024, 128, 0, 896}, 144, false, {}}};
+  const struct {
+    const char* why;
+    Rect main;
+    Point corner;
+  } cases[] = {
+      {"on the primary: top 0, flush with the screen's right edge", {830, 0, 1280, 994}, {1166, 0}},
+      {"on the second", {-924, 148, -474, 648}, {-114, 128}},
+      {"mostly on the second", {-300, 200, 150, 500}, {-114, 128}},
+      {"on no monitor: the nearest", {3000, 0, 3450, 600}, {1166, 0}},
+  };
+  for (const auto& c : cases) {
+    const Point p = RecorderToolbarCorner(c.main, monitors, 114);
+    EXPECT_EQ(p.x, c.corner.x) << c.why;
+    EXPECT_EQ(p.y, c.corner.y) << c.why;
+  }
+}
+
 TEST(RecordedKeyText, NamedKeysDigitsAndPunctuation) {
   const struct {
     uint32_t vk;

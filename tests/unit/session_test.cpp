@@ -225,5 +225,95 @@ TEST(Session, BoundRowsShareOneAttachmentUntilAWaitAScreenRowOrTheRunsEnd) {
   }
 }
 
+// The input log as short words: "+A0" key down, "-A0" key up, "L+" left button
+// down, "@50,60" the cursor set there.
+std::vector<std::string> InputWords(const sim::SimDesktop& sim) {
+  std::vector<std::string> words;
+  for (const auto& e : sim.InputLog()) {
+    char buf[32];
+    switch (e.kind) {
+      case sim::InputEvent::Kind::Key:
+        std::snprintf(buf, sizeof buf, "%c%02X", (e.flags & 2) ? '-' : '+', e.vk);
+        break;
+      case sim::InputEvent::Kind::Mouse:
+        std::snprintf(buf, sizeof buf, "%s", e.flags == 2 ? "L+" : e.flags == 4 ? "L-" : "M?");
+        break;
+      case sim::InputEvent::Kind::Cursor:
+        std::snprintf(buf, sizeof buf, "@%d,%d", e.point.x, e.point.y);
+        break;
+    }
+    words.emplace_back(buf);
+  }
+  return words;
+}
+
+// A row that holds a modifier, interrupted in one of its step waits of a second
+// or more: the Pause or Stop lets go of its keys at once, and the row presses
+// nothing more. Cut before its click, it plays again from its first press when
+// the run resumes; cut after its button went down, the click is over and the
+// run resumes with the next row.
+TEST(Session, ARowHoldingKeysInterruptedInItsStepWaitPressesThemAgainWhenItPlaysOn) {
+  struct Case {
+    const char* name;
+    const char* waits;       // the step wait settings
+    const char* value;       // the row's keys
+    const char* ctrl;
+    const char* shift;
+    int interruptAtMs;
+    bool stop;               // Stop, else Pause
+    int resumeAtMs;          // a Run during the wait; 0: Run after the run unwound; -1: none
+    std::vector<std::string> events;
+  };
+  const char* stepWait = "SLEEP_MOUSE_DOWN_AND_UP=1000\r\nSLEEP_MOUSE_And_KEYBOARD=0\r\n";
+  const char* keyWait = "SLEEP_MOUSE_DOWN_AND_UP=0\r\nSLEEP_MOUSE_And_KEYBOARD=1000\r\n";
+  const Case cases[] = {
+      {"Shift+click, Pause before the button, Run later", stepWait, "", "0", "1", 500, false, 0,
+       {"+A0", "@50,60", "-A0", "@0,0",  // cut: the cursor goes back, nothing is pressed
+        "+A0", "@50,60", "L+", "L-", "@0,0", "-A0", "+42", "-42"}},
+      {"Shift+click, Stop before the button", stepWait, "", "0", "1", 500, true, -1,
+       {"+A0", "@50,60", "-A0", "@0,0"}},
+      {"Shift+click, Pause and Run inside the wait", stepWait, "", "0", "1", 300, false, 600,
+       {"+A0", "@50,60", "-A0",
+        "+A0", "@50,60", "L+", "L-", "@50,60", "-A0", "+42", "-42",  // the resumed run
+        "@0,0"}},  // the cut row only puts the cursor back
+      {"Shift+click, Pause with the button down", stepWait, "", "0", "1", 1500, false, 0,
+       {"+A0", "@50,60", "L+", "L-", "-A0", "@0,0", "+42", "-42"}},
+      {"Ctrl+key and click, Pause in the key wait", keyWait, "a", "1", "0", 500, false, 0,
+       {"+A2", "+41", "-41", "-A2",
+        "+A2", "+41", "@50,60", "L+", "L-", "@0,0", "-41", "-A2", "+42", "-42"}},
+      {"Ctrl+key and click, Stop in the key wait", keyWait, "a", "1", "0", 500, true, -1,
+       {"+A2", "+41", "-41", "-A2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::SimDesktop sim;
+    sim::SimCompanion companion(sim);
+    test::SilentPlayerView view;
+    sim.SetIniText("C:\\ORVO\\ORVO.ini", std::string("[CONFIG]\r\nSLEEP_KEY_DOWN_AND_UP=0\r\n") +
+                                             c.waits + "LANGUAGE=EN\r\nCONTROL_HANDLE=0\r\nTICKER=0\r\n");
+    Session s(sim.desktop(), companion, view, "C:\\ORVO");
+    s.LoadSettings();
+    s.grid.SetRows(3);
+    const std::string rows[2][17] = {
+        {"001", "", c.value, "", "", "50", "60", "0", "0", "0", c.ctrl, c.shift, "0", "LeftClick", "", "0", ""},
+        {"002", "", "b", "", "", "0", "0", "0", "0", "0", "0", "0", "0", "None", "", "0", ""}};
+    for (int r = 0; r < 2; ++r) {
+      for (int col = 0; col < 17; ++col) s.grid.SetTextMatrix(r + 1, col, rows[r][col]);
+    }
+    sim.AtMs(c.interruptAtMs, [&] { c.stop ? s.controller.Stop() : s.controller.Pause(); });
+    if (c.resumeAtMs > 0) sim.AtMs(c.resumeAtMs, [&] { s.controller.Run(); });
+    s.controller.Run();
+    if (c.resumeAtMs == 0) {
+      EXPECT_EQ(s.controller.State(), RunState::Pause);
+      s.controller.Run();
+    }
+
+    EXPECT_EQ(InputWords(sim), c.events);
+    EXPECT_EQ(s.gate.HeldCount(), 0u);
+    for (int vk : {0x01, 0x41, 0xA0, 0xA2}) EXPECT_EQ(sim.GetAsyncKeyState(vk), 0) << vk;
+    EXPECT_EQ(s.controller.State(), RunState::Stop);
+  }
+}
+
 }  // namespace
 }  // namespace orvo

@@ -52,7 +52,7 @@ class WindowListTest : public ::testing::Test {
 
   std::vector<std::string> Texts(const std::vector<WindowNode>& nodes) {
     std::vector<std::string> out;
-    for (const auto& n : nodes) out.push_back(n.text);
+    for (const auto& n : nodes) out.push_back(Utf16ToUtf8(n.text));
     return out;
   }
 
@@ -312,25 +312,48 @@ TEST_F(WindowListTest, MenuCommandsShowTheRootWindow) {
 TEST_F(WindowListTest, TitleEditsChangeTheRealTitle) {
   const Hwnd main = Top("Report (draft) - Editor", 10);
   const Hwnd button = Child(main, "Button", "OK");
-  const std::string nodeText = targeting.CaptionOf(main);
-  EXPECT_EQ(nodeText, "Report draft - Editor");
+  const std::u16string nodeText = targeting.ShownCaptionOf(main);
+  EXPECT_EQ(nodeText, u"Report draft - Editor");
   const struct {
-    const char* newText;
+    const char16_t* newText;
     bool applied;
     const char* title;  // the real title afterwards
   } cases[] = {
       // Unchanged: the brackets the node does not show stay in the title.
-      {"Report draft - Editor", false, "Report (draft) - Editor"},
-      {"Final [v2]", true, "Final [v2]"},
-      {"", true, ""},
+      {u"Report draft - Editor", false, "Report (draft) - Editor"},
+      {u"Final [v2]", true, "Final [v2]"},
+      {u"", true, ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(commands.ApplyTitle(main, nodeText, c.newText), c.applied) << c.newText;
-    EXPECT_EQ(sim.WindowText(main), c.title) << c.newText;
+    const std::string shown = Utf16ToUtf8(c.newText);
+    EXPECT_EQ(commands.ApplyTitle(main, nodeText, c.newText), c.applied) << shown;
+    EXPECT_EQ(sim.WindowText(main), c.title) << shown;
   }
+  // A title typed in Vietnamese reaches the window whole.
+  const std::u16string vietnamese = u"B\u00E1o c\u00E1o \u0111\u00E3 s\u1EEDa";
+  EXPECT_TRUE(commands.ApplyTitle(main, nodeText, vietnamese));
+  EXPECT_EQ(sim.WindowTextUnicode(main), vietnamese);
   sim.DestroyWindow(main);
-  EXPECT_FALSE(commands.ApplyTitle(main, nodeText, "gone"));
+  EXPECT_FALSE(commands.ApplyTitle(main, nodeText, u"gone"));
   (void)button;
+}
+
+// The list shows captions as the windows hold them, Vietnamese letters and all
+// (the ANSI read gives "Ch?ng tr?nh..."); the selector keeps its ANSI caption.
+TEST_F(WindowListTest, CaptionsAreListedAsTheWindowsHoldThemInUnicode) {
+  const std::u16string running = TypingToUnicode(std::string_view("Chu7o7ng tri2nh d9ang cha5y"));
+  const Hwnd form = Top("", 10);
+  sim.SetWindowTextUnicode(form, running + u" (2)");
+  const Hwnd button = Child(form, "Button", "");
+  sim.SetWindowTextUnicode(button, u"\u0110\u00F3ng [x]");
+  const std::vector<WindowNode> nodes = lister.ListAppWindows(WindowListKind::Manager, images);
+  ASSERT_EQ(nodes.size(), 1u);
+  EXPECT_EQ(nodes[0].text, running + u" 2");  // the caption rule, over Unicode
+  const std::vector<WindowNode> children = lister.ChildNodes(form);
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_EQ(children[0].text, u"Window(\"Button\",\"\u0110\u00F3ng x\",1)");
+  // What selectors and scripts store stays the ANSI read.
+  EXPECT_EQ(targeting.CaptionOf(form), "Ch??ng tr\xECnh ?ang ch?y 2");
 }
 
 TEST_F(WindowListTest, TitleEditorBringsTheWindowToTheFront) {

@@ -41,7 +41,6 @@ bool RecorderToolbar::Open(HWND owner) {
   const int width = rc.right - rc.left;
   const int height = rc.bottom - rc.top;
   // Owned by no window, so the hidden main window does not take it out of view.
-  (void)owner;
   window_ = ::CreateWindowExW(exStyle, kRecorderClass, L"Mouse & Keyboard", style, 0, 0, width,
                               height, nullptr, nullptr, instance, nullptr);
   if (!window_) return false;
@@ -59,9 +58,9 @@ bool RecorderToolbar::Open(HWND owner) {
   ::EnableWindow(pause_, FALSE);
   ::EnableWindow(stop_, FALSE);
 
-  // Top edge of the screen, flush with its right edge, above every other window.
-  const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
-  ::SetWindowPos(window_, nullptr, screenWidth - width, 0, 0, 0,
+  // Top edge of ORVO's monitor, flush with its right edge, above every other window.
+  const Point corner = recorder_.ToolbarCorner(win32::FromHwnd(owner), width);
+  ::SetWindowPos(window_, nullptr, corner.x, corner.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ::SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   // Recording from the first moment the toolbar can be seen.

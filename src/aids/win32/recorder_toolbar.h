@@ -23,7 +23,7 @@ class RecorderToolbar {
   RecorderToolbar(const RecorderToolbar&) = delete;
   RecorderToolbar& operator=(const RecorderToolbar&) = delete;
 
-  // Creates and shows the toolbar at the top right of the screen, topmost, and
+  // Creates and shows the toolbar at the top right of the owner's monitor, topmost, and
   // starts recording. False when the window could not be made.
   bool Open(HWND owner);
   bool IsOpen() const { return window_ != nullptr; }

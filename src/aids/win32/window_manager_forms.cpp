@@ -42,7 +42,7 @@ class WindowTreeForm {
  private:
   struct Node {
     Hwnd window = kNoWindow;
-    std::string text;
+    std::u16string text;
   };
 
   friend LRESULT CALLBACK win32::WindowProcFor<WindowTreeForm>(HWND, UINT, WPARAM, LPARAM) noexcept;
@@ -170,7 +170,7 @@ void WindowTreeForm::BuildMenu() {
 
 HTREEITEM WindowTreeForm::AddNode(HTREEITEM parent, const WindowNode& node) {
   nodes_.push_back({node.window, node.text});
-  const std::u16string text = AnsiToUnicode(node.text);
+  const std::u16string& text = node.text;
   const int image = images_.IndexOf(node.image);
   TVINSERTSTRUCTW insert{};
   insert.hParent = parent;
@@ -316,7 +316,7 @@ LRESULT WindowTreeForm::OnNotify(const NMHDR& header) {
       if (!nm.item.pszText) return FALSE;
       if (nm.item.lParam < 0 || size_t(nm.item.lParam) >= nodes_.size()) return FALSE;
       Node& node = nodes_[size_t(nm.item.lParam)];
-      const std::string text = UnicodeToAnsi(win32::FromWide(nm.item.pszText, wcslen(nm.item.pszText)));
+      const std::u16string text = win32::FromWide(nm.item.pszText, wcslen(nm.item.pszText));
       commands_.ApplyTitle(node.window, node.text, text);
       node.text = text;
       return TRUE;  // the tree keeps the edited text

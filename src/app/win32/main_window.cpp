@@ -449,7 +449,9 @@ void MainWindowView::ResetRunState() { session_.controller.Reset(); }
 void MainWindowView::ApplyStartupPlacement() {
   const Point screen = desktop_.windows.ScreenSize();
   const Placement p = StartupPlacement(session_.store, session_.settings, Tw(screen.x), Tw(screen.y));
-  ::MoveWindow(window_, Px(p.left), Px(p.top), Px(p.width), Px(p.height), TRUE);
+  const Rect stored{Px(p.left), Px(p.top), Px(p.left) + Px(p.width), Px(p.top) + Px(p.height)};
+  const Rect r = KeepOnWorkArea(stored, desktop_.windows.Monitors());
+  ::MoveWindow(window_, r.left, r.top, r.Width(), r.Height(), TRUE);
 }
 
 void MainWindowView::CreateDesktopShortcut() {

@@ -317,6 +317,26 @@ bool SimDesktop::SetWindowText(Hwnd w, const std::string& text) {
   SimWindow* x = Window(w);
   if (!x) return false;
   x->spec.caption = text;
+  x->unicodeCaption.reset();
+  return true;
+}
+
+std::u16string SimDesktop::WindowTextUnicode(Hwnd w) {
+  SimWindow* x = Window(w);
+  if (!x) return {};
+  if (x->unicodeCaption) return *x->unicodeCaption;
+  std::u16string wide;
+  for (char c : x->spec.caption) wide.push_back(char16_t(static_cast<unsigned char>(c)));
+  return wide;
+}
+
+bool SimDesktop::SetWindowTextUnicode(Hwnd w, const std::u16string& text) {
+  SimWindow* x = Window(w);
+  if (!x) return false;
+  std::string ansi;
+  for (char16_t c : text) ansi.push_back(c < 0x100 ? char(c) : '?');
+  x->spec.caption = ansi;
+  x->unicodeCaption = text;
   return true;
 }
 

@@ -43,6 +43,9 @@ struct SimWindow {
   bool hung = false;
   bool neverPaints = false;
   bool printsNothing = false;  // a capture of it gives nothing
+  // Set by a Unicode caption: what the W read gives; spec.caption is then its
+  // ANSI read, with '?' for what Latin-1 cannot hold.
+  std::optional<std::u16string> unicodeCaption;
   bool invalid = false;  // a pixel invalidated and not yet painted
   std::vector<Hwnd> children;  // front to back
   std::map<std::pair<int32_t, int32_t>, Colour> pixels;  // window coordinates
@@ -275,6 +278,9 @@ class SimDesktop : public InputOps,
   std::string ClassName(Hwnd w) override;
   std::string WindowText(Hwnd w) override;
   bool SetWindowText(Hwnd w, const std::string& text) override;
+  // Without a Unicode caption the ANSI one is widened as Latin-1.
+  std::u16string WindowTextUnicode(Hwnd w) override;
+  bool SetWindowTextUnicode(Hwnd w, const std::u16string& text) override;
   Hwnd WindowFromPoint(Point p) override;
   bool GetWindowRect(Hwnd w, Rect* r) override;
   bool ScreenToClient(Hwnd w, Point* p) override;

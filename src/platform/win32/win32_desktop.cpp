@@ -126,6 +126,18 @@ bool Win32Windows::SetWindowText(Hwnd w, const std::string& text) {
   return ::SetWindowTextA(ToHwnd(w), text.c_str()) != FALSE;
 }
 
+std::u16string Win32Windows::WindowTextUnicode(Hwnd w) {
+  const int length = ::GetWindowTextLengthW(ToHwnd(w));
+  if (length <= 0) return {};
+  std::vector<wchar_t> buffer(static_cast<size_t>(length) + 2, L'\0');
+  const int n = ::GetWindowTextW(ToHwnd(w), buffer.data(), static_cast<int>(buffer.size()));
+  return FromWide(buffer.data(), n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+bool Win32Windows::SetWindowTextUnicode(Hwnd w, const std::u16string& text) {
+  return ::SetWindowTextW(ToHwnd(w), Wide(text)) != FALSE;
+}
+
 Hwnd Win32Windows::WindowFromPoint(Point p) {
   return FromHwnd(::WindowFromPoint(POINT{p.x, p.y}));
 }
@@ -276,6 +288,7 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) noexcept {
   m.rect = Rect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
                 info.rcMonitor.bottom};
   m.primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+  m.work = Rect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
   m.dpi = SystemDpi();
   UINT dx = 0, dy = 0;
   if (GetDpiForMonitorFn fn = DpiForMonitorFunction()) {

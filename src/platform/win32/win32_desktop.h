@@ -41,6 +41,8 @@ class Win32Windows final : public WindowOps {
   std::string ClassName(Hwnd w) override;
   std::string WindowText(Hwnd w) override;
   bool SetWindowText(Hwnd w, const std::string& text) override;
+  std::u16string WindowTextUnicode(Hwnd w) override;
+  bool SetWindowTextUnicode(Hwnd w, const std::u16string& text) override;
   Hwnd WindowFromPoint(Point p) override;
   bool GetWindowRect(Hwnd w, Rect* r) override;
   bool ScreenToClient(Hwnd w, Point* p) override;
