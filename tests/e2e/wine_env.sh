@@ -65,6 +65,13 @@ time_scale() {
   echo 1
 }
 
+# A process that runs (an ended child not yet reaped is a zombie).
+alive() {
+  local stat
+  stat=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [ -n "$stat" ] && [ "${stat#Z}" = "$stat" ]
+}
+
 display_answers() { DISPLAY=$1 xdpyinfo >/dev/null 2>&1; }
 
 xorg_config() {
@@ -129,11 +136,15 @@ start_xvfb() {
       Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >>"$log" 2>&1 &
     fi
     local pid=$!
-    local i
+    local i owner
     for i in $(seq 1 100); do
-      # Ours only while our Xvfb lives: the loser of a race for this number would
-      # otherwise take the winner's server for its own.
-      if display_answers ":$n" && sleep 0.2 && kill -0 "$pid" 2>/dev/null; then
+      # Ours only when the server's lock names our process: lanes start side by
+      # side, and the loser of a race for this number must not take the winner's
+      # server for its own (the loser, ended but not yet reaped, still answers
+      # kill -0).
+      owner=$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null || true)
+      [ -n "$owner" ] && [ "$owner" != "$pid" ] && break   # lost the race: next number
+      if [ "$owner" = "$pid" ] && display_answers ":$n"; then
         if [ "$two_monitors" = 1 ] && ! set_outputs ":$n" >>"$log" 2>&1; then
           echo "wine_env: xrandr could not set the two monitors (see $log)" >&2
           kill "$pid" 2>/dev/null || true
@@ -143,7 +154,7 @@ start_xvfb() {
         echo "XVFB_PID=$pid"
         return 0
       fi
-      kill -0 "$pid" 2>/dev/null || break   # lost a race for this number: next one
+      alive "$pid" || break
       sleep 0.1
     done
     kill "$pid" 2>/dev/null || true
