@@ -36,7 +36,7 @@ if [ -n "${ORVO_E2E_JOBS:-}" ]; then
   e2e_jobs=$ORVO_E2E_JOBS
   chosen="ORVO_E2E_JOBS"
 fi
-echo "test.sh: end-to-end tests, $e2e_jobs lanes at once ($chosen)"
+echo "test.sh: end-to-end tests, lanes at once: $e2e_jobs ($chosen)"
 ctest --test-dir "$build" --output-on-failure -j"$e2e_jobs" -L e2e -LE "bench|pending" "$@"
 echo "test.sh: end-to-end tests in $((SECONDS - unit)) s"
 echo "test.sh: done in $((SECONDS - started)) s"

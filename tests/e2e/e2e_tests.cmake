@@ -88,7 +88,8 @@ set(ORVO_E2E_PENDING)
 # start with its title, the exports of OrvoLib.dll, one command-line script that
 # types into the target and one row that types through OrvoLib.dll. The x86-64 test
 # programs drive it (ORVO_E2E_PRODUCT_DIR), so only ORVO.exe itself runs emulated
-# (its seconds here are those of an emulated run).
+# (their seconds: a rough figure for an emulated run, so that each has a lane of
+# little else there).
 set(ORVO_E2E_SMOKE)
 if(ORVO_E2E_ARCH STREQUAL "win64")
   set(ORVO_E2E_SMOKE
