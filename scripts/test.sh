@@ -22,13 +22,17 @@ echo "test.sh: built in $((built - started)) s"
 ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE "bench|pending|e2e" "$@"
 unit=$SECONDS
 echo "test.sh: unit tests and fuzz runs in $((unit - built)) s"
-# Lanes at once: two processors for each, so that the waits of the tests hold on
-# a small machine; ORVO_E2E_JOBS overrides.
+# Lanes at once: two processors for each, so that the waits of the tests hold,
+# but two on a machine of two (one lane at a time there would take twice as long,
+# over CI's 30 minutes where 32-bit code runs emulated; two lanes on two
+# processors passed where one did too). ORVO_E2E_JOBS overrides.
 lanes=$(ctest --test-dir "$build" --print-labels | grep -c '^ *lane' || true)
-e2e_jobs=$(( $(nproc) / 2 ))
+cpus=$(nproc)
+e2e_jobs=$(( cpus / 2 ))
+[ "$cpus" -ge 2 ] && [ "$e2e_jobs" -lt 2 ] && e2e_jobs=2
 [ "$e2e_jobs" -ge 1 ] || e2e_jobs=1
 [ "$lanes" -ge 1 ] && [ "$e2e_jobs" -gt "$lanes" ] && e2e_jobs=$lanes
-chosen="$(nproc) processors, $lanes lanes"
+chosen="$cpus processors, $lanes lanes"
 if [ -n "${ORVO_E2E_JOBS:-}" ]; then
   case $ORVO_E2E_JOBS in
     ''|*[!0-9]*|0) echo "test.sh: ORVO_E2E_JOBS must be a number of lanes, 1 or more (it is '$ORVO_E2E_JOBS')" >&2; exit 2 ;;
