@@ -120,8 +120,16 @@ void RemoveTree(const std::string& folder) {
 }  // namespace
 
 std::string FreshWorkFolder(const std::string& name) {
-  const std::string root = JoinPath(ProgramFolder(), "e2e-work");
+  std::string root = JoinPath(ProgramFolder(), "e2e-work");
   CreateDirectoryA(root.c_str(), nullptr);
+  // Entries that run side by side may hold tests of one name (the same test in two
+  // environments): each entry's folders have a root of their own.
+  char entry[MAX_PATH] = "";
+  const DWORD n = GetEnvironmentVariableA("ORVO_E2E_ENTRY", entry, MAX_PATH);
+  if (n > 0 && n < MAX_PATH) {
+    root = JoinPath(root, entry);
+    CreateDirectoryA(root.c_str(), nullptr);
+  }
   const std::string folder = JoinPath(root, name);
   RemoveTree(folder);
   CreateDirectoryA(folder.c_str(), nullptr);

@@ -3,8 +3,8 @@
 #
 #   run_wine.sh <program.exe> [args...]
 #
-# With ORVO_WINE_ENV naming the env file of a running environment (CTest's
-# e2e_env_start fixture sets it up), the program joins that environment: its
+# With ORVO_WINE_ENV naming the env file of a running environment (the lane's
+# fixture e2e_env<N>_start sets it up under CTest), the program joins that environment: its
 # Xvfb, its prefix, its persistent wineserver. Without it, the program gets an
 # environment of its own for this one run (a private Xvfb, the prefix
 # "wine-env/prefix" beside the program, made once), which is ended afterwards.
@@ -71,13 +71,18 @@ set -e
 rm -f "$out"
 # ORVO.exe instances that a test started in its work folders and left behind
 # would answer the next test's window searches: none outlives its test program.
+# Only this run's: other lanes run their own entries in the same folders, each
+# in its own prefix.
 work_win="Z:$(pwd | tr / '\\')\\e2e-work\\"
+[ -n "${ORVO_E2E_ENTRY:-}" ] && work_win="$work_win$ORVO_E2E_ENTRY\\"
 for proc in /proc/[0-9]*; do
   # A process may end between the listing and the read: the shell's own message
   # about the vanished file is silenced too.
   cmd=$( { tr '\0' ' ' <"$proc/cmdline"; } 2>/dev/null) || continue
   case $cmd in
-    "$work_win"*ORVO.exe*) kill "${proc#/proc/}" 2>/dev/null || true ;;
+    "$work_win"*ORVO.exe*)
+      { tr '\0' '\n' <"$proc/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+        kill "${proc#/proc/}" 2>/dev/null || true ;;
   esac
 done
 [ "$code" = 124 ] && echo "run_wine: $program timed out" >&2

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# The Wine environment of the end-to-end tests, shared by every test of one CTest
-# run: a private Xvfb display, a private WINEPREFIX and one persistent wineserver.
+# A Wine environment of the end-to-end tests, shared by the tests of one lane of a
+# CTest run: a private Xvfb display, a private WINEPREFIX and one persistent
+# wineserver. Lanes run side by side; nothing of one is seen by another.
 #
 #   wine_env.sh start <state-dir> [--use-display] [--dpi <n>] [--two-monitors]
+#                                 [--template <dir>]
 #   wine_env.sh stop <state-dir>
 #
+# --template names a folder holding a prefix made once by wineboot, which every
+# lane's prefix is copied from (a copy takes a second, a boot about 20 s): the
+# first lane to need it makes it, under a lock, while the others wait.
 # --dpi sets the prefix's display scale (LogPixels, 96 is 100 %). --two-monitors
 # runs the X server of Xorg's dummy driver (Xvfb has one RandR output whatever its
 # screens) with two outputs set by xrandr: the primary monitor 1280x1024 and a
@@ -21,11 +26,13 @@ shift 2
 use_display=0
 dpi=""
 two_monitors=0
+template=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --use-display) use_display=1;;
     --dpi) [ $# -ge 2 ] || usage; dpi=$2; shift;;
     --two-monitors) two_monitors=1;;
+    --template) [ $# -ge 2 ] || usage; template=$(mkdir -p "$2" && cd "$2" && pwd); shift;;
     *) usage;;
   esac
   shift
@@ -56,6 +63,13 @@ time_scale() {
     fi
   done
   echo 1
+}
+
+# A process that runs (an ended child not yet reaped is a zombie).
+alive() {
+  local stat
+  stat=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [ -n "$stat" ] && [ "${stat#Z}" = "$stat" ]
 }
 
 display_answers() { DISPLAY=$1 xdpyinfo >/dev/null 2>&1; }
@@ -122,11 +136,15 @@ start_xvfb() {
       Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >>"$log" 2>&1 &
     fi
     local pid=$!
-    local i
+    local i owner
     for i in $(seq 1 100); do
-      # Ours only while our Xvfb lives: the loser of a race for this number would
-      # otherwise take the winner's server for its own.
-      if display_answers ":$n" && sleep 0.2 && kill -0 "$pid" 2>/dev/null; then
+      # Ours only when the server's lock names our process: lanes start side by
+      # side, and the loser of a race for this number must not take the winner's
+      # server for its own (the loser, ended but not yet reaped, still answers
+      # kill -0).
+      owner=$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null || true)
+      [ -n "$owner" ] && [ "$owner" != "$pid" ] && break   # lost the race: next number
+      if [ "$owner" = "$pid" ] && display_answers ":$n"; then
         if [ "$two_monitors" = 1 ] && ! set_outputs ":$n" >>"$log" 2>&1; then
           echo "wine_env: xrandr could not set the two monitors (see $log)" >&2
           kill "$pid" 2>/dev/null || true
@@ -136,7 +154,7 @@ start_xvfb() {
         echo "XVFB_PID=$pid"
         return 0
       fi
-      kill -0 "$pid" 2>/dev/null || break   # lost a race for this number: next one
+      alive "$pid" || break
       sleep 0.1
     done
     kill "$pid" 2>/dev/null || true
@@ -157,11 +175,11 @@ stop_env() {
   rm -f "$envfile"
 }
 
-make_prefix() {
-  local server=$1 display=$2 scale=$3
-  [ -f "$prefix/.orvo-ready" ] && return 0
-  rm -rf "$prefix"
-  echo "wine_env: creating the Wine prefix $prefix (once; about 20 s, minutes when emulated)"
+# wineboot makes a prefix in the folder $1.
+boot_prefix() {
+  local into=$1 server=$2 display=$3 scale=$4
+  rm -rf "$into"
+  echo "wine_env: creating the Wine prefix $into (once; about 20 s, minutes when emulated)"
   local started=$SECONDS
   # A 64-bit prefix: the x86-64 programs run in it natively, the 32-bit ones in its
   # 32-bit half (syswow64). Made by the 64-bit wineboot, which is quick even where
@@ -171,19 +189,58 @@ make_prefix() {
     boot=(env WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64 /usr/lib/wine/wine64 wineboot -i)
   fi
   # Mono and Gecko are not wanted (and cannot be downloaded here).
-  if ! DISPLAY=$display WINEPREFIX=$prefix WINESERVER=$server \
+  if ! DISPLAY=$display WINEPREFIX=$into WINESERVER=$server \
        WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
        timeout $((300 * scale)) "${boot[@]}" >>"$log" 2>&1; then
     echo "wine_env: wineboot reported a failure (see $log); waiting for the boot to settle" >&2
   fi
-  # wineboot may leave work running: wait for this prefix's server to go idle.
-  DISPLAY=$display WINEPREFIX=$prefix timeout $((300 * scale)) "$server" -w >>"$log" 2>&1 || true
-  if [ ! -f "$prefix/system.reg" ] || [ ! -d "$prefix/drive_c/windows/system32" ]; then
+  # wineboot may leave work running: wait for this prefix's server to end, so
+  # that nothing writes into the prefix any more (it may be copied next).
+  DISPLAY=$display WINEPREFIX=$into timeout $((300 * scale)) "$server" -w >>"$log" 2>&1 || true
+  if [ ! -f "$into/system.reg" ] || [ ! -d "$into/drive_c/windows/system32" ]; then
     echo "wine_env: the prefix was not created (see $log)" >&2
     return 1
   fi
-  touch "$prefix/.orvo-ready"
+  touch "$into/.orvo-ready"
   echo "wine_env: prefix ready in $((SECONDS - started)) s"
+}
+
+make_prefix() {
+  local server=$1 display=$2 scale=$3
+  [ -f "$prefix/.orvo-ready" ] && return 0
+  if [ -z "$template" ]; then
+    boot_prefix "$prefix" "$server" "$display" "$scale"
+    return
+  fi
+  # One lane boots the template; the others wait on the lock and find it ready.
+  local made=$template/prefix
+  (
+    flock 9
+    [ -f "$made/.orvo-ready" ] || boot_prefix "$made" "$server" "$display" "$scale"
+  ) 9>"$template/.lock" || return 1
+  rm -rf "$prefix" "$prefix.tmp"
+  # A copy is a prefix of its own: its server is found by the copy's folder, and
+  # the links inside (dosdevices) are relative or point at the Unix root.
+  copy_prefix "$made" "$prefix.tmp" && mv "$prefix.tmp" "$prefix" || {
+    echo "wine_env: could not copy the prefix $made to $prefix" >&2
+    rm -rf "$prefix.tmp"
+    return 1
+  }
+  echo "wine_env: prefix $prefix copied from $made"
+}
+
+# A prefix is 1.3 GB, nearly all of it Wine's libraries and programs, which nothing
+# writes: the copy shares those files with the template (hard links) and has its
+# own of everything else (the registry, win.ini, the users' folders...), which
+# programs rewrite in place.
+copy_prefix() {
+  local from=$1 to=$2
+  cp -al "$from" "$to" || return 1
+  local shared='.*/drive_c/windows/\(system32\|syswow64\|winsxs\)/.*\.\(dll\|exe\|drv\|sys\|ocx\|cpl\|acm\|tlb\|nls\|vxd\)'
+  local file
+  while IFS= read -r -d '' file; do
+    cp -p "$file" "$file.own" && mv -f "$file.own" "$file" || return 1
+  done < <(find "$to" -type f ! -regex "$shared" -print0)
 }
 
 # The prefix's display scale, written at every start (the prefix is kept between
