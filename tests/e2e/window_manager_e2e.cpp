@@ -593,7 +593,15 @@ TEST_F(WindowManagerTest, FormsOpenedAndClosedLeaveNoHandleBehind) {
     PostMessageW(editor, WM_CLOSE, 0, 0);
     ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindow(editor); }, e2e::Scaled(10000)));
   }
+  // A form's window goes before its object lets its handles go (on a slow
+  // machine a moment later): wait for the count to come back, then check it.
   orvo::win32::LiveHandleCounts after;
+  e2e::WaitUntil(
+      [&] {
+        return orvo::win32::ReadLiveHandles(orvo_.Id(), &after) && after.gdi == before.gdi &&
+               after.user == before.user;
+      },
+      e2e::Scaled(5000));
   ASSERT_TRUE(orvo::win32::ReadLiveHandles(orvo_.Id(), &after));
   printf("ORVO's owned handles: %ld GDI, %ld USER before; %ld GDI, %ld USER after\n", before.gdi,
          before.user, after.gdi, after.user);
