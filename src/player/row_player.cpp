@@ -175,6 +175,11 @@ void RowPlayer::Act(const PlayedRow& row, PlayerKind kind, const WindowHooks& ho
     return;
   }
   SettleInput(report.input, report);
+  // A post refused because its window closed during the row says so.
+  if (report.reason == RowReason::PostRefused && report.window != kNoWindow &&
+      !desktop_.windows.IsWindow(report.window)) {
+    report.reason = RowReason::WindowGone;
+  }
 }
 
 void RowPlayer::ScreenRow(const PlayedRow& row, PlayerKind kind, bool colourTest,

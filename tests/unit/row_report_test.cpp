@@ -155,6 +155,14 @@ std::vector<Case> Cases() {
        [](Rig& r) { return Row{.code = "LeftClick", .selector = Selector(r, r.child), .handle = "1"}; },
        RowOutcome::Failed, RowReason::PostRefused,
        [](Rig&, const RowReport& r) { EXPECT_NE(r.detail.find("error 1816"), std::string::npos); }},
+      {"WindowClosesBetweenTheButtonsPosts", kWindowMode + "SLEEP_MOUSE_DOWN_AND_UP=1000\r\n",
+       [](Rig& r) { r.sim.AtMs(r.sim.NowUs() / 1000 + 500, [&r] { r.sim.DestroyWindow(r.child); }); },
+       [](Rig& r) { return Row{.code = "LeftClick", .selector = Selector(r, r.child), .handle = "1"}; },
+       RowOutcome::Failed, RowReason::WindowGone,
+       [](Rig&, const RowReport& r) {
+         EXPECT_EQ(r.input.postsRefused, 1u);
+         EXPECT_NE(r.detail.find("error 1400"), std::string::npos);
+       }},
       {"InputRefusedBySendInput", "", [](Rig& r) { r.sim.RefuseInput(true); },
        [](Rig&) { return Row{.value = "ab"}; }, RowOutcome::Failed, RowReason::InputRefused,
        [](Rig&, const RowReport& r) {
