@@ -450,12 +450,7 @@ bool WindowExecutor::HoldAttachment(Hwnd window) {
   if (tested == kNoWindow) tested = window;
   const uint32_t thread = ops.WindowThreadProcessId(window, nullptr);
   if (thread == 0 || ops.WindowThreadProcessId(tested, nullptr) != thread) return false;
-  Hwnd top = window;
-  for (int depth = 0; depth < 256; ++depth) {
-    const Hwnd up = ops.GetParent(top);
-    if (up == kNoWindow) break;
-    top = up;
-  }
+  const Hwnd top = TopLevelOf(ops, window);
   if (ops.GetForegroundWindow() != top) return false;
   held_ = window;
   heldTop_ = top;

@@ -5,19 +5,6 @@
 namespace orvo {
 namespace {
 
-// The window's top-level window: up through the parents of child windows only,
-// as GetParent gives an owner for a popup (a window with no style at all is one
-// of the simulated desktop's older scenes, whose children carry none).
-Hwnd TopLevelOf(WindowOps& windows, Hwnd w) {
-  for (int depth = 0; depth < 256; ++depth) {
-    const auto style = static_cast<uint32_t>(windows.GetWindowLong(w, win::GWL_STYLE));
-    const Hwnd parent = windows.GetParent(w);
-    if (parent == kNoWindow || (style != 0 && (style & win::WS_CHILD) == 0)) break;
-    w = parent;
-  }
-  return w;
-}
-
 // What shows at the point belongs to another top-level window, or to none (the
 // point is off every screen).
 bool Covered(WindowOps& windows, Hwnd window, Hwnd top, int32_t x, int32_t y) {

@@ -159,6 +159,11 @@ class WindowOps {
   virtual void DrawHighlightFrame(Hwnd w, int32_t thickness) {}
 };
 
+// The window's top-level window: up through the parents of child windows only,
+// as GetParent gives an owner for a popup (a window with no style at all is one
+// of the simulated desktop's older scenes, whose children carry none).
+Hwnd TopLevelOf(WindowOps& windows, Hwnd w);
+
 // Posted and sent messages.
 class MessageOps {
  public:
