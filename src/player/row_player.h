@@ -49,8 +49,6 @@ class RowPlayer {
   // Acts for the row and fills the report's outcome, reason and facts.
   void Act(const PlayedRow& row, PlayerKind kind, const WindowHooks& hooks, Hwnd picked,
            RowReport& report);
-
-  void SetCompanion(CompanionLibrary* companion) { companion_ = companion; }
   // Runs side by side share it: a row that needs the real desktop holds it.
   DesktopLock* desktopLock = nullptr;
 

@@ -11,6 +11,7 @@
 #include "platform/win32/dialog_template.h"
 #include "platform/win32/window_handle.h"
 #include "platform/win32/window_proc.h"
+#include "script/settings_table.h"
 
 namespace orvo::aids {
 namespace {
@@ -177,7 +178,7 @@ constexpr DLGPROC HotkeyProc = win32::DialogProcFor<HotkeyContext, OnInit, OnMes
 
 void ShowHotkeyDialog(HWND owner, SettingsStore& store, DialogOps& dialogs, HFONT font) {
   HotkeyContext context{&store, &dialogs, font,
-                        LanguageFromSetting(store.ReadSetting("CONFIG", "LANGUAGE", "VN")),
+                        LanguageFromSetting(ReadSettingText(store, &Settings::language)),
                         LoadHotkeyEditor(store)};
   constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
   using Item = win32::ItemClass;

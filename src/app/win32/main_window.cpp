@@ -17,6 +17,7 @@
 #include "keyboard/ansi.h"
 #include "keyboard/vietnamese.h"
 #include "player/trace_file.h"
+#include "script/settings_table.h"
 
 namespace orvo::editor {
 namespace {
@@ -854,7 +855,7 @@ void MainWindowView::DrawEveryWindowChoice(HDC dc, const RECT& rc, bool pressed,
 void MainWindowView::ToggleEveryWindow() {
   const bool on = !session_.settings.everyWindow;
   session_.settings.everyWindow = on;
-  if (!session_.store.WriteSetting("CONFIG", "EVERY_WINDOW", on ? "1" : "0")) {
+  if (!WriteSettingText(session_.store, &Settings::everyWindow, on ? "1" : "0")) {
     TraceWarning("EVERY_WINDOW could not be written to ORVO.ini");
   }
   ::InvalidateRect(Control(kChkEveryWindow), nullptr, TRUE);

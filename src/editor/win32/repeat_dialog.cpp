@@ -8,6 +8,7 @@
 #include "keyboard/vietnamese.h"
 #include "platform/win32/dialog_template.h"
 #include "platform/win32/window_proc.h"
+#include "script/settings_table.h"
 
 namespace orvo::editor {
 namespace {
@@ -106,7 +107,7 @@ constexpr DLGPROC RepeatProc = win32::DialogProcFor<RepeatContext, OnInit, OnMes
 void ShowRepeatDialog(HWND owner, RunController& controller, const SettingsStore& store,
                       DialogOps& dialogs, HFONT font) {
   RepeatContext context{&controller, &dialogs,
-                        RepeatTexts(store.ReadSetting("CONFIG", "LANGUAGE", "VN")), font};
+                        RepeatTexts(ReadSettingText(store, &Settings::language)), font};
   using Item = win32::ItemClass;
   win32::DialogTemplate t;
   t.Header(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 150, 52, UiFontFace(),
